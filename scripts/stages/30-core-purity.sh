@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The core knows no platform: no operating-system or toolkit header under its
+# folders.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+core="src/shell src/macro src/stopwatch src/notepad src/pcinfo src/reference"
+pattern='#\s*include\s*[<"](windows\.h|winsock|ws2|iphlpapi|shell|X11/|Q[A-Za-z]+|qt|unistd\.h|sys/|netinet/|arpa/|ifaddrs\.h|fcntl\.h|dirent\.h|pwd\.h)'
+if grep -rnE "$pattern" $core; then
+  echo "core-purity: platform headers in the core (above)"
+  exit 1
+fi
+echo "core-purity: ok"

@@ -1,0 +1,166 @@
+// Test doubles of every platform service: each records what it was asked and
+// answers what the test scripted.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/app_folder.h"
+#include "platform/cursor.h"
+#include "platform/host_info.h"
+#include "platform/key_injector.h"
+#include "platform/key_state.h"
+#include "platform/message_box.h"
+#include "platform/notify_icon.h"
+#include "platform/screen.h"
+#include "platform/services.h"
+#include "platform/top_most.h"
+
+namespace gt::fake {
+
+// Key state scripted per key: each query takes the next scripted answer, and
+// once a key's script is used up it answers its `steady` value (0 unless set).
+class FakeKeyState final : public KeyState {
+public:
+    std::uint16_t GetAsyncKeyState(int vk) override {
+        queried.push_back(vk);
+        auto& q = script[vk];
+        if (!q.empty()) {
+            const std::uint16_t v = q.front();
+            q.pop_front();
+            return v;
+        }
+        auto it = steady.find(vk);
+        return it == steady.end() ? 0 : it->second;
+    }
+    // One press as Windows reports it: 0x8001 once, then 0x8000 while held.
+    void press(int vk) {
+        script[vk].push_back(0x8001);
+        steady[vk] = 0x8000;
+    }
+    void release(int vk) { steady[vk] = 0; }
+
+    std::map<int, std::deque<std::uint16_t>> script;
+    std::map<int, std::uint16_t> steady;
+    std::vector<int> queried;
+};
+
+class RecordingInjector final : public KeyInjector {
+public:
+    void SendKeys(std::string_view text, bool wait) override {
+        sent.emplace_back(std::string(text));
+        waits.push_back(wait);
+    }
+    std::vector<std::string> sent;
+    std::vector<bool> waits;
+};
+
+class FakeCursor final : public CursorPosition {
+public:
+    bool GetCursorPos(PointApi& p) override {
+        ++calls;
+        if (!ok) return false;  // the point is left as the caller set it
+        p = pos;
+        return true;
+    }
+    PointApi pos;
+    bool ok = true;
+    int calls = 0;
+};
+
+class FakeTopMost final : public TopMost {
+public:
+    void setTopMost(Form& form, bool topMost) override { calls.emplace_back(&form, topMost); }
+    std::vector<std::pair<Form*, bool>> calls;
+};
+
+class FakeNotifyIcon final : public NotifyIcon {
+public:
+    bool ShellNotifyIcon(NotifyMessage message, const NotifyIconData& data) override {
+        calls.emplace_back(message, data);
+        return accept;
+    }
+    bool accept = true;
+    std::vector<std::pair<NotifyMessage, NotifyIconData>> calls;
+};
+
+class FakeHostInfo final : public HostInfo {
+public:
+    std::optional<std::string> localHostName() override {
+        ++nameQueries;
+        return name;
+    }
+    std::optional<std::string> localIp() override {
+        ++ipQueries;
+        return ip;
+    }
+    std::optional<std::string> name = std::string("equipo-gm");
+    std::optional<std::string> ip = std::string("192.0.2.10");
+    int nameQueries = 0;
+    int ipQueries = 0;
+};
+
+class FakeAppFolder final : public AppFolder {
+public:
+    std::string path() override { return folder; }
+    std::string folder = ".";
+};
+
+struct ShownMessage {
+    std::string prompt;
+    int style;
+    std::string title;
+};
+
+class FakeMessageBox final : public MessageBox {
+public:
+    int MsgBox(std::string_view prompt, int style, std::string_view title) override {
+        shown.push_back({std::string(prompt), style, std::string(title)});
+        if (onShow) onShow();
+        return answer;
+    }
+    int answer = vbOK;
+    std::function<void()> onShow;  // runs while the box is "open"
+    std::vector<ShownMessage> shown;
+};
+
+class FakeScreen final : public Screen {
+public:
+    int TwipsPerPixelX() override { return twipsPerPixel; }
+    int twipsPerPixel = 15;
+};
+
+// All fakes together, wired into one Services value.
+struct Fakes {
+    FakeKeyState keys;
+    RecordingInjector injector;
+    FakeCursor cursor;
+    FakeTopMost topMost;
+    FakeNotifyIcon notifyIcon;
+    FakeHostInfo hostInfo;
+    FakeAppFolder appFolder;
+    FakeMessageBox messageBox;
+    FakeScreen screen;
+
+    Services services() {
+        Services s;
+        s.keys = &keys;
+        s.injector = &injector;
+        s.cursor = &cursor;
+        s.topMost = &topMost;
+        s.notifyIcon = &notifyIcon;
+        s.hostInfo = &hostInfo;
+        s.appFolder = &appFolder;
+        s.messageBox = &messageBox;
+        s.screen = &screen;
+        return s;
+    }
+};
+
+}  // namespace gt::fake

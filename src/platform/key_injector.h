@@ -1,0 +1,17 @@
+// Typing a text into the window that has the keyboard focus.
+#pragma once
+
+#include <string_view>
+
+namespace gt {
+
+class KeyInjector {
+public:
+    virtual ~KeyInjector() = default;
+    // Types `text` (UTF-8) character by character through the keyboard layout
+    // in use; CR (13) is the Enter key. With wait == false the call returns as
+    // soon as the keystrokes are handed over.
+    virtual void SendKeys(std::string_view text, bool wait) = 0;
+};
+
+}  // namespace gt

@@ -1,0 +1,31 @@
+// The platform services the core uses, handed to the runtime by each front
+// end (or by a test). Every pointer must be set before the program starts.
+#pragma once
+
+namespace gt {
+
+class KeyState;
+class KeyInjector;
+class CursorPosition;
+class TopMost;
+class NotifyIcon;
+class HostInfo;
+class AppFolder;
+class MessageBox;
+class Screen;
+class FileStore;
+
+struct Services {
+    KeyState* keys = nullptr;
+    KeyInjector* injector = nullptr;
+    CursorPosition* cursor = nullptr;
+    TopMost* topMost = nullptr;
+    NotifyIcon* notifyIcon = nullptr;
+    HostInfo* hostInfo = nullptr;
+    AppFolder* appFolder = nullptr;
+    MessageBox* messageBox = nullptr;
+    Screen* screen = nullptr;
+    FileStore* files = nullptr;
+};
+
+}  // namespace gt

@@ -1,0 +1,122 @@
+// The program-wide runtime: the single instances of every window, the timer
+// scheduler, the platform services and the renderer that mirrors it all.
+//
+// Every entry point from outside (the start, a user event reported by the
+// renderer, a timer tick) runs as one event. When the outermost event has run
+// to its end and no window is loaded any more, the program has ended.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/services.h"
+#include "shell/clock.h"
+#include "shell/form.h"
+#include "shell/scheduler.h"
+
+namespace gt {
+
+// What a renderer is told. Slots name controls (FormDesign::controls).
+class FormObserver {
+public:
+    virtual ~FormObserver() = default;
+    // The controls exist; the window is not visible yet and Form_Load has not
+    // run. The renderer creates the native window and may set its handles.
+    virtual void formLoaded(Form&) {}
+    virtual void formShown(Form&) {}
+    virtual void formHidden(Form&) {}
+    // Form_Unload has run; the controls are about to go.
+    virtual void formUnloaded(Form&) {}
+    // The core changed a control's text, value or visibility.
+    virtual void controlChanged(Form&, int /*slot*/) {}
+    virtual void focusChanged(Form&, int /*slot*/) {}
+    virtual void programEnded() {}
+};
+
+class App {
+public:
+    App(const Clock& clock, Services services);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // The single instance of a window, created on first touch.
+    template <class T>
+    T& form() {
+        auto it = forms_.find(std::type_index(typeid(T)));
+        if (it == forms_.end()) {
+            auto owned = std::make_unique<T>(*this);
+            T& ref = *owned;
+            order_.push_back(owned.get());
+            forms_.emplace(std::type_index(typeid(T)), std::move(owned));
+            ref.ensureBound();
+            return ref;
+        }
+        return static_cast<T&>(*it->second);
+    }
+    template <class T>
+    T& show() {
+        T& f = form<T>();
+        show(f);
+        return f;
+    }
+    // Window objects created so far, in creation order.
+    const std::vector<Form*>& forms() const { return order_; }
+
+    const Services& services() const { return services_; }
+    Scheduler& scheduler() { return scheduler_; }
+    const Clock& clock() const { return clock_; }
+    void setObserver(FormObserver* observer) { observer_ = observer; }
+    FormObserver* observer() const { return observer_; }
+
+    // Window model.
+    void show(Form& f);
+    void hide(Form& f);
+    void unload(Form& f);
+    void setFocus(Form& f, int slot);
+
+    // Starts the program: shows the splash.
+    void start();
+    bool started() const { return started_; }
+    bool ended() const { return ended_; }
+
+    // Events reported by a renderer. Slot -1 is the window itself.
+    void click(Form& f, int slot);
+    void mouseMove(Form& f, int slot, int button, int shift, float x, float y);
+    void textEdited(Form& f, int slot, std::string text);
+    void checkBoxClicked(Form& f, int slot);  // toggles 0 <-> 1, then Click
+    void closeRequested(Form& f);
+    void focusMoved(Form& f, int slot);
+
+    // Timers, for the front end's loop.
+    std::optional<TimePoint> nextDue() const { return scheduler_.nextDue(); }
+    int runDueTimers();
+
+    // Runs `fn` as one event: the end-of-program check follows it.
+    void event(const std::function<void()>& fn);
+
+private:
+    friend class Control;
+    void load(Form& f);
+    void timerTick(Form& f, int slot);
+    void fire(Form& f, int slot, Event ev, const EventArgs& args);
+    void notifyChanged(Form& f, int slot);
+
+    const Clock& clock_;
+    Services services_;
+    Scheduler scheduler_;
+    FormObserver* observer_ = nullptr;
+    std::map<std::type_index, std::unique_ptr<Form>> forms_;
+    std::vector<Form*> order_;
+    int depth_ = 0;
+    bool started_ = false;
+    bool ended_ = false;
+    std::uint64_t nextHandle_ = 0x10010;
+};
+
+}  // namespace gt

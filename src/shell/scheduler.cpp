@@ -1,0 +1,95 @@
+#include "shell/scheduler.h"
+
+#include <algorithm>
+
+namespace gt {
+
+namespace {
+Duration ms(int v) { return std::chrono::milliseconds(v); }
+}  // namespace
+
+Scheduler::TimerId Scheduler::add(int intervalMs, bool enabled, Callback cb) {
+    Entry e{nextId_++, intervalMs, enabled, {}, {}, std::move(cb)};
+    arm(e);
+    timers_.push_back(std::move(e));
+    return timers_.back().id;
+}
+
+void Scheduler::remove(TimerId id) {
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
+                                 [id](const Entry& e) { return e.id == id; }),
+                  timers_.end());
+}
+
+void Scheduler::setEnabled(TimerId id, bool enabled) {
+    Entry* e = find(id);
+    if (!e || e->enabled == enabled) return;
+    e->enabled = enabled;
+    arm(*e);
+}
+
+void Scheduler::setInterval(TimerId id, int intervalMs) {
+    Entry* e = find(id);
+    if (!e) return;
+    e->intervalMs = intervalMs;
+    arm(*e);
+}
+
+bool Scheduler::enabled(TimerId id) const {
+    const Entry* e = find(id);
+    return e && e->enabled;
+}
+
+int Scheduler::interval(TimerId id) const {
+    const Entry* e = find(id);
+    return e ? e->intervalMs : 0;
+}
+
+void Scheduler::arm(Entry& e) {
+    e.start = clock_.now();
+    e.due = e.start + ms(e.intervalMs);
+}
+
+std::optional<TimePoint> Scheduler::nextDue() const {
+    std::optional<TimePoint> best;
+    for (const Entry& e : timers_)
+        if (e.enabled && e.intervalMs > 0 && (!best || e.due < *best)) best = e.due;
+    return best;
+}
+
+int Scheduler::runDue() {
+    const TimePoint now = clock_.now();
+    // Snapshot who is due, in (due, creation) order; ticks may change the set.
+    std::vector<std::pair<TimePoint, TimerId>> due;
+    for (const Entry& e : timers_)
+        if (e.enabled && e.intervalMs > 0 && e.due <= now) due.emplace_back(e.due, e.id);
+    std::sort(due.begin(), due.end());
+
+    int ran = 0;
+    for (const auto& [when, id] : due) {
+        Entry* e = find(id);
+        // Removed, stopped or re-armed by an earlier tick of this run.
+        if (!e || !e->enabled || e->intervalMs <= 0 || e->due != when) continue;
+        const Duration period = ms(e->intervalMs);
+        const auto periods = (now - e->start) / period;  // whole periods elapsed
+        e->due = e->start + period * (periods + 1);      // next grid point after now
+        Callback cb = e->cb;  // the tick may remove its own timer
+        cb();
+        ++ran;
+    }
+    return ran;
+}
+
+Scheduler::Entry* Scheduler::find(TimerId id) {
+    for (Entry& e : timers_)
+        if (e.id == id) return &e;
+    return nullptr;
+}
+
+const Scheduler::Entry* Scheduler::find(TimerId id) const {
+    for (const Entry& e : timers_)
+        if (e.id == id) return &e;
+    return nullptr;
+}
+
+}  // namespace gt

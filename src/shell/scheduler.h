@@ -1,0 +1,63 @@
+// The one scheduler that owns every timer of the program.
+//
+// A timer's ticks sit on a grid: start + n * interval, where start is the
+// moment it was last enabled (or its interval changed). A tick that is run
+// late fires once; the periods it missed are skipped, never made up, and the
+// next due time is the next grid point after "now". So nothing drifts, and a
+// busy machine never causes a burst of catch-up ticks.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "shell/clock.h"
+
+namespace gt {
+
+class Scheduler {
+public:
+    using TimerId = std::uint64_t;
+    using Callback = std::function<void()>;
+
+    explicit Scheduler(const Clock& clock) : clock_(clock) {}
+
+    // Registers a timer; it starts running when enabled.
+    TimerId add(int intervalMs, bool enabled, Callback cb);
+    void remove(TimerId id);
+    void setEnabled(TimerId id, bool enabled);
+    void setInterval(TimerId id, int intervalMs);
+    bool enabled(TimerId id) const;
+    int interval(TimerId id) const;
+
+    // Earliest due time of any running timer.
+    std::optional<TimePoint> nextDue() const;
+
+    // Runs, once each and in due order, every timer whose due time is not
+    // after now. A tick may add, remove, enable or disable timers (its own
+    // included); timers that become due during the run wait for the next call.
+    // Returns the number of ticks run.
+    int runDue();
+
+    const Clock& clock() const { return clock_; }
+
+private:
+    struct Entry {
+        TimerId id;
+        int intervalMs;
+        bool enabled;
+        TimePoint start;
+        TimePoint due;
+        Callback cb;
+    };
+    Entry* find(TimerId id);
+    const Entry* find(TimerId id) const;
+    void arm(Entry& e);
+
+    const Clock& clock_;
+    std::vector<Entry> timers_;
+    TimerId nextId_ = 1;
+};
+
+}  // namespace gt
