@@ -10,4 +10,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "Start it from a desktop terminal, or under Xvfb: xvfb-run -a scripts/run.sh" >&2
   exit 1
 fi
-exec build/src/app/gm-tolvane "$@"
+exec build/bin/gm-tolvane "$@"

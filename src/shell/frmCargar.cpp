@@ -16,7 +16,7 @@ const FormDesign& frmCargar::Design() {
         f.hasIcon = true;
         f.showInTaskbar = false;
         f.startPosition = StartPosition::WindowsDefault;
-        f.picture = "splash.jpg";
+        f.picture = "pictures/splash.jpg";
 
         ControlDesign pb;
         pb.kind = ControlKind::ProgressBar;
