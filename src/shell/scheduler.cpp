@@ -16,6 +16,13 @@ Scheduler::TimerId Scheduler::add(int intervalMs, bool enabled, Callback cb) {
 }
 
 void Scheduler::remove(TimerId id) {
+    if (running_) {
+        if (Entry* e = find(id)) {
+            e->id = 0;
+            e->enabled = false;
+        }
+        return;
+    }
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
                                  [id](const Entry& e) { return e.id == id; }),
                   timers_.end());
@@ -58,13 +65,26 @@ std::optional<TimePoint> Scheduler::nextDue() const {
 }
 
 int Scheduler::runDue() {
+    if (running_) return 0;  // a tick that runs a nested event loop
     const TimePoint now = clock_.now();
     // Snapshot who is due, in (due, creation) order; ticks may change the set.
-    std::vector<std::pair<TimePoint, TimerId>> due;
+    std::vector<std::pair<TimePoint, TimerId>>& due = due_;
+    due.clear();
     for (const Entry& e : timers_)
         if (e.enabled && e.intervalMs > 0 && e.due <= now) due.emplace_back(e.due, e.id);
+    if (due.empty()) return 0;
     std::sort(due.begin(), due.end());
 
+    struct Running {
+        Scheduler& s;
+        explicit Running(Scheduler& sched) : s(sched) { s.running_ = true; }
+        ~Running() {
+            s.running_ = false;
+            s.timers_.erase(std::remove_if(s.timers_.begin(), s.timers_.end(),
+                                           [](const Entry& e) { return e.id == 0; }),
+                            s.timers_.end());
+        }
+    } running(*this);
     int ran = 0;
     for (const auto& [when, id] : due) {
         Entry* e = find(id);
@@ -73,14 +93,14 @@ int Scheduler::runDue() {
         const Duration period = ms(e->intervalMs);
         const auto periods = (now - e->start) / period;  // whole periods elapsed
         e->due = e->start + period * (periods + 1);      // next grid point after now
-        Callback cb = e->cb;  // the tick may remove its own timer
-        cb();
+        e->cb();  // stays in place even if the tick removes its own timer
         ++ran;
     }
     return ran;
 }
 
 Scheduler::Entry* Scheduler::find(TimerId id) {
+    if (id == 0) return nullptr;
     for (Entry& e : timers_)
         if (e.id == id) return &e;
     return nullptr;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -56,7 +57,11 @@ private:
     void arm(Entry& e);
 
     const Clock& clock_;
-    std::vector<Entry> timers_;
+    // A deque keeps entries in place while a tick adds timers; removal during
+    // a run only marks the entry (id 0) and the run erases it at its end.
+    std::deque<Entry> timers_;
+    std::vector<std::pair<TimePoint, TimerId>> due_;  // reused by runDue
+    bool running_ = false;
     TimerId nextId_ = 1;
 };
 
