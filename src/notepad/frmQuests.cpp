@@ -1,8 +1,38 @@
 #include "notepad/frmQuests.h"
 
+#include <cstdio>
+
+#include "notepad/quests_codec.h"
+#include "platform/app_folder.h"
+#include "platform/message_box.h"
 #include "shell/app.h"
+#include "shell/cp1252.h"
 
 namespace gt {
+
+namespace {
+
+// "«ж» (U+0436), «😀» (U+1F600)"; at most a handful, then how many more.
+std::string listCharacters(const std::vector<char32_t>& chars) {
+    constexpr std::size_t kShown = 8;
+    std::string out;
+    for (std::size_t i = 0; i < chars.size() && i < kShown; ++i) {
+        if (i) out += ", ";
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(chars[i]));
+        out += "\xC2\xAB";  // «
+        // Control characters would not show; the code names them.
+        if (chars[i] >= 0x20 && !(chars[i] >= 0x7F && chars[i] < 0xA0)) cp1252::appendUtf8(out, chars[i]);
+        out += "\xC2\xBB (";  // »
+        out += code;
+        out += ")";
+    }
+    if (chars.size() > kShown)
+        out += " y " + std::to_string(chars.size() - kShown) + " m\xC3\xA1s";
+    return out;
+}
+
+}  // namespace
 
 const FormDesign& frmQuests::Design() {
     static const FormDesign d = [] {
@@ -15,6 +45,40 @@ const FormDesign& frmQuests::Design() {
         f.backColor = 0x00000000;
         f.showInTaskbar = false;
         f.startPosition = StartPosition::WindowsDefault;
+
+        ControlDesign label;
+        label.kind = ControlKind::Label;
+        label.name = "lblParticipan";
+        label.text = "Participantes:";
+        label.left = 120, label.top = 120, label.width = 1095, label.height = 255;
+        label.transparent = true;
+        label.foreColor = 0x00FFFFFF;
+        label.tabIndex = 1;
+        f.controls.push_back(label);
+
+        ControlDesign text;
+        text.kind = ControlKind::TextBox;
+        text.name = "txtContenido";
+        text.left = 120, text.top = 360, text.width = 2415, text.height = 1935;
+        text.multiLine = true;
+        text.hScroll = true;
+        text.vScroll = true;
+        text.tabIndex = 0;
+        f.controls.push_back(text);
+
+        auto button = [&f](const char* name, int index, const char* caption, int top, int tab) {
+            ControlDesign c;
+            c.kind = ControlKind::Button;
+            c.name = name;
+            c.index = index;
+            c.text = caption;
+            c.left = 2640, c.top = top, c.width = 1335, c.height = 495;
+            c.tabIndex = tab;
+            f.controls.push_back(c);
+        };
+        button("cmdAbrir", -1, "Abrir Personajes", 600, 2);
+        button("cmdGuardar", 0, "Guardar", 1080, 3);
+        button("cmdLimpiar", 1, "Limpiar", 1560, 4);
         return f;
     }();
     return d;
@@ -23,7 +87,67 @@ const FormDesign& frmQuests::Design() {
 const FormDesign& frmQuests::design() const { return Design(); }
 
 void frmQuests::bindHandlers(HandlerTable& t) {
-    (void)t;
+    t.on("cmdAbrir", Event::Click, this, &frmQuests::cmdAbrir_Click);
+    t.on("cmdGuardar", Event::Click, this, &frmQuests::cmdGuardar_Click);
+    t.on("cmdLimpiar", Event::Click, this, &frmQuests::cmdLimpiar_Click);
+}
+
+std::string frmQuests::reason(const FileStatus& s) {
+    switch (s.fault) {
+        case FileFault::None: return "";
+        case FileFault::NotFound: return "el archivo no existe";
+        case FileFault::AccessDenied: return "no hay permiso para usar el archivo o su carpeta";
+        case FileFault::ReadOnly: return "el archivo o su carpeta son de solo lectura";
+        case FileFault::NoSpace: return "no queda espacio en el disco";
+        case FileFault::InUse: return "otro programa est\xC3\xA1 usando el archivo";
+        case FileFault::NotAFile: return "ese nombre no es un archivo";
+        case FileFault::Other: break;
+    }
+    return s.detail.empty() ? "error del sistema" : "error del sistema (" + s.detail + ")";
+}
+
+void frmQuests::tell(const std::string& message) {
+    app().services().messageBox->MsgBox(message, vbOKOnly, kTitle);
+}
+
+// The whole file is read and turned into text in one pass, and the text box
+// gets it in one piece; on any failure its text stays as it was.
+void frmQuests::cmdAbrir_Click() {
+    FileStore& files = *app().services().files;
+    const std::string folder = app().services().appFolder->dataPath();
+    std::string bytes;
+    const FileStatus st = files.readAll(folder, kFileName, bytes);
+    if (st.ok()) {
+        ctrl("txtContenido").setText(quests::decode(bytes, files.codePage()));
+    } else {
+        tell("No se pudo abrir \"" + files.pathOf(folder, kFileName) + "\": " + reason(st) +
+             ".\nEl texto de la ventana no se cambi\xC3\xB3.");
+    }
+    ctrl("txtContenido").SetFocus();
+}
+
+// Saving replaces the file whole or not at all: on failure the old file is
+// untouched and the text stays in the window.
+void frmQuests::cmdGuardar_Click(const EventArgs&) {
+    FileStore& files = *app().services().files;
+    const std::string folder = app().services().appFolder->dataPath();
+    const std::string path = files.pathOf(folder, kFileName);
+    const quests::Encoded e = quests::encode(ctrl("txtContenido").text(), files.codePage());
+    if (!e.ok()) {
+        tell("No se pudo guardar \"" + path +
+             "\": estos caracteres no se pueden guardar en el archivo: " +
+             listCharacters(e.unencodable) +
+             ".\nQu\xC3\xADtelos o c\xC3\xA1mbielos y guarde de nuevo. El archivo no se cambi\xC3\xB3.");
+    } else if (const FileStatus st = files.replace(folder, kFileName, e.bytes); !st.ok()) {
+        tell("No se pudo guardar \"" + path + "\": " + reason(st) +
+             ".\nEl archivo qued\xC3\xB3 como estaba y el texto sigue en la ventana.");
+    }
+    ctrl("txtContenido").SetFocus();
+}
+
+void frmQuests::cmdLimpiar_Click(const EventArgs&) {
+    ctrl("txtContenido").setText("");
+    ctrl("txtContenido").SetFocus();
 }
 
 }  // namespace gt

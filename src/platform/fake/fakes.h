@@ -13,6 +13,7 @@
 
 #include "platform/app_folder.h"
 #include "platform/cursor.h"
+#include "platform/file_store.h"
 #include "platform/host_info.h"
 #include "platform/key_injector.h"
 #include "platform/key_state.h"
@@ -109,7 +110,40 @@ public:
 class FakeAppFolder final : public AppFolder {
 public:
     std::string path() override { return folder; }
+    std::string dataPath() override { return dataFolder.empty() ? folder : dataFolder; }
     std::string folder = ".";
+    std::string dataFolder;  // empty: the program's folder is writable
+};
+
+// Files in memory, keyed by "folder/name", in Windows-1252. A scripted fault
+// makes the next reads or replacements fail without touching the files.
+class FakeFileStore final : public FileStore {
+public:
+    const AnsiCodePage& codePage() const override { return cp; }
+    std::string pathOf(std::string_view folder, std::string_view name) const override {
+        return std::string(folder) + "/" + std::string(name);
+    }
+    FileStatus readAll(std::string_view folder, std::string_view name, std::string& bytes) override {
+        ++reads;
+        if (!readFault.ok()) return readFault;
+        auto it = files.find(pathOf(folder, name));
+        if (it == files.end()) return {FileFault::NotFound, "no such file"};
+        bytes = it->second;
+        return {};
+    }
+    FileStatus replace(std::string_view folder, std::string_view name, std::string_view bytes) override {
+        ++replaces;
+        if (!replaceFault.ok()) return replaceFault;
+        files[pathOf(folder, name)] = std::string(bytes);
+        return {};
+    }
+
+    Windows1252 cp;
+    std::map<std::string, std::string> files;
+    FileStatus readFault;
+    FileStatus replaceFault;
+    int reads = 0;
+    int replaces = 0;
 };
 
 struct ShownMessage {
@@ -147,6 +181,7 @@ struct Fakes {
     FakeAppFolder appFolder;
     FakeMessageBox messageBox;
     FakeScreen screen;
+    FakeFileStore files;
 
     Services services() {
         Services s;
@@ -159,6 +194,7 @@ struct Fakes {
         s.appFolder = &appFolder;
         s.messageBox = &messageBox;
         s.screen = &screen;
+        s.files = &files;
         return s;
     }
 };

@@ -1,0 +1,31 @@
+// The quests.dat format: the notepad's text in the system's ANSI code page,
+// lines ended by CR LF. Pure functions of their input, linear in its size.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_store.h"
+
+namespace gt::quests {
+
+struct Encoded {
+    std::string bytes;                  // the file's whole content
+    std::vector<char32_t> unencodable;  // characters the code page cannot hold
+    bool ok() const { return unencodable.empty(); }
+};
+
+// What "Guardar" writes: the whole text, then one CR LF.
+Encoded encode(std::string_view text, const AnsiCodePage& cp);
+
+// What "Abrir Personajes" shows: line by line, a line ending at CR LF or at a
+// lone CR (a lone LF is an ordinary character), a last line without an ending
+// still a line, and every line given CR LF. An empty file gives "".
+std::string decode(std::string_view bytes, const AnsiCodePage& cp);
+
+// The line rule alone, on bytes (CR and LF are single bytes in every ANSI
+// code page).
+std::string normaliseLines(std::string_view bytes);
+
+}  // namespace gt::quests

@@ -1,0 +1,48 @@
+#include "platform/posix/posix_app_folder.h"
+
+#include <climits>
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace gt::posix {
+
+namespace {
+
+std::string executableFolder() {
+    char buf[PATH_MAX + 1];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, PATH_MAX);
+    if (n <= 0) return ".";
+    std::string exe(buf, static_cast<std::size_t>(n));
+    const auto slash = exe.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : exe.substr(0, slash);
+}
+
+}  // namespace
+
+PosixAppFolder::PosixAppFolder(std::string programFolder)
+    : folder_(programFolder.empty() ? executableFolder() : std::move(programFolder)) {
+    while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
+}
+
+std::string PosixAppFolder::dataPath() {
+    // W_OK also fails on a read-only mount, whoever runs the program.
+    if (::access(folder_.c_str(), W_OK) == 0) return folder_;
+    return userDataFolder();
+}
+
+std::string PosixAppFolder::userDataFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/gm-tolvane";  // relative ones are ignored
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h && h[0] != '\0') {
+        home = h;
+    } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
+        home = pw->pw_dir;
+    }
+    while (home.size() > 1 && home.back() == '/') home.pop_back();
+    return home + "/.local/share/gm-tolvane";
+}
+
+}  // namespace gt::posix

@@ -1,0 +1,26 @@
+// The program's folder on Linux, and where its files go when that folder
+// cannot be written (an installed program): the user's data folder,
+// $XDG_DATA_HOME/gm-tolvane or ~/.local/share/gm-tolvane.
+#pragma once
+
+#include <string>
+
+#include "platform/app_folder.h"
+
+namespace gt::posix {
+
+class PosixAppFolder final : public AppFolder {
+public:
+    // An empty folder means the folder of the running executable.
+    explicit PosixAppFolder(std::string programFolder = {});
+    std::string path() override { return folder_; }
+    std::string dataPath() override;
+
+    // The user's own data folder for the program (it may not exist yet).
+    static std::string userDataFolder();
+
+private:
+    std::string folder_;
+};
+
+}  // namespace gt::posix

@@ -1,0 +1,168 @@
+#include "platform/posix/posix_file_store.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace gt::posix {
+
+namespace {
+
+// Closes a descriptor on every way out unless released.
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+    int release() {
+        const int f = fd;
+        fd = -1;
+        return f;
+    }
+};
+
+// Creates `folder` and any missing parents, private to the user (they hold
+// the user's own data).
+int makeFolders(const std::string& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    if (errno != ENOENT) return errno;
+    const auto slash = folder.find_last_of('/');
+    if (slash != std::string::npos && slash > 0) {
+        if (const int e = makeFolders(folder.substr(0, slash)); e != 0) return e;
+    }
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+    return 0;
+}
+
+int writeAll(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return ENOSPC;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+}  // namespace
+
+FileStatus PosixFileStore::fromErrno(int err) {
+    FileStatus s;
+    s.detail = std::strerror(err);
+    switch (err) {
+        case ENOENT:
+        case ENOTDIR: s.fault = FileFault::NotFound; break;
+        case EACCES:
+        case EPERM: s.fault = FileFault::AccessDenied; break;
+        case EROFS: s.fault = FileFault::ReadOnly; break;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: s.fault = FileFault::NoSpace; break;
+        case ETXTBSY:
+        case EBUSY: s.fault = FileFault::InUse; break;
+        case EISDIR: s.fault = FileFault::NotAFile; break;
+        default: s.fault = FileFault::Other; break;
+    }
+    return s;
+}
+
+std::string PosixFileStore::pathOf(std::string_view folder, std::string_view name) const {
+    std::string p(folder);
+    if (p.empty() || p.back() != '/') p.push_back('/');
+    p.append(name);
+    return p;
+}
+
+FileStatus PosixFileStore::readAll(std::string_view folder, std::string_view name,
+                                   std::string& bytes) {
+    const std::string path = pathOf(folder, name);
+    // O_NONBLOCK: a pipe or device under that name must not hang the window.
+    Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    if (f.fd < 0) return fromErrno(errno);
+    struct stat st {};
+    if (::fstat(f.fd, &st) != 0) return fromErrno(errno);
+    if (!S_ISREG(st.st_mode)) return {FileFault::NotAFile, {}};
+    std::string data;
+    data.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(f.fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fromErrno(errno);
+        }
+        if (n == 0) break;
+        data.append(buf, static_cast<std::size_t>(n));
+    }
+    bytes = std::move(data);
+    return {};
+}
+
+FileStatus PosixFileStore::replace(std::string_view folderView, std::string_view name,
+                                   std::string_view bytes) {
+    const std::string folder(folderView);
+    const std::string target = pathOf(folder, name);
+
+    if (const int e = makeFolders(folder); e != 0) return fromErrno(e);
+
+    // The old file decides the new one's permissions; a file the user made
+    // read-only is not replaced behind their back.
+    struct stat old {};
+    const bool existed = ::stat(target.c_str(), &old) == 0;
+    if (existed) {
+        if (!S_ISREG(old.st_mode)) return {FileFault::NotAFile, {}};
+        if (::access(target.c_str(), W_OK) != 0) {
+            FileStatus s = fromErrno(errno);
+            if (s.fault == FileFault::AccessDenied) s.fault = FileFault::ReadOnly;
+            return s;
+        }
+    } else if (errno != ENOENT) {
+        return fromErrno(errno);
+    }
+
+    // A hidden temporary beside the target, so the rename stays inside one
+    // filesystem.
+    std::string temp;
+    Fd f;
+    for (int attempt = 0; attempt < 100 && f.fd < 0; ++attempt) {
+        temp = pathOf(folder, "." + std::string(name) + ".tmp-" + std::to_string(::getpid()) + "-" +
+                                  std::to_string(++counter_));
+        f.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (f.fd < 0 && errno != EEXIST) return fromErrno(errno);
+    }
+    if (f.fd < 0) return fromErrno(EEXIST);
+
+    int err = 0;
+    if (existed) ::fchmod(f.fd, old.st_mode & 07777);  // best effort, as a new file would be
+    err = writeAll(f.fd, bytes);
+    if (err == 0) {
+        while (::fsync(f.fd) != 0) {
+            if (errno != EINTR) {
+                err = errno;
+                break;
+            }
+        }
+    }
+    const int fd = f.release();
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
+    if (err != 0) {
+        ::unlink(temp.c_str());
+        return fromErrno(err);
+    }
+
+    // Make the rename itself durable. The new file is in place by now, so a
+    // failure here cannot be undone and is not reported.
+    Fd dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.fd >= 0) ::fsync(dir.fd);
+    return {};
+}
+
+}  // namespace gt::posix
