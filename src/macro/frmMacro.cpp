@@ -1,9 +1,55 @@
 #include "macro/frmMacro.h"
 
+#include <charconv>
+#include <cstdint>
+
+#include "macro/frmMacroGM.h"
+#include "macro/frmMacroUsuario.h"
+#include "platform/cursor.h"
 #include "shell/app.h"
 #include "shell/frmMain.h"
 
 namespace gt {
+
+namespace {
+
+ControlDesign control(ControlKind kind, const char* name, const char* text, int left, int top,
+                      int width, int height, int tabIndex) {
+    ControlDesign c;
+    c.kind = kind;
+    c.name = name;
+    c.text = text;
+    c.left = left, c.top = top, c.width = width, c.height = height;
+    c.tabIndex = tabIndex;
+    return c;
+}
+
+// The editable boxes: white on grey.
+ControlDesign box(const char* name, const char* text, int left, int top, int width, int tabIndex) {
+    ControlDesign c = control(ControlKind::TextBox, name, text, left, top, width, 285, tabIndex);
+    c.backColor = 0x00808080;
+    c.foreColor = 0x00FFFFFF;
+    return c;
+}
+
+ControlDesign line(const char* name, int x1, int y1, int x2, int y2) {
+    return control(ControlKind::Line, name, "", x1, y1, x2, y2, -1);
+}
+
+ControlDesign timer(const char* name, int intervalMs) {
+    ControlDesign c = control(ControlKind::Timer, name, "", 0, 0, 0, 0, -1);
+    c.interval = intervalMs;
+    c.enabled = true;
+    return c;
+}
+
+std::string decimal(std::int32_t v) {
+    char buf[12];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+}  // namespace
 
 const FormDesign& frmMacro::Design() {
     static const FormDesign d = [] {
@@ -15,6 +61,35 @@ const FormDesign& frmMacro::Design() {
         f.clientHeight = 1815;
         f.showInTaskbar = false;
         f.startPosition = StartPosition::WindowsDefault;
+        auto& c = f.controls;
+        c.push_back(control(ControlKind::Button, "Command2", "Usuarios", 120, 120, 1215, 255, 7));
+        c.push_back(control(ControlKind::Button, "Command1", "Game Master", 120, 600, 1215, 255, 6));
+        c.push_back(control(ControlKind::Label, "Label3", "Estado:", 1920, 120, 1215, 255, 9));
+        c.push_back(box("Status", "Usuarios", 1920, 360, 1215, 8));
+        c.push_back(control(ControlKind::Button, "Command3", "Teclas", 1920, 720, 1215, 255, 5));
+        // A bracket from the right ends of the profile buttons to the Status box.
+        c.push_back(line("Line1", 1200, 240, 1560, 240));
+        c.push_back(line("Line2", 1200, 720, 1560, 720));
+        c.push_back(line("Line3", 1560, 240, 1560, 720));
+        c.push_back(line("Line4", 1560, 480, 1920, 480));
+        c.push_back(control(ControlKind::Frame, "Frame1", "Mouse", 0, 960, 3255, 735, 0));
+        ControlDesign x = control(ControlKind::Label, "Label1", "X:", 120, 360, 735, 255, 4);
+        x.index = 0;
+        x.container = "Frame1";
+        c.push_back(x);
+        ControlDesign mx = box("MouseX", "", 360, 360, 975, 1);
+        mx.container = "Frame1";
+        c.push_back(mx);
+        ControlDesign y = control(ControlKind::Label, "Label1", "Y:", 1800, 360, 735, 255, 3);
+        y.index = 1;
+        y.container = "Frame1";
+        c.push_back(y);
+        ControlDesign my = box("MouseY", "", 2040, 360, 975, 2);
+        my.container = "Frame1";
+        c.push_back(my);
+        c.push_back(timer("Timer1", 1));
+        c.push_back(timer("Timer2", 1000));
+        c.push_back(timer("Timer3", 5));
         return f;
     }();
     return d;
@@ -22,10 +97,52 @@ const FormDesign& frmMacro::Design() {
 
 const FormDesign& frmMacro::design() const { return Design(); }
 
+frmMacro::frmMacro(App& app)
+    : Form(app),
+      dispatcher_(app.services(), [this]() -> const std::string& { return statusText(); },
+                  AutoOcultar, AutoPegar) {}
+
 void frmMacro::bindHandlers(HandlerTable& t) {
+    t.on("Command1", Event::Click, this, &frmMacro::Command1_Click);
+    t.on("Command2", Event::Click, this, &frmMacro::Command2_Click);
+    t.on("Command3", Event::Click, this, &frmMacro::Command3_Click);
+    t.on("Timer1", Event::Timer, this, &frmMacro::Timer1_Timer);
+    t.on("Timer2", Event::Timer, this, &frmMacro::Timer2_Timer);
+    t.on("Timer3", Event::Timer, this, &frmMacro::Timer3_Timer);
     t.on("Form", Event::Unload, this, &frmMacro::Form_Unload);
 }
 
+// The profile is whatever the Status box holds right now: the buttons write
+// it and the user may type into it.
+const std::string& frmMacro::statusText() {
+    static const int slot = Design().slotOf("Status");
+    return at(slot).text();
+}
+
+void frmMacro::Command1_Click() { ctrl("Status").setText(std::string(macro::kProfileGameMaster)); }
+
+void frmMacro::Command2_Click() { ctrl("Status").setText(std::string(macro::kProfileUsuarios)); }
+
+void frmMacro::Command3_Click() {
+    if (statusText() == macro::kProfileUsuarios) app().show<frmMacroUsuario>();
+    if (statusText() == macro::kProfileGameMaster) app().show<frmMacroGM>();
+}
+
+void frmMacro::Timer1_Timer() { dispatcher_.PollTick(); }
+
+void frmMacro::Timer2_Timer() { dispatcher_.RepeatTick(); }
+
+// Cursor position in screen pixels, as plain decimal numbers.
+void frmMacro::Timer3_Timer() {
+    PointApi p;
+    p.x = 0;
+    p.y = 0;
+    if (!app().services().cursor->GetCursorPos(p)) p = PointApi{};  // a failed query reads 0, 0
+    ctrl("MouseX").setText(decimal(p.x));
+    ctrl("MouseY").setText(decimal(p.y));
+}
+
+// Closing the macro window brings the main menu back; open legends stay.
 void frmMacro::Form_Unload() { app().show<frmMain>(); }
 
 }  // namespace gt

@@ -1,0 +1,110 @@
+// The hotkey dispatcher: function keys pressed anywhere on the desktop become
+// game chat commands typed into whichever window has the keyboard focus.
+//
+// It is driven by the macro window's timers: PollTick every millisecond reads
+// the profile text and the keys of that profile's table, RepeatTick once a
+// second types the repeats switched on by F9 and F6 in the user profile.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace gt {
+
+struct Services;
+
+namespace macro {
+
+// Profile names, compared whole and case-sensitively with the Status text.
+inline constexpr std::string_view kProfileUsuarios = "Usuarios";
+inline constexpr std::string_view kProfileGameMaster = "Game Master";
+
+// GetAsyncKeyState answer of a key that fires: down now and pressed since the
+// previous query, nothing else. A held key (0x8000) and a tap that was over
+// before the poll (0x0001) do not fire.
+inline constexpr std::uint16_t kFreshPress = 0x8001;
+
+inline constexpr int VK_F1 = 0x70, VK_F2 = 0x71, VK_F3 = 0x72, VK_F4 = 0x73, VK_F5 = 0x74,
+                     VK_F6 = 0x75, VK_F7 = 0x76, VK_F8 = 0x77, VK_F9 = 0x78, VK_F10 = 0x79,
+                     VK_F11 = 0x7A, VK_F12 = 0x7B;
+
+// The repeated characters: code 17 for AutoPegar, "O" for AutoOcultar.
+inline constexpr std::string_view kPegarText = "\x11";
+inline constexpr std::string_view kOcultarText = "O";
+
+enum class KeyAction {
+    Type,            // type `text` in one injection
+    ToggleOcultar,   // switch the "O" repeat
+    TogglePegar,     // switch the code-17 repeat
+};
+
+struct KeyEntry {
+    int virtualKey;
+    KeyAction action;
+    std::string_view text;  // only for KeyAction::Type
+};
+
+// The two tables, in the order their keys are polled. Every command is a
+// line of its own between two Enter presses (CR).
+inline constexpr KeyEntry kUserKeys[] = {
+    {VK_F1, KeyAction::Type, "\r/Boveda\r"},
+    {VK_F2, KeyAction::Type, "\r/Online\r"},
+    {VK_F3, KeyAction::Type, "\r/Resucitar\r\r/Curar\r"},
+    {VK_F4, KeyAction::Type, "\r/OnlineGm\r"},
+    {VK_F6, KeyAction::ToggleOcultar, {}},
+    {VK_F7, KeyAction::Type, "\r/Meditar\r"},
+    {VK_F8, KeyAction::Type, "\r/Comerciar\r"},
+    {VK_F12, KeyAction::Type, "\r/Salir\r"},
+    {VK_F9, KeyAction::TogglePegar, {}},
+};
+
+inline constexpr KeyEntry kGameMasterKeys[] = {
+    {VK_F1, KeyAction::Type, "\r/Show sos\r"},
+    {VK_F2, KeyAction::Type, "\r/Online\r"},
+    {VK_F3, KeyAction::Type, "\r/Telep yo 1 50 50\r\r/Curar\r"},
+    {VK_F4, KeyAction::Type, "\r/Teleploc\r"},
+    {VK_F6, KeyAction::Type, "\r/Mata\r"},
+    {VK_F7, KeyAction::Type, "\r/Meditar\r"},
+    {VK_F8, KeyAction::Type, "\r/Comerciar\r"},
+    {VK_F12, KeyAction::Type, "\r/Salir\r"},
+};
+
+class HotkeyDispatcher {
+public:
+    // Returns the current profile text; called afresh at every read.
+    using ProfileText = std::function<const std::string&()>;
+
+    // Uses the key state and the injector of `services`. The switches belong
+    // to the caller (the macro window object) and outlive the dispatcher.
+    HotkeyDispatcher(const Services& services, ProfileText profile, bool& autoOcultar,
+                     bool& autoPegar)
+        : services_(services),
+          profile_(std::move(profile)),
+          autoOcultar_(autoOcultar),
+          autoPegar_(autoPegar) {}
+
+    // Timer1: queries the keys of the selected profile in table order; each
+    // key that fires is acted on before the next key is queried. With no
+    // profile selected, no key is queried.
+    void PollTick();
+
+    // Timer2: in the user profile, types the code-17 character if AutoPegar
+    // is on, then "O" if AutoOcultar is on, as two injections.
+    void RepeatTick();
+
+private:
+    template <std::size_t N>
+    void runTable(const KeyEntry (&table)[N]);
+
+    const Services& services_;
+    ProfileText profile_;
+    bool& autoOcultar_;
+    bool& autoPegar_;
+};
+
+}  // namespace macro
+}  // namespace gt

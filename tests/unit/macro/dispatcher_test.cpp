@@ -1,0 +1,110 @@
+// The dispatcher on its own: a journal of every key query and injection shows
+// the order in which it works.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "macro/dispatcher.h"
+#include "platform/key_injector.h"
+#include "platform/key_state.h"
+#include "platform/services.h"
+
+using namespace gt;
+using namespace gt::macro;
+
+namespace {
+
+struct Journal {
+    std::vector<std::string> lines;
+};
+
+class JournalKeys final : public KeyState {
+public:
+    explicit JournalKeys(Journal& j) : j_(j) {}
+    std::uint16_t GetAsyncKeyState(int vk) override {
+        j_.lines.push_back("query F" + std::to_string(vk - 0x6F));
+        auto it = answer.find(vk);
+        if (it == answer.end()) return 0;
+        const std::uint16_t v = it->second;
+        answer.erase(it);  // a press is reported once
+        return v;
+    }
+    std::map<int, std::uint16_t> answer;
+
+private:
+    Journal& j_;
+};
+
+class JournalInjector final : public KeyInjector {
+public:
+    explicit JournalInjector(Journal& j) : j_(j) {}
+    void SendKeys(std::string_view text, bool wait) override {
+        j_.lines.push_back("type " + std::string(text) + (wait ? " (wait)" : ""));
+    }
+
+private:
+    Journal& j_;
+};
+
+struct DispatcherTest : ::testing::Test {
+    Journal journal;
+    JournalKeys keys{journal};
+    JournalInjector injector{journal};
+    Services services = [this] {
+        Services s;
+        s.keys = &keys;
+        s.injector = &injector;
+        return s;
+    }();
+    std::vector<std::string> profiles{"Usuarios"};  // read in turn; the last one stays
+    std::size_t reads = 0;
+    bool autoOcultar = false, autoPegar = false;
+    HotkeyDispatcher d{services,
+                       [this]() -> const std::string& {
+                           const std::size_t i = std::min(reads++, profiles.size() - 1);
+                           return profiles[i];
+                       },
+                       autoOcultar, autoPegar};
+};
+
+TEST_F(DispatcherTest, EachActionIsCarriedOutBeforeTheNextKeyIsQueried) {
+    keys.answer = {{VK_F1, 0x8001}, {VK_F3, 0x8001}, {VK_F6, 0x8001}, {VK_F12, 0x8001}};
+    d.PollTick();
+    const std::vector<std::string> expected = {
+        "query F1",  "type \r/Boveda\r",
+        "query F2",
+        "query F3",  "type \r/Resucitar\r\r/Curar\r",
+        "query F4",
+        "query F6",  // toggles, types nothing
+        "query F7",  "query F8",
+        "query F12", "type \r/Salir\r",
+        "query F9",
+    };
+    EXPECT_EQ(journal.lines, expected);
+    EXPECT_TRUE(autoOcultar);
+    EXPECT_FALSE(autoPegar);
+    EXPECT_EQ(reads, 2u);  // the profile is read once for each table
+}
+
+TEST_F(DispatcherTest, EachTableChecksTheProfileOnItsOwn) {
+    // Should the text change between the two reads of one tick, both tables run.
+    profiles = {"Usuarios", "Game Master"};
+    keys.answer = {{VK_F1, 0x8001}};
+    d.PollTick();
+    ASSERT_EQ(journal.lines.size(), 9u + 1u + 8u);
+    EXPECT_EQ(journal.lines[1], "type \r/Boveda\r");
+    EXPECT_EQ(journal.lines[10], "query F1");  // GM table, F1 already reported
+}
+
+TEST_F(DispatcherTest, RepeatTickTypesCode17ThenOAsTwoInjections) {
+    autoOcultar = autoPegar = true;
+    d.RepeatTick();
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"type \x11", "type O"}));
+    EXPECT_EQ(reads, 1u);
+}
+
+}  // namespace

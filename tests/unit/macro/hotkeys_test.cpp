@@ -1,0 +1,237 @@
+// The hotkeys as the user meets them: the macro window opened from the main
+// menu, its timers on the virtual clock, a scripted key state and a
+// recording injector.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "macro/dispatcher.h"
+#include "macro/frmMacro.h"
+#include "shell/frmMain.h"
+
+using namespace gt;
+using namespace gt::macro;
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+struct HotkeyTest : ::testing::Test {
+    test::Harness h;
+    fake::FakeKeyState& keys = h.fakes.keys;
+    const Texts& sent = h.fakes.injector.sent;
+
+    void SetUp() override { open(); }
+    void open() {
+        if (!h.app.started()) h.startToMainMenu();
+        h.click<frmMain>("cmdMacro");
+        keys.queried.clear();
+    }
+    void close() {
+        h.app.closeRequested(macro());
+        keys.queried.clear();
+    }
+    frmMacro& macro() { return h.form<frmMacro>(); }
+    void setProfile(const std::string& text) {
+        h.app.textEdited(macro(), frmMacro::Design().slotOf("Status"), text);
+    }
+    void tap(int vk) {  // pressed and held across one poll
+        keys.press(vk);
+        h.runForMs(1);
+        keys.release(vk);
+    }
+};
+
+struct KeyCase {
+    const char* profile;
+    int vk;
+    const char* typed;
+};
+
+// What each key types, byte for byte.
+const KeyCase kKeyCases[] = {
+    {"Usuarios", VK_F1, "\r/Boveda\r"},
+    {"Usuarios", VK_F2, "\r/Online\r"},
+    {"Usuarios", VK_F3, "\r/Resucitar\r\r/Curar\r"},
+    {"Usuarios", VK_F4, "\r/OnlineGm\r"},
+    {"Usuarios", VK_F7, "\r/Meditar\r"},
+    {"Usuarios", VK_F8, "\r/Comerciar\r"},
+    {"Usuarios", VK_F12, "\r/Salir\r"},
+    {"Game Master", VK_F1, "\r/Show sos\r"},
+    {"Game Master", VK_F2, "\r/Online\r"},
+    {"Game Master", VK_F3, "\r/Telep yo 1 50 50\r\r/Curar\r"},
+    {"Game Master", VK_F4, "\r/Teleploc\r"},
+    {"Game Master", VK_F6, "\r/Mata\r"},
+    {"Game Master", VK_F7, "\r/Meditar\r"},
+    {"Game Master", VK_F8, "\r/Comerciar\r"},
+    {"Game Master", VK_F12, "\r/Salir\r"},
+};
+
+TEST(HotkeyTable, EachKeyTypesItsTextInOneInjectionWithoutWaiting) {
+    for (const KeyCase& c : kKeyCases) {
+        SCOPED_TRACE(std::string(c.profile) + " vk " + std::to_string(c.vk));
+        test::Harness h;
+        h.startToMainMenu();
+        h.click<frmMain>("cmdMacro");
+        if (std::string(c.profile) == "Game Master") h.click<frmMacro>("Command1");
+        h.fakes.keys.press(c.vk);
+        h.runForMs(1);
+        EXPECT_EQ(h.fakes.injector.sent, Texts{c.typed});
+        EXPECT_EQ(h.fakes.injector.waits, std::vector<bool>{false});
+        EXPECT_FALSE(h.form<frmMacro>().AutoOcultar || h.form<frmMacro>().AutoPegar);
+    }
+}
+
+TEST_F(HotkeyTest, KeysArePolledInTableOrderAndOthersNever) {
+    h.runForMs(1);
+    EXPECT_EQ(keys.queried, (std::vector<int>{VK_F1, VK_F2, VK_F3, VK_F4, VK_F6, VK_F7, VK_F8,
+                                              VK_F12, VK_F9}));
+    keys.queried.clear();
+    h.click<frmMacro>("Command1");
+    h.runForMs(1);
+    EXPECT_EQ(keys.queried,
+              (std::vector<int>{VK_F1, VK_F2, VK_F3, VK_F4, VK_F6, VK_F7, VK_F8, VK_F12}));
+    // F5, F10, F11 and the Game Master's F9 do nothing, in either profile.
+    for (const char* button : {"Command2", "Command1"}) {
+        h.click<frmMacro>(button);
+        for (int vk : {VK_F5, VK_F10, VK_F11}) keys.press(vk);
+        if (std::string(button) == "Command1") keys.press(VK_F9);
+        h.runForMs(50);
+        EXPECT_TRUE(sent.empty()) << button;
+        EXPECT_FALSE(macro().AutoPegar);
+    }
+    for (int vk : {VK_F5, VK_F10, VK_F11, VK_F9})  // their presses were never read
+        EXPECT_EQ(keys.script[vk].size(), vk == VK_F9 ? 1u : 2u);
+}
+
+TEST_F(HotkeyTest, AHeldKeyFiresOnceAndAgainAfterARelease) {
+    keys.press(VK_F1);
+    h.runForMs(5000);
+    EXPECT_EQ(sent, Texts{"\r/Boveda\r"});
+    keys.release(VK_F1);
+    h.runForMs(10);
+    keys.press(VK_F1);
+    h.runForMs(10);
+    EXPECT_EQ(sent, (Texts{"\r/Boveda\r", "\r/Boveda\r"}));
+}
+
+TEST_F(HotkeyTest, OnlyExactly0x8001Fires) {
+    struct {
+        std::uint16_t state;
+        bool fires;
+    } cases[] = {{0x0001, false}, {0x8000, false}, {0x8003, false}, {0xC001, false},
+                 {0xFFFF, false}, {0x0000, false}, {0x8001, true}};
+    for (const auto& c : cases) {
+        h.fakes.injector.sent.clear();
+        keys.script[VK_F2].push_back(c.state);
+        h.runForMs(1);
+        EXPECT_EQ(sent.size(), c.fires ? 1u : 0u) << std::hex << c.state;
+    }
+}
+
+TEST_F(HotkeyTest, F2AndF12InOneTickTypeOnlineFirst) {
+    for (const char* button : {"Command2", "Command1"}) {
+        h.click<frmMacro>(button);
+        h.fakes.injector.sent.clear();
+        keys.press(VK_F12);
+        keys.press(VK_F2);
+        h.runForMs(1);
+        EXPECT_EQ(sent, (Texts{"\r/Online\r", "\r/Salir\r"})) << button;
+        keys.release(VK_F2);
+        keys.release(VK_F12);
+    }
+}
+
+TEST_F(HotkeyTest, ATextThatIsNoProfileQueriesNoKeyAndTypesNoRepeat) {
+    macro().AutoOcultar = macro().AutoPegar = true;
+    for (const char* text : {"usuarios", "Game master", "Usuarios ", "", " Game Master", "GM"}) {
+        SCOPED_TRACE(text);
+        setProfile(text);
+        keys.queried.clear();
+        h.fakes.injector.sent.clear();
+        keys.press(VK_F1);
+        h.runForMs(2000);
+        EXPECT_TRUE(keys.queried.empty());
+        EXPECT_TRUE(sent.empty());
+        keys.script.clear();
+    }
+}
+
+TEST_F(HotkeyTest, TogglesInTheUserProfileDriveTheRepeats) {
+    tap(VK_F9);
+    EXPECT_TRUE(macro().AutoPegar);
+    tap(VK_F6);
+    EXPECT_TRUE(macro().AutoOcultar);
+    EXPECT_TRUE(sent.empty());  // a toggle types nothing itself
+    h.runForMs(1000 - 2);       // the first repeat tick, 1000 ms after opening
+    EXPECT_EQ(sent, (Texts{"\x11", "O"}));
+    EXPECT_EQ(h.fakes.injector.waits, (std::vector<bool>{false, false}));
+    tap(VK_F9);  // AutoPegar off again
+    h.runForMs(999);
+    EXPECT_EQ(sent, (Texts{"\x11", "O", "O"}));
+    tap(VK_F6);
+    h.runForMs(3000);
+    EXPECT_EQ(sent.size(), 3u);
+}
+
+TEST_F(HotkeyTest, F6UnderGameMasterTypesMataAndLeavesTheSwitch) {
+    h.click<frmMacro>("Command1");
+    tap(VK_F6);
+    EXPECT_EQ(sent, Texts{"\r/Mata\r"});
+    EXPECT_FALSE(macro().AutoOcultar);
+}
+
+TEST_F(HotkeyTest, RepeatsStopUnderGameMasterAndResumeUnderUsuarios) {
+    tap(VK_F9);
+    tap(VK_F6);
+    h.runForMs(998);
+    ASSERT_EQ(sent.size(), 2u);
+    h.click<frmMacro>("Command1");
+    h.runForMs(3000);
+    EXPECT_EQ(sent.size(), 2u);
+    EXPECT_TRUE(macro().AutoOcultar && macro().AutoPegar);
+    setProfile("Usuarios");  // typed by hand, no key pressed
+    h.runForMs(1000);
+    EXPECT_EQ(sent, (Texts{"\x11", "O", "\x11", "O"}));
+}
+
+TEST_F(HotkeyTest, FirstRepeatComesAFullSecondAfterOpening) {
+    macro().AutoOcultar = true;
+    h.runForMs(999);
+    EXPECT_TRUE(sent.empty());
+    h.runForMs(1);
+    EXPECT_EQ(sent, Texts{"O"});
+}
+
+TEST_F(HotkeyTest, SwitchesSurviveACloseAndReopenWhileTheProfileComesBack) {
+    tap(VK_F9);
+    tap(VK_F6);
+    h.click<frmMacro>("Command1");
+    close();
+    EXPECT_TRUE(macro().AutoOcultar && macro().AutoPegar);
+    h.runForMs(5000);  // closed: no poll, no repeat
+    EXPECT_TRUE(keys.queried.empty());
+    EXPECT_TRUE(sent.empty());
+
+    open();
+    EXPECT_EQ(macro().ctrl("Status").text(), "Usuarios");
+    h.runForMs(999);
+    EXPECT_TRUE(sent.empty());
+    h.runForMs(1);
+    EXPECT_EQ(sent, (Texts{"\x11", "O"}));
+}
+
+TEST_F(HotkeyTest, TypingAProfileByHandEqualsItsButton) {
+    setProfile("Game Master");
+    tap(VK_F1);
+    setProfile("game master");
+    tap(VK_F1);
+    h.click<frmMacro>("Command2");
+    EXPECT_EQ(macro().ctrl("Status").text(), "Usuarios");
+    tap(VK_F1);
+    EXPECT_EQ(sent, (Texts{"\r/Show sos\r", "\r/Boveda\r"}));
+}
+
+}  // namespace
