@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "harness.h"
+#include "shell/frmMain.h"
+#include "stopwatch/frmContador.h"
+
+using namespace gt;
+
+namespace {
+
+// The stopwatch opened from the main menu, as the user reaches it.
+struct Stopwatch : ::testing::Test {
+    test::Harness h;
+    void SetUp() override {
+        h.startToMainMenu();
+        h.click<frmMain>("cmdContador");
+    }
+    frmContador& w() { return h.form<frmContador>(); }
+    // The four counters left to right, as the window shows them.
+    std::string shown() {
+        return h.text<frmContador>("MiliSegundos") + ":" + h.text<frmContador>("Segundos") + ":" +
+               h.text<frmContador>("Minutos") + ":" + h.text<frmContador>("Horas");
+    }
+    bool running() { return w().ctrl("Timer1").enabled(); }
+    void ticks(long long n) { h.runForMs(n * 1000); }
+    const std::vector<fake::ShownMessage>& reports() { return h.fakes.messageBox.shown; }
+};
+
+TEST_F(Stopwatch, OpensStoppedAtZeroInPlaceOfTheMainMenu) {
+    EXPECT_TRUE(w().visible());
+    EXPECT_FALSE(h.form<frmMain>().loaded());
+    EXPECT_EQ(shown(), "0:0:0:0");  // never the design-time "00"
+    EXPECT_EQ(frmContador::Design().controls[0].text, "00");
+    EXPECT_FALSE(running());
+    EXPECT_EQ(w().ctrl("Timer1").interval(), 1000);
+    EXPECT_EQ(w().ctrl("Check1").value(), 0.0f);
+    EXPECT_EQ(w().focusSlot(), frmContador::Design().slotOf("Check1"));
+    ticks(5);
+    EXPECT_EQ(shown(), "0:0:0:0");
+}
+
+TEST_F(Stopwatch, CarriesOneUnitPerTickInTheDesignedOrder) {
+    const struct {
+        long long ticks;
+        const char* shows;
+    } cases[] = {
+        {59, "59:0:0:0"},      {60, "0:1:0:0"},       {61, "1:1:0:0"},
+        {3599, "59:59:0:0"},   {3600, "0:60:0:0"},    {3601, "1:0:1:0"},
+        {216000, "0:60:59:0"}, {216001, "1:0:60:0"},  {216002, "2:0:0:1"},
+    };
+    h.click<frmContador>("Command1");
+    long long done = 0;
+    for (const auto& c : cases) {
+        ticks(c.ticks - done);
+        done = c.ticks;
+        EXPECT_EQ(shown(), c.shows) << "after " << c.ticks << " ticks";
+    }
+}
+
+TEST_F(Stopwatch, StopReportsTheCountAndComenzarGoesOnFromIt) {
+    h.click<frmContador>("Command1");
+    ticks(75);
+    h.fakes.messageBox.onShow = [&] { EXPECT_FALSE(running()); };  // off before the box
+    h.click<frmContador>("Command2");
+    ASSERT_EQ(reports().size(), 1u);
+    EXPECT_EQ(reports()[0].prompt, "Tiempo: 15 Segndos, 1 Minutos, 0 Horas, 0 Dias.");
+    EXPECT_EQ(reports()[0].style, vbOKOnly);
+    EXPECT_EQ(reports()[0].title, "Gm_tolvane");
+    EXPECT_EQ(shown(), "15:1:0:0");
+    ticks(10);
+    EXPECT_EQ(shown(), "15:1:0:0");
+
+    h.click<frmContador>("Command1");
+    h.click<frmContador>("Command1");  // already running: changes nothing
+    ticks(45);
+    EXPECT_EQ(shown(), "0:2:0:0");
+}
+
+TEST_F(Stopwatch, StopOnAFreshWindowAndTwiceGivesTheSameReport) {
+    h.click<frmContador>("Command2");
+    h.click<frmContador>("Command2");
+    ASSERT_EQ(reports().size(), 2u);
+    EXPECT_EQ(reports()[0].prompt, "Tiempo: 0 Segndos, 0 Minutos, 0 Horas, 0 Dias.");
+    EXPECT_EQ(reports()[1].prompt, reports()[0].prompt);
+    EXPECT_FALSE(running());
+}
+
+TEST_F(Stopwatch, RestartearZeroesTheCountersAndLeavesTheTimerAlone) {
+    h.click<frmContador>("Command1");
+    ticks(3661);
+    h.click<frmContador>("Command3");
+    EXPECT_EQ(shown(), "0:0:0:0");
+    EXPECT_TRUE(running());
+    ticks(1);
+    EXPECT_EQ(shown(), "1:0:0:0");
+
+    h.click<frmContador>("Command2");
+    h.click<frmContador>("Command3");
+    EXPECT_EQ(shown(), "0:0:0:0");
+    EXPECT_FALSE(running());
+    ticks(3);
+    EXPECT_EQ(shown(), "0:0:0:0");
+}
+
+TEST_F(Stopwatch, ClosingLosesTheCountAndBringsBackTheMainMenu) {
+    h.click<frmContador>("Command1");
+    h.app.checkBoxClicked(w(), w().design().slotOf("Check1"));
+    ticks(42);
+    h.app.closeRequested(w());
+    EXPECT_FALSE(w().loaded());
+    EXPECT_TRUE(h.form<frmMain>().visible());
+    EXPECT_FALSE(h.app.ended());
+    ticks(5);  // the timer went with the window
+
+    h.click<frmMain>("cmdContador");
+    EXPECT_EQ(shown(), "0:0:0:0");
+    EXPECT_FALSE(running());
+    EXPECT_EQ(w().ctrl("Check1").value(), 0.0f);
+}
+
+TEST_F(Stopwatch, SiempreVisibleFollowsTheCheckBox) {
+    auto& calls = h.fakes.topMost.calls;
+    const int check = w().design().slotOf("Check1");
+    h.app.checkBoxClicked(w(), check);
+    h.app.checkBoxClicked(w(), check);
+    h.click<frmContador>("Command1");  // works the same while running
+    h.app.checkBoxClicked(w(), check);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0], std::make_pair(static_cast<Form*>(&w()), true));
+    EXPECT_EQ(calls[1], std::make_pair(static_cast<Form*>(&w()), false));
+    EXPECT_EQ(calls[2], std::make_pair(static_cast<Form*>(&w()), true));
+
+    w().ctrl("Check1").setValue(2.0f);  // grayed: the stacking order is left alone
+    w().Check1_Click();
+    EXPECT_EQ(calls.size(), 3u);
+}
+
+}  // namespace
