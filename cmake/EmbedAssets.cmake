@@ -26,6 +26,9 @@ function(gt_embed_assets target dir)
   foreach(sym IN LISTS symbols)
     string(APPEND index "extern const Registration* const ${sym};\n")
   endforeach()
+  # Declared extern first: a const array at namespace scope would otherwise
+  # be private to this file, and assets.cpp could not find it.
+  string(APPEND index "extern const Registration* const kAll[];\n")
   string(APPEND index "const Registration* const kAll[] = {\n")
   foreach(sym IN LISTS symbols)
     string(APPEND index "    ${sym},\n")
