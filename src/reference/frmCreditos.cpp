@@ -4,6 +4,12 @@
 
 namespace gt {
 
+// One line of 195 characters.
+const char* const frmCreditos::kNote =
+    "Cualquier duda y/o consulta mandame un mail a marnoc@gmtolvane.example - "
+    "Doy clases de programación (servidores y clientes, páginas web) "
+    "y de diseño web, gráficos e indexación. ¡Consultá precios!";
+
 const FormDesign& frmCreditos::Design() {
     static const FormDesign d = [] {
         FormDesign f;
@@ -15,6 +21,27 @@ const FormDesign& frmCreditos::Design() {
         f.backColor = 0x00000000;
         f.showInTaskbar = false;
         f.startPosition = StartPosition::WindowsDefault;
+
+        // Narrower than the picture (185 against 205 px): its right edge is
+        // cut off, and a strip of black shows below it.
+        ControlDesign pic;
+        pic.kind = ControlKind::PictureBox;
+        pic.name = "Picture1";
+        pic.left = 0, pic.top = 0, pic.width = 2775, pic.height = 3495;
+        pic.picture = "pictures/credits.jpg";
+        pic.backColor = 0x00000000;
+        f.controls.push_back(pic);
+
+        ControlDesign note;
+        note.kind = ControlKind::Label;
+        note.name = "Label1";
+        note.text = kNote;
+        note.left = 3000, note.top = 720, note.width = 1815, note.height = 2055;
+        note.foreColor = 0x000000FF;
+        note.alignment = Alignment::Center;
+        note.wordWrap = true;
+        note.transparent = true;
+        f.controls.push_back(note);
         return f;
     }();
     return d;

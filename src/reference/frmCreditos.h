@@ -11,6 +11,9 @@ public:
     const FormDesign& design() const override;
     static const FormDesign& Design();
 
+    // The author's note beside the picture (UTF-8).
+    static const char* const kNote;
+
 protected:
     void bindHandlers(HandlerTable& t) override;
 };

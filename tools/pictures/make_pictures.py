@@ -240,7 +240,7 @@ def draw_cross(size):
     n = size * k
     img = Image.new("RGBA", (n, n), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
-    m = n * 0.16          # margin of the arm ends
+    m = n * 0.2           # margin of the arm ends: the corners stay clear
     w = n * 0.24          # arm width
     ow = n * 0.055        # dark rim
     for (a, b) in (((m, m), (n - m, n - m)), ((n - m, m), (m, n - m))):
@@ -270,7 +270,7 @@ def draw_cross(size):
     hi_alpha = ImageChops.multiply(hi.split()[3], inner.split()[3])
     hi.putalpha(ImageChops.multiply(hi_alpha, mask))
     img.alpha_composite(hi)
-    return img.resize((size, size), Image.LANCZOS)
+    return img.reduce(k)  # a plain average: no ringing into the clear corners
 
 
 def bmp_rows(rows, row_bytes):
