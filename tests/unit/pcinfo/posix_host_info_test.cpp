@@ -1,0 +1,22 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sys/utsname.h>
+
+#include "platform/posix/posix_host_info.h"
+
+namespace {
+
+TEST(PosixHostInfo, AnswersWithTheKernelsNameAndADottedAddress) {
+    gt::posix::PosixHostInfo host;
+    utsname u{};
+    ASSERT_EQ(uname(&u), 0);
+    EXPECT_EQ(host.localHostName(), std::string(u.nodename));
+
+    const auto ip = host.localIp();
+    ASSERT_TRUE(ip.has_value());
+    EXPECT_TRUE(std::regex_match(*ip, std::regex(R"(\d{1,3}\.\d{1,3}\.\d{1,3}\.\d{1,3})"))) << *ip;
+    EXPECT_NE(ip->rfind("169.254.", 0), 0u) << *ip;
+}
+
+}  // namespace
