@@ -378,12 +378,13 @@ def make_splash(out):
              (394, 218), (0, 218)]
     d.polygon([(x * k, y * k) for x, y in hills], fill=(30, 20, 44))
     castle = (30, 20, 44)
-    for x0, y0, x1 in ((268, 150, 280), (282, 160, 312), (314, 142, 326)):
-        d.rectangle((x0 * k, y0 * k, x1 * k, 190 * k), fill=castle)
-        for bx in range(x0, x1, 4):
-            d.rectangle((bx * k, (y0 - 3) * k, (bx + 2) * k, y0 * k), fill=castle)
-    for x, y in ((274, 162), (320, 152), (296, 170)):
-        d.rectangle((x * k, y * k, (x + 2) * k, (y + 4) * k), fill=(255, 210, 110))
+    # (Between the progress bar, which sits at y 152..169, and the bottom.)
+    for x0, y0, x1 in ((196, 176, 204), (205, 182, 227), (228, 172, 236)):
+        d.rectangle((x0 * k, y0 * k, x1 * k, 194 * k), fill=castle)
+        for bx in range(x0, x1, 3):
+            d.rectangle((bx * k, (y0 - 2) * k, (bx + 1.5) * k, y0 * k), fill=castle)
+    for x, y in ((199, 180), (231, 177), (215, 186)):
+        d.rectangle((x * k, y * k, (x + 1.5) * k, (y + 3) * k), fill=(255, 210, 110))
     # Title across the top.
     title = font("LiberationSerif-Bold.ttf", 38 * k)
     shadow = Image.new("RGBA", img.size, (0, 0, 0, 0))
