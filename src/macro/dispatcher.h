@@ -28,9 +28,10 @@ inline constexpr std::string_view kProfileGameMaster = "Game Master";
 // before the poll (0x0001) do not fire.
 inline constexpr std::uint16_t kFreshPress = 0x8001;
 
-inline constexpr int VK_F1 = 0x70, VK_F2 = 0x71, VK_F3 = 0x72, VK_F4 = 0x73, VK_F5 = 0x74,
-                     VK_F6 = 0x75, VK_F7 = 0x76, VK_F8 = 0x77, VK_F9 = 0x78, VK_F10 = 0x79,
-                     VK_F11 = 0x7A, VK_F12 = 0x7B;
+// Virtual-key codes of the function keys (VK_F1 to VK_F12).
+inline constexpr int kVkF1 = 0x70, kVkF2 = 0x71, kVkF3 = 0x72, kVkF4 = 0x73, kVkF5 = 0x74,
+                     kVkF6 = 0x75, kVkF7 = 0x76, kVkF8 = 0x77, kVkF9 = 0x78, kVkF10 = 0x79,
+                     kVkF11 = 0x7A, kVkF12 = 0x7B;
 
 // The repeated characters: code 17 for AutoPegar, "O" for AutoOcultar.
 inline constexpr std::string_view kPegarText = "\x11";
@@ -51,26 +52,26 @@ struct KeyEntry {
 // The two tables, in the order their keys are polled. Every command is a
 // line of its own between two Enter presses (CR).
 inline constexpr KeyEntry kUserKeys[] = {
-    {VK_F1, KeyAction::Type, "\r/Boveda\r"},
-    {VK_F2, KeyAction::Type, "\r/Online\r"},
-    {VK_F3, KeyAction::Type, "\r/Resucitar\r\r/Curar\r"},
-    {VK_F4, KeyAction::Type, "\r/OnlineGm\r"},
-    {VK_F6, KeyAction::ToggleOcultar, {}},
-    {VK_F7, KeyAction::Type, "\r/Meditar\r"},
-    {VK_F8, KeyAction::Type, "\r/Comerciar\r"},
-    {VK_F12, KeyAction::Type, "\r/Salir\r"},
-    {VK_F9, KeyAction::TogglePegar, {}},
+    {kVkF1, KeyAction::Type, "\r/Boveda\r"},
+    {kVkF2, KeyAction::Type, "\r/Online\r"},
+    {kVkF3, KeyAction::Type, "\r/Resucitar\r\r/Curar\r"},
+    {kVkF4, KeyAction::Type, "\r/OnlineGm\r"},
+    {kVkF6, KeyAction::ToggleOcultar, {}},
+    {kVkF7, KeyAction::Type, "\r/Meditar\r"},
+    {kVkF8, KeyAction::Type, "\r/Comerciar\r"},
+    {kVkF12, KeyAction::Type, "\r/Salir\r"},
+    {kVkF9, KeyAction::TogglePegar, {}},
 };
 
 inline constexpr KeyEntry kGameMasterKeys[] = {
-    {VK_F1, KeyAction::Type, "\r/Show sos\r"},
-    {VK_F2, KeyAction::Type, "\r/Online\r"},
-    {VK_F3, KeyAction::Type, "\r/Telep yo 1 50 50\r\r/Curar\r"},
-    {VK_F4, KeyAction::Type, "\r/Teleploc\r"},
-    {VK_F6, KeyAction::Type, "\r/Mata\r"},
-    {VK_F7, KeyAction::Type, "\r/Meditar\r"},
-    {VK_F8, KeyAction::Type, "\r/Comerciar\r"},
-    {VK_F12, KeyAction::Type, "\r/Salir\r"},
+    {kVkF1, KeyAction::Type, "\r/Show sos\r"},
+    {kVkF2, KeyAction::Type, "\r/Online\r"},
+    {kVkF3, KeyAction::Type, "\r/Telep yo 1 50 50\r\r/Curar\r"},
+    {kVkF4, KeyAction::Type, "\r/Teleploc\r"},
+    {kVkF6, KeyAction::Type, "\r/Mata\r"},
+    {kVkF7, KeyAction::Type, "\r/Meditar\r"},
+    {kVkF8, KeyAction::Type, "\r/Comerciar\r"},
+    {kVkF12, KeyAction::Type, "\r/Salir\r"},
 };
 
 class HotkeyDispatcher {

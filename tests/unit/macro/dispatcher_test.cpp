@@ -72,7 +72,7 @@ struct DispatcherTest : ::testing::Test {
 };
 
 TEST_F(DispatcherTest, EachActionIsCarriedOutBeforeTheNextKeyIsQueried) {
-    keys.answer = {{VK_F1, 0x8001}, {VK_F3, 0x8001}, {VK_F6, 0x8001}, {VK_F12, 0x8001}};
+    keys.answer = {{kVkF1, 0x8001}, {kVkF3, 0x8001}, {kVkF6, 0x8001}, {kVkF12, 0x8001}};
     d.PollTick();
     const std::vector<std::string> expected = {
         "query F1",  "type \r/Boveda\r",
@@ -93,7 +93,7 @@ TEST_F(DispatcherTest, EachActionIsCarriedOutBeforeTheNextKeyIsQueried) {
 TEST_F(DispatcherTest, EachTableChecksTheProfileOnItsOwn) {
     // Should the text change between the two reads of one tick, both tables run.
     profiles = {"Usuarios", "Game Master"};
-    keys.answer = {{VK_F1, 0x8001}};
+    keys.answer = {{kVkF1, 0x8001}};
     d.PollTick();
     ASSERT_EQ(journal.lines.size(), 9u + 1u + 8u);
     EXPECT_EQ(journal.lines[1], "type \r/Boveda\r");

@@ -52,21 +52,21 @@ struct KeyCase {
 
 // What each key types, byte for byte.
 const KeyCase kKeyCases[] = {
-    {"Usuarios", VK_F1, "\r/Boveda\r"},
-    {"Usuarios", VK_F2, "\r/Online\r"},
-    {"Usuarios", VK_F3, "\r/Resucitar\r\r/Curar\r"},
-    {"Usuarios", VK_F4, "\r/OnlineGm\r"},
-    {"Usuarios", VK_F7, "\r/Meditar\r"},
-    {"Usuarios", VK_F8, "\r/Comerciar\r"},
-    {"Usuarios", VK_F12, "\r/Salir\r"},
-    {"Game Master", VK_F1, "\r/Show sos\r"},
-    {"Game Master", VK_F2, "\r/Online\r"},
-    {"Game Master", VK_F3, "\r/Telep yo 1 50 50\r\r/Curar\r"},
-    {"Game Master", VK_F4, "\r/Teleploc\r"},
-    {"Game Master", VK_F6, "\r/Mata\r"},
-    {"Game Master", VK_F7, "\r/Meditar\r"},
-    {"Game Master", VK_F8, "\r/Comerciar\r"},
-    {"Game Master", VK_F12, "\r/Salir\r"},
+    {"Usuarios", kVkF1, "\r/Boveda\r"},
+    {"Usuarios", kVkF2, "\r/Online\r"},
+    {"Usuarios", kVkF3, "\r/Resucitar\r\r/Curar\r"},
+    {"Usuarios", kVkF4, "\r/OnlineGm\r"},
+    {"Usuarios", kVkF7, "\r/Meditar\r"},
+    {"Usuarios", kVkF8, "\r/Comerciar\r"},
+    {"Usuarios", kVkF12, "\r/Salir\r"},
+    {"Game Master", kVkF1, "\r/Show sos\r"},
+    {"Game Master", kVkF2, "\r/Online\r"},
+    {"Game Master", kVkF3, "\r/Telep yo 1 50 50\r\r/Curar\r"},
+    {"Game Master", kVkF4, "\r/Teleploc\r"},
+    {"Game Master", kVkF6, "\r/Mata\r"},
+    {"Game Master", kVkF7, "\r/Meditar\r"},
+    {"Game Master", kVkF8, "\r/Comerciar\r"},
+    {"Game Master", kVkF12, "\r/Salir\r"},
 };
 
 TEST(HotkeyTable, EachKeyTypesItsTextInOneInjectionWithoutWaiting) {
@@ -86,33 +86,33 @@ TEST(HotkeyTable, EachKeyTypesItsTextInOneInjectionWithoutWaiting) {
 
 TEST_F(HotkeyTest, KeysArePolledInTableOrderAndOthersNever) {
     h.runForMs(1);
-    EXPECT_EQ(keys.queried, (std::vector<int>{VK_F1, VK_F2, VK_F3, VK_F4, VK_F6, VK_F7, VK_F8,
-                                              VK_F12, VK_F9}));
+    EXPECT_EQ(keys.queried, (std::vector<int>{kVkF1, kVkF2, kVkF3, kVkF4, kVkF6, kVkF7, kVkF8,
+                                              kVkF12, kVkF9}));
     keys.queried.clear();
     h.click<frmMacro>("Command1");
     h.runForMs(1);
     EXPECT_EQ(keys.queried,
-              (std::vector<int>{VK_F1, VK_F2, VK_F3, VK_F4, VK_F6, VK_F7, VK_F8, VK_F12}));
+              (std::vector<int>{kVkF1, kVkF2, kVkF3, kVkF4, kVkF6, kVkF7, kVkF8, kVkF12}));
     // F5, F10, F11 and the Game Master's F9 do nothing, in either profile.
     for (const char* button : {"Command2", "Command1"}) {
         h.click<frmMacro>(button);
-        for (int vk : {VK_F5, VK_F10, VK_F11}) keys.press(vk);
-        if (std::string(button) == "Command1") keys.press(VK_F9);
+        for (int vk : {kVkF5, kVkF10, kVkF11}) keys.press(vk);
+        if (std::string(button) == "Command1") keys.press(kVkF9);
         h.runForMs(50);
         EXPECT_TRUE(sent.empty()) << button;
         EXPECT_FALSE(macro().AutoPegar);
     }
-    for (int vk : {VK_F5, VK_F10, VK_F11, VK_F9})  // their presses were never read
-        EXPECT_EQ(keys.script[vk].size(), vk == VK_F9 ? 1u : 2u);
+    for (int vk : {kVkF5, kVkF10, kVkF11, kVkF9})  // their presses were never read
+        EXPECT_EQ(keys.script[vk].size(), vk == kVkF9 ? 1u : 2u);
 }
 
 TEST_F(HotkeyTest, AHeldKeyFiresOnceAndAgainAfterARelease) {
-    keys.press(VK_F1);
+    keys.press(kVkF1);
     h.runForMs(5000);
     EXPECT_EQ(sent, Texts{"\r/Boveda\r"});
-    keys.release(VK_F1);
+    keys.release(kVkF1);
     h.runForMs(10);
-    keys.press(VK_F1);
+    keys.press(kVkF1);
     h.runForMs(10);
     EXPECT_EQ(sent, (Texts{"\r/Boveda\r", "\r/Boveda\r"}));
 }
@@ -125,7 +125,7 @@ TEST_F(HotkeyTest, OnlyExactly0x8001Fires) {
                  {0xFFFF, false}, {0x0000, false}, {0x8001, true}};
     for (const auto& c : cases) {
         h.fakes.injector.sent.clear();
-        keys.script[VK_F2].push_back(c.state);
+        keys.script[kVkF2].push_back(c.state);
         h.runForMs(1);
         EXPECT_EQ(sent.size(), c.fires ? 1u : 0u) << std::hex << c.state;
     }
@@ -135,12 +135,12 @@ TEST_F(HotkeyTest, F2AndF12InOneTickTypeOnlineFirst) {
     for (const char* button : {"Command2", "Command1"}) {
         h.click<frmMacro>(button);
         h.fakes.injector.sent.clear();
-        keys.press(VK_F12);
-        keys.press(VK_F2);
+        keys.press(kVkF12);
+        keys.press(kVkF2);
         h.runForMs(1);
         EXPECT_EQ(sent, (Texts{"\r/Online\r", "\r/Salir\r"})) << button;
-        keys.release(VK_F2);
-        keys.release(VK_F12);
+        keys.release(kVkF2);
+        keys.release(kVkF12);
     }
 }
 
@@ -151,7 +151,7 @@ TEST_F(HotkeyTest, ATextThatIsNoProfileQueriesNoKeyAndTypesNoRepeat) {
         setProfile(text);
         keys.queried.clear();
         h.fakes.injector.sent.clear();
-        keys.press(VK_F1);
+        keys.press(kVkF1);
         h.runForMs(2000);
         EXPECT_TRUE(keys.queried.empty());
         EXPECT_TRUE(sent.empty());
@@ -160,32 +160,32 @@ TEST_F(HotkeyTest, ATextThatIsNoProfileQueriesNoKeyAndTypesNoRepeat) {
 }
 
 TEST_F(HotkeyTest, TogglesInTheUserProfileDriveTheRepeats) {
-    tap(VK_F9);
+    tap(kVkF9);
     EXPECT_TRUE(macro().AutoPegar);
-    tap(VK_F6);
+    tap(kVkF6);
     EXPECT_TRUE(macro().AutoOcultar);
     EXPECT_TRUE(sent.empty());  // a toggle types nothing itself
     h.runForMs(1000 - 2);       // the first repeat tick, 1000 ms after opening
     EXPECT_EQ(sent, (Texts{"\x11", "O"}));
     EXPECT_EQ(h.fakes.injector.waits, (std::vector<bool>{false, false}));
-    tap(VK_F9);  // AutoPegar off again
+    tap(kVkF9);  // AutoPegar off again
     h.runForMs(999);
     EXPECT_EQ(sent, (Texts{"\x11", "O", "O"}));
-    tap(VK_F6);
+    tap(kVkF6);
     h.runForMs(3000);
     EXPECT_EQ(sent.size(), 3u);
 }
 
 TEST_F(HotkeyTest, F6UnderGameMasterTypesMataAndLeavesTheSwitch) {
     h.click<frmMacro>("Command1");
-    tap(VK_F6);
+    tap(kVkF6);
     EXPECT_EQ(sent, Texts{"\r/Mata\r"});
     EXPECT_FALSE(macro().AutoOcultar);
 }
 
 TEST_F(HotkeyTest, RepeatsStopUnderGameMasterAndResumeUnderUsuarios) {
-    tap(VK_F9);
-    tap(VK_F6);
+    tap(kVkF9);
+    tap(kVkF6);
     h.runForMs(998);
     ASSERT_EQ(sent.size(), 2u);
     h.click<frmMacro>("Command1");
@@ -206,8 +206,8 @@ TEST_F(HotkeyTest, FirstRepeatComesAFullSecondAfterOpening) {
 }
 
 TEST_F(HotkeyTest, SwitchesSurviveACloseAndReopenWhileTheProfileComesBack) {
-    tap(VK_F9);
-    tap(VK_F6);
+    tap(kVkF9);
+    tap(kVkF6);
     h.click<frmMacro>("Command1");
     close();
     EXPECT_TRUE(macro().AutoOcultar && macro().AutoPegar);
@@ -225,12 +225,12 @@ TEST_F(HotkeyTest, SwitchesSurviveACloseAndReopenWhileTheProfileComesBack) {
 
 TEST_F(HotkeyTest, TypingAProfileByHandEqualsItsButton) {
     setProfile("Game Master");
-    tap(VK_F1);
+    tap(kVkF1);
     setProfile("game master");
-    tap(VK_F1);
+    tap(kVkF1);
     h.click<frmMacro>("Command2");
     EXPECT_EQ(macro().ctrl("Status").text(), "Usuarios");
-    tap(VK_F1);
+    tap(kVkF1);
     EXPECT_EQ(sent, (Texts{"\r/Show sos\r", "\r/Boveda\r"}));
 }
 
