@@ -1,29 +1,28 @@
 #include "reference/frmComandos.h"
 
-#include "shell/app.h"
+#include "reference/text_window.h"
 
 namespace gt {
 
+// Shows the Game Master command help.
+// No handlers: nothing runs in this window.
+// Read-only: the user can scroll and select, never change the text.
 const FormDesign& frmComandos::Design() {
-    static const FormDesign d = [] {
-        FormDesign f;
-        f.name = "frmComandos";
-        f.caption = "Comandos Gm";
-        f.border = BorderKind::FixedToolWindow;
-        f.clientWidth = 5550;
-        f.clientHeight = 4440;
-        f.backColor = 0x00000000;
-        f.showInTaskbar = false;
-        f.startPosition = StartPosition::WindowsDefault;
-        return f;
-    }();
+    static const FormDesign d = textWindowDesign({
+        .name = "frmComandos",
+        .caption = "Comandos Gm",
+        .clientWidth = 5550,
+        .clientHeight = 4440,
+        .textWidth = 5295,
+        .textHeight = 4215,
+        .asset = "text/comandos.txt",
+        .editable = false,
+    });
     return d;
 }
 
 const FormDesign& frmComandos::design() const { return Design(); }
 
-void frmComandos::bindHandlers(HandlerTable& t) {
-    (void)t;
-}
+void frmComandos::bindHandlers(HandlerTable&) {}
 
 }  // namespace gt

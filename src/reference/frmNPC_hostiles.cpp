@@ -1,29 +1,28 @@
 #include "reference/frmNPC_hostiles.h"
 
-#include "shell/app.h"
+#include "reference/text_window.h"
 
 namespace gt {
 
+// Shows the numbers of the hostile NPCs.
+// No handlers: nothing runs in this window.
+// Read-only: the user can scroll and select, never change the text.
 const FormDesign& frmNPC_hostiles::Design() {
-    static const FormDesign d = [] {
-        FormDesign f;
-        f.name = "frmNPC_hostiles";
-        f.caption = "Listado de NPC - HOSTILES";
-        f.border = BorderKind::FixedToolWindow;
-        f.clientWidth = 2745;
-        f.clientHeight = 1920;
-        f.backColor = 0x00000000;
-        f.showInTaskbar = false;
-        f.startPosition = StartPosition::WindowsDefault;
-        return f;
-    }();
+    static const FormDesign d = textWindowDesign({
+        .name = "frmNPC_hostiles",
+        .caption = "Listado de NPC - HOSTILES",
+        .clientWidth = 2745,
+        .clientHeight = 1920,
+        .textWidth = 2535,
+        .textHeight = 1695,
+        .asset = "text/npc_hostiles.txt",
+        .editable = false,
+    });
     return d;
 }
 
 const FormDesign& frmNPC_hostiles::design() const { return Design(); }
 
-void frmNPC_hostiles::bindHandlers(HandlerTable& t) {
-    (void)t;
-}
+void frmNPC_hostiles::bindHandlers(HandlerTable&) {}
 
 }  // namespace gt

@@ -1,29 +1,28 @@
 #include "reference/frmReglamento.h"
 
-#include "shell/app.h"
+#include "reference/text_window.h"
 
 namespace gt {
 
+// Shows the rules of the game.
+// No handlers: nothing runs in this window.
+// Read-only: the user can scroll and select, never change the text.
 const FormDesign& frmReglamento::Design() {
-    static const FormDesign d = [] {
-        FormDesign f;
-        f.name = "frmReglamento";
-        f.caption = "Reglamento";
-        f.border = BorderKind::FixedToolWindow;
-        f.clientWidth = 5550;
-        f.clientHeight = 6375;
-        f.backColor = 0x00000000;
-        f.showInTaskbar = false;
-        f.startPosition = StartPosition::WindowsDefault;
-        return f;
-    }();
+    static const FormDesign d = textWindowDesign({
+        .name = "frmReglamento",
+        .caption = "Reglamento",
+        .clientWidth = 5550,
+        .clientHeight = 6375,
+        .textWidth = 5295,
+        .textHeight = 6135,
+        .asset = "text/reglamento.txt",
+        .editable = false,
+    });
     return d;
 }
 
 const FormDesign& frmReglamento::design() const { return Design(); }
 
-void frmReglamento::bindHandlers(HandlerTable& t) {
-    (void)t;
-}
+void frmReglamento::bindHandlers(HandlerTable&) {}
 
 }  // namespace gt

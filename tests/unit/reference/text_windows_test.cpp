@@ -1,0 +1,161 @@
+// The five text reference windows: their design, opening from the main
+// menu, and what is left of an edit after the objects window closes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "assets/assets.h"
+#include "harness.h"
+#include "reference/frmComandos.h"
+#include "reference/frmNPC.h"
+#include "reference/frmNPC_hostiles.h"
+#include "reference/frmObjetos.h"
+#include "reference/frmReglamento.h"
+#include "shell/cp1252.h"
+#include "shell/frmMain.h"
+
+using namespace gt;
+
+namespace {
+
+struct WindowCase {
+    const FormDesign& (*design)();
+    const char* button;  // on the main menu
+    const char* name;
+    const char* caption;
+    int clientWidth, clientHeight;
+    int textWidth, textHeight;
+    const char* asset;
+    bool editable;
+};
+
+const WindowCase kWindows[] = {
+    {&frmComandos::Design, "cmdComandos", "frmComandos", "Comandos Gm", 5550, 4440, 5295, 4215,
+     "text/comandos.txt", false},
+    {&frmReglamento::Design, "cmdReglamento", "frmReglamento", "Reglamento", 5550, 6375, 5295,
+     6135, "text/reglamento.txt", false},
+    {&frmNPC::Design, "cmdNpc", "frmNPC", "NPC Comunes", 2715, 1935, 2535, 1695, "text/npc.txt",
+     false},
+    {&frmNPC_hostiles::Design, "cmdNpsHost", "frmNPC_hostiles", "Listado de NPC - HOSTILES", 2745,
+     1920, 2535, 1695, "text/npc_hostiles.txt", false},
+    {&frmObjetos::Design, "cmdObj", "frmObjetos", "Lista de Objetos (Util para editar Charfiles)",
+     4680, 6555, 4455, 6255, "text/objetos.txt", true},
+};
+
+TEST(TextWindows, DesignOfEachWindow) {
+    for (const WindowCase& w : kWindows) {
+        SCOPED_TRACE(w.name);
+        const FormDesign& d = w.design();
+        EXPECT_EQ(d.name, w.name);
+        EXPECT_EQ(d.caption, w.caption);
+        EXPECT_EQ(d.border, BorderKind::FixedToolWindow);
+        EXPECT_EQ(d.clientWidth, w.clientWidth);
+        EXPECT_EQ(d.clientHeight, w.clientHeight);
+        EXPECT_EQ(d.backColor, Color{0x00000000});
+        EXPECT_FALSE(d.hasIcon);
+        EXPECT_FALSE(d.showInTaskbar);
+        EXPECT_EQ(d.startPosition, StartPosition::WindowsDefault);
+        EXPECT_TRUE(d.picture.empty());
+
+        ASSERT_EQ(d.controls.size(), 1u);
+        const ControlDesign& t = d.controls[0];
+        EXPECT_EQ(t.kind, ControlKind::TextBox);
+        EXPECT_EQ(t.name, "Text1");
+        EXPECT_EQ(t.index, -1);
+        EXPECT_EQ(t.left, 120);
+        EXPECT_EQ(t.top, 120);
+        EXPECT_EQ(t.width, w.textWidth);
+        EXPECT_EQ(t.height, w.textHeight);
+        EXPECT_LE(t.left + t.width, w.clientWidth);
+        EXPECT_LE(t.top + t.height, w.clientHeight);
+        EXPECT_TRUE(t.multiLine);
+        EXPECT_TRUE(t.vScroll);
+        EXPECT_FALSE(t.hScroll) << "long lines wrap instead";
+        EXPECT_EQ(t.readOnly, !w.editable);
+        EXPECT_FALSE(t.backColor.has_value()) << "system window colours";
+        EXPECT_FALSE(t.foreColor.has_value());
+        EXPECT_TRUE(t.fontName.empty());
+        EXPECT_EQ(t.tabIndex, 0);
+        EXPECT_TRUE(t.container.empty());
+        EXPECT_EQ(t.text, cp1252::toUtf8(assets::text(w.asset)));
+    }
+}
+
+struct TextWindowsTest : ::testing::Test {
+    test::Harness h;
+    void SetUp() override { h.startToMainMenu(); }
+
+    Form* findForm(const char* name) {
+        for (Form* f : h.app.forms())
+            if (f->name() == name) return f;
+        return nullptr;
+    }
+    int count(const char* name) {
+        int n = 0;
+        for (Form* f : h.app.forms()) n += f->name() == name;
+        return n;
+    }
+};
+
+TEST_F(TextWindowsTest, MainMenuButtonOpensTheWindowWithItsTextAndFocus) {
+    for (const WindowCase& w : kWindows) {
+        SCOPED_TRACE(w.name);
+        h.click<frmMain>(w.button);
+        Form* f = findForm(w.name);
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(f->loaded());
+        EXPECT_TRUE(f->visible());
+        EXPECT_EQ(f->ctrl("Text1").text(), cp1252::toUtf8(assets::text(w.asset)));
+        EXPECT_EQ(f->focusSlot(), f->design().slotOf("Text1"));
+
+        // A second press while it is open makes no second copy and leaves
+        // the window as it is.
+        h.click<frmMain>(w.button);
+        EXPECT_EQ(count(w.name), 1);
+        EXPECT_EQ(findForm(w.name), f);
+        EXPECT_TRUE(f->visible());
+    }
+    EXPECT_TRUE(h.form<frmMain>().visible());
+}
+
+TEST_F(TextWindowsTest, ClosingAndReopeningShowsTheTextAgain) {
+    for (const WindowCase& w : kWindows) {
+        SCOPED_TRACE(w.name);
+        h.click<frmMain>(w.button);
+        Form* f = findForm(w.name);
+        ASSERT_NE(f, nullptr);
+        h.app.closeRequested(*f);
+        EXPECT_FALSE(f->loaded());
+        h.click<frmMain>(w.button);
+        EXPECT_EQ(findForm(w.name), f);
+        ASSERT_TRUE(f->loaded());
+        EXPECT_EQ(f->ctrl("Text1").text(), w.design().controls[0].text);
+    }
+}
+
+TEST_F(TextWindowsTest, ObjectsEditIsGoneAfterTheWindowCloses) {
+    h.click<frmMain>("cmdObj");
+    frmObjetos& f = h.form<frmObjetos>();
+    const int slot = f.design().slotOf("Text1");
+    const std::string shipped = f.ctrl("Text1").text();
+
+    // The user deletes the first section and types a note at the top.
+    std::string edited = "Mis notas\r\n" + shipped.substr(shipped.find("[OBJ2]"));
+    h.app.textEdited(f, slot, edited);
+    EXPECT_EQ(f.ctrl("Text1").text(), edited);
+
+    // Closing unloads the window; the edit goes with its controls.
+    h.app.closeRequested(f);
+    EXPECT_FALSE(f.loaded());
+    EXPECT_FALSE(h.app.ended()) << "the main menu is still open";
+
+    h.click<frmMain>("cmdObj");
+    ASSERT_TRUE(f.loaded());
+    const std::string& again = f.ctrl("Text1").text();
+    EXPECT_EQ(again, shipped);
+    EXPECT_EQ(again.substr(0, again.find("\r\n")), "[OBJ1]");
+    // The design itself was never touched.
+    EXPECT_EQ(frmObjetos::Design().controls[0].text, shipped);
+}
+
+}  // namespace
