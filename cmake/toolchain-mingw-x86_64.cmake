@@ -1,0 +1,19 @@
+# Cross-building the Windows program with Debian's mingw-w64 (x86_64).
+#   cmake -S . -B build-win64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-x86_64.cmake
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(_gt_triple x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${_gt_triple}-gcc)
+set(CMAKE_CXX_COMPILER ${_gt_triple}-g++)
+set(CMAKE_RC_COMPILER ${_gt_triple}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${_gt_triple})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# One self-contained .exe: the C and C++ runtimes and winpthreads are linked
+# in, so nothing but system DLLs is needed.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")

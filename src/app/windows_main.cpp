@@ -1,0 +1,83 @@
+// The Windows program: the real platform services, the Win32 renderer and the
+// message loop around the platform-free core.
+#include "platform/win32/win32_services.h"
+#include "ui/win32/message_loop.h"
+
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/win32/win32_services.h"
+#include "shell/app.h"
+#include "shell/clock.h"
+#include "ui/win32/message_loop.h"
+#include "ui/win32/renderer.h"
+
+namespace {
+
+// Test hook for the end-to-end tests: the program's time runs this many
+// times slower, so that the splash stays long enough to be photographed.
+class SlowClock final : public gt::Clock {
+public:
+    explicit SlowClock(int factor) : factor_(factor) {}
+    gt::TimePoint now() const override { return base_.now() / factor_; }
+
+private:
+    gt::SteadyClock base_;
+    int factor_;
+};
+
+int envInt(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::atoi(v) : 0;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // for the picture decoder
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&icc);
+
+    gt::win32::KeyStateWin32 keys;
+    gt::win32::KeyInjectorWin32 injector;
+    gt::win32::CursorWin32 cursor;
+    gt::win32::TopMostWin32 topMost;
+    gt::win32::NotifyIconWin32 notifyIcon;
+    gt::win32::ScreenWin32 screen;
+    gt::win32::MessageBoxWin32 messageBox;
+
+    gt::Services services;
+    services.keys = &keys;
+    services.injector = &injector;
+    services.cursor = &cursor;
+    services.topMost = &topMost;
+    services.notifyIcon = &notifyIcon;
+    services.screen = &screen;
+    services.messageBox = &messageBox;
+
+    std::unique_ptr<gt::Clock> clock;
+    if (const int slow = envInt("GMTOLVANE_SLOWDOWN"); slow > 1)
+        clock = std::make_unique<SlowClock>(slow);
+    else
+        clock = std::make_unique<gt::SteadyClock>();
+
+    gt::App app(*clock, services);
+    gt::win32::Win32Renderer renderer(app, instance);
+    renderer.ownsNotifyIcon = [&](HWND h) { return notifyIcon.owns(h); };
+    renderer.taskbarCreated = [&] { notifyIcon.readdAll(); };
+    // Test hook for the end-to-end tests: a line per window event.
+    if (const char* path = std::getenv("GMTOLVANE_TRACE")) renderer.trace = std::fopen(path, "a");
+    app.setObserver(&renderer);
+
+    app.start();
+    gt::win32::runMessageLoop(app, renderer);
+
+    // No dead icon left in the task bar.
+    notifyIcon.removeAll();
+    if (renderer.trace) std::fclose(renderer.trace);
+    return 0;
+}

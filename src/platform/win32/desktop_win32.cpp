@@ -1,0 +1,55 @@
+#include "platform/win32/win32_services.h"
+
+#include "shell/form.h"
+
+namespace gt::win32 {
+
+std::wstring widen(std::string_view s) {
+    if (s.empty()) return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+    std::wstring w(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+    return w;
+}
+
+std::string narrow(std::wstring_view w) {
+    if (w.empty()) return {};
+    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
+                                      nullptr, nullptr);
+    std::string s(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr,
+                        nullptr);
+    return s;
+}
+
+bool CursorWin32::GetCursorPos(PointApi& p) {
+    POINT pt{};
+    if (!::GetCursorPos(&pt)) return false;
+    p.x = pt.x;
+    p.y = pt.y;
+    return true;
+}
+
+void TopMostWin32::setTopMost(Form& form, bool topMost) {
+    HWND hwnd = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(form.hWnd()));
+    SetWindowPos(hwnd, topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE);
+}
+
+int ScreenWin32::TwipsPerPixelX() {
+    HDC dc = GetDC(nullptr);
+    const int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSX) : 96;
+    if (dc) ReleaseDC(nullptr, dc);
+    return dpi > 0 ? 1440 / dpi : 15;
+}
+
+int MessageBoxWin32::MsgBox(std::string_view prompt, int style, std::string_view title) {
+    // Modal to the program's active window; OK only and no icon unless the
+    // caller asks for more.
+    HWND owner = GetActiveWindow();
+    const int r = MessageBoxW(owner, widen(prompt).c_str(), widen(title).c_str(),
+                              static_cast<UINT>(style) | MB_SETFOREGROUND);
+    return r == 0 ? vbOK : r;
+}
+
+}  // namespace gt::win32

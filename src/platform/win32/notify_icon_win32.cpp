@@ -1,0 +1,88 @@
+#include "platform/win32/win32_services.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace gt::win32 {
+
+#if defined(_WIN32) && !defined(_WIN64)
+// The first-version narrow record of a 32-bit program is the designed one.
+static_assert(NOTIFYICONDATAA_V1_SIZE == NotifyIconData::kSize32,
+              "first-version NOTIFYICONDATAA must be 88 bytes on 32-bit Windows");
+#endif
+
+namespace {
+
+// The record as Shell_NotifyIconA takes it.
+NOTIFYICONDATAA toNative(const NotifyIconData& d) {
+    NOTIFYICONDATAA n;
+    std::memset(&n, 0, sizeof n);
+    // The core fills the 32-bit size; a 64-bit program passes its own
+    // first-version size (104 bytes) for the same fields.
+    n.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    n.hWnd = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(d.hWnd));
+    n.uID = d.uID;
+    n.uFlags = d.uFlags;
+    n.uCallbackMessage = d.uCallbackMessage;
+    n.hIcon = reinterpret_cast<HICON>(static_cast<std::uintptr_t>(d.hIcon));
+    static_assert(sizeof n.szTip >= 64, "first-version tip field");
+    std::memcpy(n.szTip, d.szTip.data(), 64);
+    if (!std::memchr(n.szTip, '\0', 64)) n.szTip[63] = '\0';  // never pass an unterminated tip
+    return n;
+}
+
+bool sameIcon(const NotifyIconData& a, const NotifyIconData& b) {
+    return a.hWnd == b.hWnd && a.uID == b.uID;
+}
+
+}  // namespace
+
+bool NotifyIconWin32::ShellNotifyIcon(NotifyMessage message, const NotifyIconData& data) {
+    NOTIFYICONDATAA n = toNative(data);
+    const BOOL ok = Shell_NotifyIconA(static_cast<DWORD>(message), &n);
+    auto same = [&](const NotifyIconData& o) { return sameIcon(o, data); };
+    switch (message) {
+    case NotifyMessage::Add:
+        if (ok) {
+            icons_.erase(std::remove_if(icons_.begin(), icons_.end(), same), icons_.end());
+            icons_.push_back(data);
+        }
+        break;
+    case NotifyMessage::Modify:
+        for (auto& o : icons_)
+            if (same(o)) o = data;
+        break;
+    case NotifyMessage::Delete:
+        icons_.erase(std::remove_if(icons_.begin(), icons_.end(), same), icons_.end());
+        break;
+    }
+    return ok != FALSE;
+}
+
+void NotifyIconWin32::readdAll() {
+    for (const auto& d : icons_) {
+        NOTIFYICONDATAA n = toNative(d);
+        Shell_NotifyIconA(NIM_ADD, &n);
+    }
+}
+
+void NotifyIconWin32::removeAll() {
+    for (const auto& d : icons_) {
+        NOTIFYICONDATAA n = toNative(d);
+        Shell_NotifyIconA(NIM_DELETE, &n);
+    }
+    icons_.clear();
+}
+
+bool NotifyIconWin32::owns(HWND hwnd) const {
+    return std::any_of(icons_.begin(), icons_.end(),
+                       [&](const NotifyIconData& o) {
+                           return o.hWnd == reinterpret_cast<std::uintptr_t>(hwnd);
+                       });
+}
+
+NotifyIconWin32::~NotifyIconWin32() { removeAll(); }
+
+}  // namespace gt::win32

@@ -1,0 +1,108 @@
+// The Windows implementations of the platform services (key state, keystroke
+// injection, cursor, top-most band, notification icon, message box, screen).
+// Plain Win32; nothing here knows a window of the program.
+#pragma once
+
+// The core's headers come first: the system headers define macros (NIF_TIP,
+// MessageBox) that would otherwise rename the core's own names.
+#include "platform/cursor.h"
+#include "platform/key_injector.h"
+#include "platform/key_state.h"
+#include "platform/message_box.h"
+#include "platform/notify_icon.h"
+#include "platform/screen.h"
+#include "platform/top_most.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+// The core's own MessageBox class must keep its name in this unit.
+#undef MessageBox
+
+#include <array>
+#include <string>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+
+namespace gt::win32 {
+
+// GetAsyncKeyState's "pressed since the last query" bit is shared by every
+// program that polls the same key, so another poller can take it from us.
+// We keep our own record of each key's last seen state and report a press
+// whenever the key is down now and was up at our previous query, as well as
+// the platform's press-and-release between two queries. A key that stays down
+// reads 0x8000 even while the keyboard's auto-repeat sets the platform's bit.
+class KeyStateWin32 final : public KeyState {
+public:
+    std::uint16_t GetAsyncKeyState(int virtualKey) override;
+
+    // The rule itself, apart from the platform call (raw: what
+    // ::GetAsyncKeyState returned; wasDown: our record for the key).
+    static std::uint16_t combine(std::uint16_t raw, bool wasDown);
+
+private:
+    std::array<bool, 256> down_{};
+};
+
+// Types text into the window that has the keyboard focus with SendInput, one
+// text as one batch. Each character goes through the keyboard layout of the
+// focused window's thread, with scan codes; only characters that layout
+// cannot type go as Unicode packets.
+class KeyInjectorWin32 final : public KeyInjector {
+public:
+    void SendKeys(std::string_view text, bool wait) override;
+
+    // The keystrokes for `text` on layout `hkl` (exposed for the tests).
+    static std::vector<INPUT> keystrokes(std::string_view text, HKL hkl);
+};
+
+class CursorWin32 final : public CursorPosition {
+public:
+    bool GetCursorPos(PointApi& p) override;
+};
+
+class TopMostWin32 final : public TopMost {
+public:
+    void setTopMost(Form& form, bool topMost) override;
+};
+
+class ScreenWin32 final : public Screen {
+public:
+    int TwipsPerPixelX() override;
+};
+
+class MessageBoxWin32 final : public MessageBox {
+public:
+    int MsgBox(std::string_view prompt, int style, std::string_view title) override;
+};
+
+// The notification-area icon through Shell_NotifyIconA with the first-version
+// record. Icons added are remembered so that they can be added again when the
+// task bar restarts, and removed when the program ends.
+class NotifyIconWin32 final : public NotifyIcon {
+public:
+    ~NotifyIconWin32() override;
+    bool ShellNotifyIcon(NotifyMessage message, const NotifyIconData& data) override;
+
+    // After "TaskbarCreated": every icon still registered is added again.
+    void readdAll();
+    // Removes every icon still registered (the program is ending).
+    void removeAll();
+    // Whether `hwnd` owns a registered icon.
+    bool owns(HWND hwnd) const;
+
+private:
+    std::vector<NotifyIconData> icons_;
+};
+
+// UTF-8 <-> UTF-16 for the W functions.
+std::wstring widen(std::string_view utf8);
+std::string narrow(std::wstring_view utf16);
+
+}  // namespace gt::win32

@@ -1,0 +1,717 @@
+#include "platform/win32/win32_services.h"
+#include "ui/win32/renderer.h"
+
+#include <commctrl.h>
+#include <uxtheme.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/win32/win32_services.h"
+#include "ui/win32/picture.h"
+#include "ui/win32/resource.h"
+
+namespace gt::win32 {
+
+namespace {
+
+constexpr wchar_t kFormClass[] = L"GmTolvaneForm";
+constexpr wchar_t kPictureClass[] = L"GmTolvanePicture";
+constexpr wchar_t kPumpClass[] = L"GmTolvanePump";
+constexpr int kFirstId = 100;  // control id = kFirstId + slot
+constexpr UINT_PTR kBackupTimer = 1;
+
+COLORREF rgb(Color c) { return static_cast<COLORREF>(c & 0x00FFFFFF); }
+
+int buttonsOf(WPARAM wp) {
+    return ((wp & MK_LBUTTON) ? 1 : 0) | ((wp & MK_RBUTTON) ? 2 : 0) | ((wp & MK_MBUTTON) ? 4 : 0);
+}
+int shiftOf(WPARAM wp) {
+    return ((wp & MK_SHIFT) ? 1 : 0) | ((wp & MK_CONTROL) ? 2 : 0) |
+           ((GetKeyState(VK_MENU) & 0x8000) ? 4 : 0);
+}
+
+}  // namespace
+
+// Everything native that belongs to one loaded window.
+struct Win32Renderer::Win {
+    Win32Renderer* owner = nullptr;
+    Form* form = nullptr;
+    HWND hwnd = nullptr;
+    std::vector<HWND> ctl;       // by slot; null for timers and lines
+    std::vector<HBRUSH> brush;   // by slot; for a designed back colour
+    std::vector<HFONT> font;     // by slot; for a designed font
+    HBRUSH back = nullptr;       // the window's own back colour
+    int updating = 0;            // >0 while we set a control ourselves
+    HWND lastFocus = nullptr;
+
+    const ControlDesign& design(int slot) const {
+        return form->design().controls[static_cast<std::size_t>(slot)];
+    }
+    int slotOf(HWND c) const {
+        for (std::size_t i = 0; i < ctl.size(); ++i)
+            if (ctl[i] == c) return static_cast<int>(i);
+        return -1;
+    }
+};
+
+Win32Renderer::Win32Renderer(App& app, HINSTANCE instance) : app_(app), instance_(instance) {
+    HDC dc = GetDC(nullptr);
+    if (dc) {
+        dpi_ = GetDeviceCaps(dc, LOGPIXELSX);
+        ReleaseDC(nullptr, dc);
+    }
+    if (dpi_ <= 0) dpi_ = 96;
+
+    iconBig_ = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(GT_IDI_APP), IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+    iconSmall_ = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(GT_IDI_APP), IMAGE_ICON,
+                                               GetSystemMetrics(SM_CXSMICON),
+                                               GetSystemMetrics(SM_CYSMICON), 0));
+    if (!iconBig_) iconBig_ = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));  // IDI_APPLICATION
+    if (!iconSmall_) iconSmall_ = iconBig_;
+    font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = formProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    wc.hIcon = iconBig_;
+    wc.hIconSm = iconSmall_;
+    wc.lpszClassName = kFormClass;
+    RegisterClassExW(&wc);
+
+    wc.lpfnWndProc = pictureProc;
+    wc.hIcon = wc.hIconSm = nullptr;
+    wc.lpszClassName = kPictureClass;
+    RegisterClassExW(&wc);
+
+    wc.lpfnWndProc = pumpProc;
+    wc.lpszClassName = kPumpClass;
+    RegisterClassExW(&wc);
+
+    taskbarMsg_ = RegisterWindowMessageW(L"TaskbarCreated");
+    // Top-level (not message-only) so that it hears broadcasts; never shown.
+    pump_ = CreateWindowExW(WS_EX_TOOLWINDOW, kPumpClass, L"Gm Tolvane", WS_POPUP, 0, 0, 0, 0,
+                            nullptr, nullptr, instance, this);
+}
+
+Win32Renderer::~Win32Renderer() {
+    if (pump_) DestroyWindow(pump_);
+}
+
+// ------------------------------------------------------------------ helpers
+
+Win32Renderer::Win* Win32Renderer::winOf(Form& f) {
+    auto it = wins_.find(&f);
+    return it == wins_.end() ? nullptr : it->second.get();
+}
+
+Win32Renderer::Win* Win32Renderer::winOfHandle(HWND h) {
+    HWND root = h ? GetAncestor(h, GA_ROOT) : nullptr;
+    for (auto& [form, w] : wins_)
+        if (w->hwnd == root) return w.get();
+    return nullptr;
+}
+
+void Win32Renderer::log(const char* what, Form& f) {
+    if (!trace) return;
+    Win* w = winOf(f);
+    RECT rc{};
+    if (w) GetClientRect(w->hwnd, &rc);
+    std::fprintf(trace, "%s %s %ldx%ld\n", what, f.name().c_str(), rc.right, rc.bottom);
+    std::fflush(trace);
+}
+
+void Win32Renderer::runTimers() {
+    if (inTimers_ || app_.ended()) return;
+    inTimers_ = true;
+    app_.runDueTimers();
+    inTimers_ = false;
+}
+
+void Win32Renderer::setModalBackup(bool on) {
+    if (on == backup_ || !pump_) return;
+    backup_ = on;
+    if (on)
+        SetTimer(pump_, kBackupTimer, USER_TIMER_MINIMUM, nullptr);
+    else
+        KillTimer(pump_, kBackupTimer);
+}
+
+// ----------------------------------------------------------- form windows
+
+void Win32Renderer::formLoaded(Form& f) {
+    const FormDesign& d = f.design();
+    auto owned = std::make_unique<Win>();
+    Win& w = *owned;
+    w.owner = this;
+    w.form = &f;
+    w.ctl.assign(d.controls.size(), nullptr);
+    w.brush.assign(d.controls.size(), nullptr);
+    w.font.assign(d.controls.size(), nullptr);
+    if (d.backColor) w.back = CreateSolidBrush(rgb(*d.backColor));
+    wins_[&f] = std::move(owned);
+
+    DWORD style = 0, ex = 0;
+    switch (d.border) {
+    case BorderKind::FixedToolWindow:
+        style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+        ex = WS_EX_TOOLWINDOW;
+        break;
+    case BorderKind::SizableToolWindow:
+        style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+        ex = WS_EX_TOOLWINDOW;
+        break;
+    case BorderKind::FixedSingle:
+        style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+        if (d.showInTaskbar) ex = WS_EX_APPWINDOW;
+        break;
+    case BorderKind::None:
+        style = WS_POPUP;
+        if (!d.showInTaskbar) ex = WS_EX_TOOLWINDOW;
+        break;
+    }
+    // An ordinary window stays out of the task bar when a hidden window owns it.
+    HWND owner = (!d.showInTaskbar && !(ex & WS_EX_TOOLWINDOW)) ? pump_ : nullptr;
+
+    RECT rc{0, 0, px(d.clientWidth), px(d.clientHeight)};
+    AdjustWindowRectEx(&rc, style, FALSE, ex);
+    int x = CW_USEDEFAULT, y = CW_USEDEFAULT;
+    if (d.startPosition == StartPosition::Manual) {
+        x = px(d.left);
+        y = px(d.top);
+    } else if (style & WS_POPUP) {
+        // Pop-ups know no default placement: take the next default position
+        // the system would give an ordinary window.
+        HWND probe = CreateWindowExW(0, kPumpClass, L"", WS_OVERLAPPED, CW_USEDEFAULT, CW_USEDEFAULT,
+                                     100, 100, nullptr, nullptr, instance_, nullptr);
+        RECT pr{};
+        if (probe && GetWindowRect(probe, &pr)) {
+            x = pr.left;
+            y = pr.top;
+        } else {
+            x = y = 0;
+        }
+        if (probe) DestroyWindow(probe);
+    }
+
+    const std::wstring caption = widen(d.caption);
+    HWND hwnd = CreateWindowExW(ex, kFormClass, caption.c_str(), style, x, y, rc.right - rc.left,
+                                rc.bottom - rc.top, owner, nullptr, instance_, &w);
+    w.hwnd = hwnd;
+    if (d.hasIcon) {
+        SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(iconBig_));
+        SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(iconSmall_));
+    }
+
+    // Containers first, so that their contents can be created inside them.
+    for (std::size_t i = 0; i < d.controls.size(); ++i) {
+        const ControlKind k = d.controls[i].kind;
+        if (k == ControlKind::Frame || k == ControlKind::PictureBox) createControl(w, static_cast<int>(i));
+    }
+    for (std::size_t i = 0; i < d.controls.size(); ++i) {
+        const ControlKind k = d.controls[i].kind;
+        if (k != ControlKind::Frame && k != ControlKind::PictureBox) createControl(w, static_cast<int>(i));
+    }
+    f.setNativeHandles(reinterpret_cast<std::uintptr_t>(hwnd),
+                       d.hasIcon ? reinterpret_cast<std::uintptr_t>(iconBig_) : 0);
+    log("loaded", f);
+}
+
+void Win32Renderer::createControl(Win& w, int slot) {
+    const ControlDesign& c = w.design(slot);
+    if (c.kind == ControlKind::Timer || c.kind == ControlKind::Line) return;
+
+    HWND parent = w.hwnd;
+    if (!c.container.empty()) {
+        const int cs = w.form->design().slotOf(c.container);
+        if (cs >= 0 && w.ctl[static_cast<std::size_t>(cs)]) parent = w.ctl[static_cast<std::size_t>(cs)];
+    }
+    const wchar_t* cls = L"STATIC";
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
+    DWORD ex = 0;
+    switch (c.kind) {
+    case ControlKind::Button:
+        cls = L"BUTTON";
+        style |= BS_PUSHBUTTON | WS_TABSTOP;
+        break;
+    case ControlKind::CheckBox:
+        cls = L"BUTTON";
+        style |= BS_CHECKBOX | WS_TABSTOP;  // the core toggles the value
+        break;
+    case ControlKind::Frame:
+        cls = L"BUTTON";
+        style |= BS_GROUPBOX;
+        break;
+    case ControlKind::Label:
+        style |= SS_NOPREFIX | SS_NOTIFY |
+                 (c.alignment == Alignment::Center  ? SS_CENTER
+                  : c.alignment == Alignment::Right ? SS_RIGHT
+                                                    : SS_LEFT);
+        break;
+    case ControlKind::TextBox:
+        cls = L"EDIT";
+        ex = WS_EX_CLIENTEDGE;
+        style |= WS_TABSTOP |
+                 (c.alignment == Alignment::Center  ? ES_CENTER
+                  : c.alignment == Alignment::Right ? ES_RIGHT
+                                                    : ES_LEFT);
+        if (c.multiLine) {
+            style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+            if (c.hScroll) style |= WS_HSCROLL | ES_AUTOHSCROLL;  // else lines wrap
+            if (c.vScroll) style |= WS_VSCROLL;
+        } else {
+            style |= ES_AUTOHSCROLL;
+        }
+        if (c.readOnly) style |= ES_READONLY;
+        break;
+    case ControlKind::PictureBox:
+        cls = kPictureClass;
+        break;
+    case ControlKind::ProgressBar:
+        cls = PROGRESS_CLASSW;
+        break;
+    default:
+        return;
+    }
+    if (w.form->at(slot).visible()) style |= WS_VISIBLE;
+
+    const std::wstring text = c.kind == ControlKind::TextBox || c.kind == ControlKind::ProgressBar
+                                  ? std::wstring()
+                                  : widen(w.form->at(slot).text());
+    HWND h = CreateWindowExW(ex, cls, text.c_str(), style, px(c.left), px(c.top), px(c.width),
+                             px(c.height), parent,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstId + slot)), instance_,
+                             nullptr);
+    w.ctl[static_cast<std::size_t>(slot)] = h;
+    if (!h) return;
+
+    HFONT font = font_;
+    if (!c.fontName.empty()) {
+        HDC dc = GetDC(h);
+        const int height = -MulDiv(static_cast<int>(c.fontSize > 0 ? c.fontSize + 0.5 : 8), GetDeviceCaps(dc, LOGPIXELSY), 72);
+        ReleaseDC(h, dc);
+        font = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                           widen(c.fontName).c_str());
+        w.font[static_cast<std::size_t>(slot)] = font;
+    }
+    SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (c.backColor && !c.transparent) w.brush[static_cast<std::size_t>(slot)] = CreateSolidBrush(rgb(*c.backColor));
+    // Themed buttons ignore the text colour we give them; a check box or a
+    // frame with a designed colour is drawn unthemed.
+    if ((c.kind == ControlKind::CheckBox || c.kind == ControlKind::Frame) && c.foreColor)
+        SetWindowTheme(h, L" ", L" ");
+    if (c.kind == ControlKind::TextBox) SendMessageW(h, EM_LIMITTEXT, 0, 0);  // no limit of its own
+
+    SetWindowSubclass(h, controlProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    applyControl(w, slot);
+}
+
+void Win32Renderer::applyControl(Win& w, int slot) {
+    HWND h = w.ctl[static_cast<std::size_t>(slot)];
+    if (!h) {
+        if (w.design(slot).kind == ControlKind::Line) InvalidateRect(w.hwnd, nullptr, TRUE);
+        return;
+    }
+    const ControlDesign& c = w.design(slot);
+    Control& ctl = w.form->at(slot);
+    ++w.updating;
+    switch (c.kind) {
+    case ControlKind::ProgressBar:
+        SendMessageW(h, PBM_SETRANGE32, static_cast<WPARAM>(static_cast<int>(ctl.min())),
+                     static_cast<LPARAM>(static_cast<int>(ctl.max())));
+        SendMessageW(h, PBM_SETPOS, static_cast<WPARAM>(static_cast<int>(ctl.value())), 0);
+        break;
+    case ControlKind::PictureBox:
+        InvalidateRect(h, nullptr, TRUE);
+        break;
+    default: {
+        const std::wstring text = widen(ctl.text());
+        const int n = GetWindowTextLengthW(h);
+        std::wstring now(static_cast<std::size_t>(n) + 1, L'\0');
+        GetWindowTextW(h, now.data(), n + 1);
+        now.resize(static_cast<std::size_t>(n));
+        if (now != text) {
+            SetWindowTextW(h, text.c_str());
+            if (c.transparent) {
+                // Nothing of ours paints under a transparent label: let its
+                // parent repaint the place, then the label on top.
+                RECT r;
+                GetWindowRect(h, &r);
+                HWND parent = GetParent(h);
+                MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+                InvalidateRect(parent, &r, TRUE);
+            }
+        }
+        if (c.kind == ControlKind::CheckBox) {
+            const int v = static_cast<int>(ctl.value());
+            SendMessageW(h, BM_SETCHECK, v == 1 ? BST_CHECKED : v == 2 ? BST_INDETERMINATE : BST_UNCHECKED, 0);
+        }
+        break;
+    }
+    }
+    const bool shown = (GetWindowLongPtrW(h, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (ctl.visible() != shown) ShowWindow(h, ctl.visible() ? SW_SHOWNA : SW_HIDE);
+    --w.updating;
+}
+
+void Win32Renderer::formShown(Form& f) {
+    Win* w = winOf(f);
+    if (!w) return;
+    const bool was = IsWindowVisible(w->hwnd) != FALSE;
+    ShowWindow(w->hwnd, SW_SHOW);
+    if (was) {
+        SetForegroundWindow(w->hwnd);
+        BringWindowToTop(w->hwnd);
+    }
+    UpdateWindow(w->hwnd);
+    const int slot = f.focusSlot();
+    if (slot >= 0 && GetActiveWindow() == w->hwnd && w->ctl[static_cast<std::size_t>(slot)])
+        SetFocus(w->ctl[static_cast<std::size_t>(slot)]);
+    log("shown", f);
+}
+
+void Win32Renderer::formHidden(Form& f) {
+    Win* w = winOf(f);
+    if (!w) return;
+    ShowWindow(w->hwnd, SW_HIDE);
+    log("hidden", f);
+}
+
+void Win32Renderer::formUnloaded(Form& f) {
+    auto it = wins_.find(&f);
+    if (it == wins_.end()) return;
+    log("unloaded", f);
+    std::unique_ptr<Win> w = std::move(it->second);
+    wins_.erase(it);
+    SetWindowLongPtrW(w->hwnd, GWLP_USERDATA, 0);  // no more events from it
+    DestroyWindow(w->hwnd);
+    for (HBRUSH b : w->brush)
+        if (b) DeleteObject(b);
+    for (HFONT h : w->font)
+        if (h) DeleteObject(h);
+    if (w->back) DeleteObject(w->back);
+}
+
+void Win32Renderer::controlChanged(Form& f, int slot) {
+    if (Win* w = winOf(f); w && slot >= 0 && slot < static_cast<int>(w->ctl.size())) applyControl(*w, slot);
+}
+
+void Win32Renderer::focusChanged(Form& f, int slot) {
+    Win* w = winOf(f);
+    if (!w || slot < 0) return;
+    HWND h = w->ctl[static_cast<std::size_t>(slot)];
+    if (h && IsWindowVisible(w->hwnd) && GetActiveWindow() == w->hwnd && GetFocus() != h) SetFocus(h);
+}
+
+void Win32Renderer::programEnded() {
+    if (trace) {
+        std::fprintf(trace, "ended\n");
+        std::fflush(trace);
+    }
+    PostQuitMessage(0);
+}
+
+// --------------------------------------------------------------- keyboard
+
+bool Win32Renderer::preTranslate(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB) return false;
+    if ((GetKeyState(VK_CONTROL) & 0x8000) || (GetKeyState(VK_MENU) & 0x8000)) return false;
+    Win* w = winOfHandle(msg.hwnd);
+    if (!w) return false;
+    moveFocus(*w, msg.hwnd, (GetKeyState(VK_SHIFT) & 0x8000) != 0);
+    return true;
+}
+
+void Win32Renderer::moveFocus(Win& w, HWND from, bool backwards) {
+    // The focusable controls in tab-index order.
+    std::vector<int> order;
+    for (std::size_t i = 0; i < w.ctl.size(); ++i) {
+        const ControlDesign& c = w.design(static_cast<int>(i));
+        HWND h = w.ctl[i];
+        if (h && c.takesFocus() && c.tabIndex >= 0 && IsWindowVisible(h) && IsWindowEnabled(h))
+            order.push_back(static_cast<int>(i));
+    }
+    if (order.empty()) return;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return w.design(a).tabIndex < w.design(b).tabIndex; });
+    const int cur = w.slotOf(from);
+    auto it = std::find(order.begin(), order.end(), cur);
+    std::size_t pos;
+    if (it == order.end())
+        pos = backwards ? order.size() - 1 : 0;
+    else if (backwards)
+        pos = (static_cast<std::size_t>(it - order.begin()) + order.size() - 1) % order.size();
+    else
+        pos = (static_cast<std::size_t>(it - order.begin()) + 1) % order.size();
+    HWND next = w.ctl[static_cast<std::size_t>(order[pos])];
+    SetFocus(next);
+    if (w.design(order[pos]).kind == ControlKind::TextBox) SendMessageW(next, EM_SETSEL, 0, -1);
+}
+
+// ------------------------------------------------------------ window procs
+
+LRESULT CALLBACK Win32Renderer::formProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    }
+    auto* w = reinterpret_cast<Win*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!w || !w->form) return DefWindowProcW(hwnd, msg, wp, lp);
+    return w->owner->onFormMessage(*w, hwnd, msg, wp, lp);
+}
+
+LRESULT Win32Renderer::onControlColor(Win& w, UINT msg, WPARAM wp, LPARAM lp) {
+    HWND c = reinterpret_cast<HWND>(lp);
+    HDC dc = reinterpret_cast<HDC>(wp);
+    const LRESULT def = DefWindowProcW(w.hwnd, msg, wp, lp);
+    const int slot = w.slotOf(c);
+    if (slot < 0) {
+        // Not one of ours: keep the window's own background around it.
+        return def;
+    }
+    const ControlDesign& d = w.design(slot);
+    if (d.foreColor) SetTextColor(dc, rgb(*d.foreColor));
+    if (d.transparent) {
+        SetBkMode(dc, TRANSPARENT);
+        return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+    }
+    if (HBRUSH b = w.brush[static_cast<std::size_t>(slot)]) {
+        SetBkColor(dc, rgb(*d.backColor));
+        return reinterpret_cast<LRESULT>(b);
+    }
+    if (d.kind == ControlKind::Frame && w.back) {
+        // A frame without a colour of its own takes the window's.
+        SetBkColor(dc, rgb(*w.form->design().backColor));
+        return reinterpret_cast<LRESULT>(w.back);
+    }
+    return def;
+}
+
+LRESULT Win32Renderer::onFormMessage(Win& w, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    Form& f = *w.form;
+    switch (msg) {
+    case WM_ERASEBKGND: {
+        HDC dc = reinterpret_cast<HDC>(wp);
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        FillRect(dc, &rc, w.back ? w.back : GetSysColorBrush(COLOR_BTNFACE));
+        if (!f.design().picture.empty()) drawPicture(dc, pictureAsset(f.design().picture), 0, 0);
+        return 1;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        paintLines(w, dc, std::string());
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+        return onControlColor(w, msg, wp, lp);
+    case WM_COMMAND: {
+        HWND c = reinterpret_cast<HWND>(lp);
+        const int slot = w.slotOf(c);
+        if (slot < 0) break;
+        const ControlDesign& d = w.design(slot);
+        const int code = HIWORD(wp);
+        // Each call below may unload this window: `w` is not used after it.
+        if (d.kind == ControlKind::Button && code == BN_CLICKED) {
+            app_.click(f, slot);
+        } else if (d.kind == ControlKind::CheckBox && code == BN_CLICKED) {
+            app_.checkBoxClicked(f, slot);
+        } else if (d.kind == ControlKind::Label && code == STN_CLICKED) {
+            app_.click(f, slot);
+        } else if (d.kind == ControlKind::TextBox && code == EN_CHANGE && w.updating == 0) {
+            // Only the user's edits: our own SetWindowText runs with `updating`.
+            const int n = GetWindowTextLengthW(c);
+            std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
+            GetWindowTextW(c, text.data(), n + 1);
+            text.resize(static_cast<std::size_t>(n));
+            app_.textEdited(f, slot, narrow(text));
+        }
+        return 0;
+    }
+    case WM_MOUSEMOVE: {
+        const int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
+        // The notification icon's callback is this same message, with the
+        // mouse-event code where the pointer's x would be. The pointer itself
+        // (not captured) never reports a point right of the client area.
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        if (ownsNotifyIcon && ownsNotifyIcon(hwnd) && HIWORD(lp) == 0 && x >= rc.right &&
+            LOWORD(lp) >= WM_MOUSEFIRST && LOWORD(lp) <= WM_MOUSELAST) {
+            if (trace) {
+                std::fprintf(trace, "icon %s %u\n", f.name().c_str(), LOWORD(lp));
+                std::fflush(trace);
+            }
+            deliverNotifyIconEvent(app_, LOWORD(lp));
+            return 0;
+        }
+        app_.mouseMove(f, -1, buttonsOf(wp), shiftOf(wp), twips(x), twips(y));
+        return 0;
+    }
+    case WM_ACTIVATE:
+        if (LOWORD(wp) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus && GetAncestor(focus, GA_ROOT) == hwnd) w.lastFocus = focus;
+        } else {
+            // Back to the control that had the focus, as a dialog does.
+            const int slot = f.focusSlot();
+            HWND target = slot >= 0 ? w.ctl[static_cast<std::size_t>(slot)] : nullptr;
+            if (!target && w.lastFocus && IsWindow(w.lastFocus)) target = w.lastFocus;
+            if (target) SetFocus(target);
+            else SetFocus(hwnd);
+        }
+        return 0;
+    case WM_SIZE:
+        InvalidateRect(hwnd, nullptr, TRUE);
+        break;
+    case WM_CLOSE:
+        app_.closeRequested(f);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+void Win32Renderer::paintLines(Win& w, HDC dc, const std::string& container) {
+    const FormDesign& d = w.form->design();
+    for (std::size_t i = 0; i < d.controls.size(); ++i) {
+        const ControlDesign& c = d.controls[i];
+        if (c.kind != ControlKind::Line || c.container != container) continue;
+        if (w.form->controls().size() > i && !w.form->at(static_cast<int>(i)).visible()) continue;
+        HPEN pen = CreatePen(PS_SOLID, 1, c.foreColor ? rgb(*c.foreColor) : GetSysColor(COLOR_WINDOWTEXT));
+        HGDIOBJ old = SelectObject(dc, pen);
+        MoveToEx(dc, px(c.left), px(c.top), nullptr);
+        LineTo(dc, px(c.width), px(c.height));
+        SetPixel(dc, px(c.width), px(c.height), c.foreColor ? rgb(*c.foreColor) : GetSysColor(COLOR_WINDOWTEXT));
+        SelectObject(dc, old);
+        DeleteObject(pen);
+    }
+}
+
+LRESULT CALLBACK Win32Renderer::pictureProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    HWND root = GetAncestor(hwnd, GA_ROOT);
+    auto* w = root ? reinterpret_cast<Win*>(GetWindowLongPtrW(root, GWLP_USERDATA)) : nullptr;
+    Win32Renderer* self = w ? w->owner : nullptr;
+    switch (msg) {
+    case WM_ERASEBKGND: {
+        if (!w || !self) break;
+        const int slot = w->slotOf(hwnd);
+        if (slot < 0) break;
+        const ControlDesign& c = w->design(slot);
+        HDC dc = reinterpret_cast<HDC>(wp);
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        HBRUSH b = w->brush[static_cast<std::size_t>(slot)];
+        FillRect(dc, &rc, b ? b : GetSysColorBrush(COLOR_WINDOW));
+        if (!c.picture.empty()) drawPicture(dc, pictureAsset(c.picture), 0, 0);
+        return 1;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        if (w && self) {
+            const int slot = w->slotOf(hwnd);
+            if (slot >= 0) self->paintLines(*w, dc, w->design(slot).name);
+        }
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_COMMAND:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+    case WM_NOTIFY:
+        // Controls inside a picture box are the window's controls.
+        if (root && root != hwnd) return SendMessageW(root, msg, wp, lp);
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK Win32Renderer::controlProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
+                                            DWORD_PTR ref) {
+    auto* self = reinterpret_cast<Win32Renderer*>(ref);
+    switch (msg) {
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(h, controlProc, 1);
+        break;
+    case WM_MOUSEMOVE: {
+        // Buttons and labels keep their pointer movements to themselves; the
+        // core wants them as the control's own MouseMove.
+        Win* w = self->winOfHandle(h);
+        const int slot = w ? w->slotOf(h) : -1;
+        if (slot >= 0) {
+            Form& f = *w->form;
+            const LRESULT r = DefSubclassProc(h, msg, wp, lp);
+            self->app_.mouseMove(f, slot, buttonsOf(wp), shiftOf(wp), self->twips(GET_X_LPARAM(lp)),
+                                 self->twips(GET_Y_LPARAM(lp)));
+            return r;
+        }
+        break;
+    }
+    case WM_SETFOCUS: {
+        const LRESULT r = DefSubclassProc(h, msg, wp, lp);
+        Win* w = self->winOfHandle(h);
+        const int slot = w ? w->slotOf(h) : -1;
+        if (slot >= 0 && w->updating == 0) self->app_.focusMoved(*w->form, slot);
+        return r;
+    }
+    case WM_NCHITTEST: {
+        // A frame is a container that the pointer can be over.
+        const LRESULT r = DefSubclassProc(h, msg, wp, lp);
+        if (r == HTTRANSPARENT) {
+            Win* w = self->winOfHandle(h);
+            const int slot = w ? w->slotOf(h) : -1;
+            if (slot >= 0 && w->design(slot).kind == ControlKind::Frame) return HTCLIENT;
+        }
+        return r;
+    }
+    case WM_COMMAND:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+    case WM_NOTIFY: {
+        // A frame passes what its contents report on to the window.
+        HWND root = GetAncestor(h, GA_ROOT);
+        if (root && root != h) return SendMessageW(root, msg, wp, lp);
+        break;
+    }
+    default:
+        break;
+    }
+    return DefSubclassProc(h, msg, wp, lp);
+}
+
+LRESULT CALLBACK Win32Renderer::pumpProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    }
+    auto* self = reinterpret_cast<Win32Renderer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self) {
+        if (msg == WM_TIMER && wp == kBackupTimer) {
+            self->runTimers();
+            return 0;
+        }
+        if (self->taskbarMsg_ != 0 && msg == self->taskbarMsg_) {
+            if (self->taskbarCreated) self->taskbarCreated();
+            return 0;
+        }
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+}  // namespace gt::win32

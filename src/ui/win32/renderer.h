@@ -1,0 +1,93 @@
+// The Windows front end's renderer: builds native windows and controls from
+// each window's design, mirrors what the core changes, and reports what the
+// user does. It holds no behaviour of any window.
+#pragma once
+
+#include "shell/app.h"
+#include "shell/notify_icon.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#undef MessageBox
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace gt::win32 {
+
+class Win32Renderer final : public FormObserver {
+public:
+    Win32Renderer(App& app, HINSTANCE instance);
+    ~Win32Renderer() override;
+
+    // Whether `hwnd` has a notification icon registered with the window's own
+    // mouse message as its callback (set by the front end's main).
+    std::function<bool(HWND)> ownsNotifyIcon;
+    // Called when the task bar has been (re)created.
+    std::function<void()> taskbarCreated;
+    // Test hook: when set, one line per window event is written here.
+    std::FILE* trace = nullptr;
+
+    // Keyboard handling before dispatch (Tab moves the focus in tab order).
+    // True when the message has been handled.
+    bool preTranslate(const MSG& msg);
+
+    // A hidden top-level window that receives broadcasts and keeps the core's
+    // timers running while a modal loop (a message box, moving a window)
+    // has the thread.
+    HWND pumpWindow() const { return pump_; }
+    // Runs the due timers unless they are already running further up.
+    void runTimers();
+    // While a core timer runs, a 10 ms system timer backs the loop's own
+    // high-resolution wait for modal loops.
+    void setModalBackup(bool on);
+
+    int dpi() const { return dpi_; }
+    HICON appIcon() const { return iconBig_; }
+
+    // FormObserver
+    void formLoaded(Form&) override;
+    void formShown(Form&) override;
+    void formHidden(Form&) override;
+    void formUnloaded(Form&) override;
+    void controlChanged(Form&, int slot) override;
+    void focusChanged(Form&, int slot) override;
+    void programEnded() override;
+
+private:
+    struct Win;
+    static LRESULT CALLBACK formProc(HWND, UINT, WPARAM, LPARAM);
+    static LRESULT CALLBACK pictureProc(HWND, UINT, WPARAM, LPARAM);
+    static LRESULT CALLBACK pumpProc(HWND, UINT, WPARAM, LPARAM);
+    static LRESULT CALLBACK controlProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+
+    LRESULT onFormMessage(Win& w, HWND, UINT, WPARAM, LPARAM);
+    LRESULT onControlColor(Win& w, UINT, WPARAM, LPARAM);
+    void createControl(Win& w, int slot);
+    void applyControl(Win& w, int slot);
+    void paintLines(Win& w, HDC dc, const std::string& container);
+    void moveFocus(Win& w, HWND from, bool backwards);
+    void log(const char* what, Form& f);
+    Win* winOf(Form& f);
+    Win* winOfHandle(HWND anyWindowOfIt);
+    int px(int twips) const { return MulDiv(twips, dpi_, 1440); }
+    float twips(int pixels) const { return static_cast<float>(pixels) * 1440.0f / static_cast<float>(dpi_); }
+
+    App& app_;
+    HINSTANCE instance_;
+    HWND pump_ = nullptr;
+    UINT taskbarMsg_ = 0;
+    int dpi_ = 96;
+    HICON iconBig_ = nullptr, iconSmall_ = nullptr;
+    HFONT font_ = nullptr;
+    bool inTimers_ = false;
+    bool backup_ = false;
+    std::map<Form*, std::unique_ptr<Win>> wins_;
+};
+
+}  // namespace gt::win32
