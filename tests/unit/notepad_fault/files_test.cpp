@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "real_files.h"
+
+using namespace gt;
+using test::listFolder;
+using test::readFile;
+using test::writeFile;
+
+namespace {
+
+// A fresh folder under the system's temporary folder, removed afterwards.
+struct Files : ::testing::Test {
+    std::string dir;
+    void SetUp() override {
+        dir = test::scratchFolder("gt-files");
+        ASSERT_FALSE(dir.empty());
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+};
+
+TEST_F(Files, GuardarWritesExactlyTheBytesAndLeavesNothingElse) {
+    test::RealNotepad n(dir);
+    n.type("Se\xC3\xB1or \xE2\x82\xAC");
+    n.guardar();
+    EXPECT_EQ(readFile(dir + "/quests.dat"), "Se\xF1or \x80\r\n");
+    n.type("");
+    n.guardar();
+    EXPECT_EQ(readFile(dir + "/quests.dat"), "\r\n");
+    EXPECT_EQ(listFolder(dir), std::set<std::string>{"quests.dat"});
+    EXPECT_TRUE(n.messages().empty());
+}
+
+TEST_F(Files, AReplacedFileKeepsItsPermissions) {
+    writeFile(dir + "/quests.dat", "viejo\r\n");
+    ASSERT_EQ(::chmod((dir + "/quests.dat").c_str(), 0640), 0);
+    test::RealNotepad n(dir);
+    n.type("nuevo");
+    n.guardar();
+    struct stat st {};
+    ASSERT_EQ(::stat((dir + "/quests.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(readFile(dir + "/quests.dat"), "nuevo\r\n");
+}
+
+TEST_F(Files, AbrirReadsTheFileLineByLine) {
+    writeFile(dir + "/quests.dat", "uno\r\ndos\rtres\ncuatro");
+    test::RealNotepad n(dir);
+    n.abrir();
+    EXPECT_EQ(n.text(), "uno\r\ndos\r\ntres\ncuatro\r\n");
+}
+
+TEST_F(Files, AMissingFileKeepsTheTextAndSaysWhy) {
+    test::RealNotepad n(dir);
+    n.type("Marnoc");
+    n.abrir();
+    EXPECT_EQ(n.text(), "Marnoc");
+    EXPECT_NE(n.lastMessage().find(dir + "/quests.dat\": el archivo no existe"), std::string::npos)
+        << n.lastMessage();
+    EXPECT_TRUE(listFolder(dir).empty());
+}
+
+// A folder under the file's name cannot be opened as a file, whoever runs
+// the program (root included).
+TEST_F(Files, ANameThatIsNoFileCannotBeOpenedOrReplaced) {
+    ASSERT_EQ(::mkdir((dir + "/quests.dat").c_str(), 0755), 0);
+    writeFile(dir + "/quests.dat/dentro", "x");
+    test::RealNotepad n(dir);
+    n.type("Marnoc");
+    n.abrir();
+    EXPECT_EQ(n.text(), "Marnoc");
+    EXPECT_NE(n.lastMessage().find("ese nombre no es un archivo"), std::string::npos);
+    n.guardar();
+    ASSERT_EQ(n.messages().size(), 2u);
+    EXPECT_NE(n.lastMessage().find("No se pudo guardar"), std::string::npos);
+    EXPECT_EQ(n.text(), "Marnoc");
+    EXPECT_EQ(readFile(dir + "/quests.dat/dentro"), "x");
+    EXPECT_EQ(listFolder(dir), std::set<std::string>{"quests.dat"});
+}
+
+TEST_F(Files, UnencodableCharactersLeaveTheFileUntouched) {
+    writeFile(dir + "/quests.dat", "viejo\r\n");
+    test::RealNotepad n(dir);
+    n.type("\xE6\xBC\xA2");
+    n.guardar();
+    EXPECT_EQ(readFile(dir + "/quests.dat"), "viejo\r\n");
+    EXPECT_NE(n.lastMessage().find("U+6F22"), std::string::npos);
+    EXPECT_EQ(listFolder(dir), std::set<std::string>{"quests.dat"});
+}
+
+TEST_F(Files, TheUserDataFolderComesFromXdgOrHome) {
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+    ::setenv("XDG_DATA_HOME", (dir + "/xdg").c_str(), 1);
+    EXPECT_EQ(posix::PosixAppFolder::userDataFolder(), dir + "/xdg/gm-tolvane");
+    ::setenv("XDG_DATA_HOME", "relativo", 1);  // not absolute: ignored
+    ::setenv("HOME", (dir + "/casa/").c_str(), 1);
+    EXPECT_EQ(posix::PosixAppFolder::userDataFolder(), dir + "/casa/.local/share/gm-tolvane");
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(posix::PosixAppFolder::userDataFolder(), dir + "/casa/.local/share/gm-tolvane");
+    if (oldXdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
+    else ::unsetenv("HOME");
+
+    posix::PosixAppFolder writable(dir + "/");
+    EXPECT_EQ(writable.path(), dir);
+    EXPECT_EQ(writable.dataPath(), dir);
+}
+
+TEST_F(Files, AMissingFolderIsCreatedOnSave) {
+    posix::PosixFileStore store;
+    const std::string folder = dir + "/a/b/gm-tolvane";
+    ASSERT_TRUE(store.replace(folder, "quests.dat", "x\r\n").ok());
+    EXPECT_EQ(readFile(folder + "/quests.dat"), "x\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+}  // namespace
