@@ -1,0 +1,165 @@
+#include "platform/x11/x11_key_state.h"
+
+#include <X11/Xlib.h>
+#include <X11/XKBlib.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/keysym.h>
+
+namespace gt::x11 {
+
+namespace {
+
+// The keysym that a virtual-key code names; 0 for codes this program never asks.
+KeySym keysymOfVirtualKey(int vk) {
+    if (vk >= 0x70 && vk <= 0x87) return XK_F1 + static_cast<KeySym>(vk - 0x70);
+    if (vk >= 'A' && vk <= 'Z') return XK_a + static_cast<KeySym>(vk - 'A');
+    if (vk >= '0' && vk <= '9') return XK_0 + static_cast<KeySym>(vk - '0');
+    switch (vk) {
+        case 0x08: return XK_BackSpace;
+        case 0x09: return XK_Tab;
+        case 0x0D: return XK_Return;
+        case 0x10: return XK_Shift_L;
+        case 0x11: return XK_Control_L;
+        case 0x12: return XK_Alt_L;
+        case 0x1B: return XK_Escape;
+        case 0x20: return XK_space;
+        case 0x25: return XK_Left;
+        case 0x26: return XK_Up;
+        case 0x27: return XK_Right;
+        case 0x28: return XK_Down;
+        case 0xA0: return XK_Shift_L;
+        case 0xA1: return XK_Shift_R;
+        case 0xA2: return XK_Control_L;
+        case 0xA3: return XK_Control_R;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+X11KeyState::X11KeyState() {
+    Display* dpy = display_.get();
+    if (!dpy) return;
+    int event = 0, error = 0;
+    if (XQueryExtension(dpy, "XInputExtension", &xiOpcode_, &event, &error)) {
+        int major = 2, minor = 0;
+        if (XIQueryVersion(dpy, &major, &minor) == Success) {
+            unsigned char mask[XIMaskLen(XI_LASTEVENT)] = {};
+            XISetMask(mask, XI_RawKeyPress);
+            XISetMask(mask, XI_RawKeyRelease);
+            XIEventMask em;
+            em.deviceid = XIAllMasterDevices;
+            em.mask_len = sizeof mask;
+            em.mask = mask;
+            XISelectEvents(dpy, DefaultRootWindow(dpy), &em, 1);
+            xi2_ = true;
+        }
+    }
+    int opcode = 0, xkbError = 0, maj = XkbMajorVersion, min = XkbMinorVersion;
+    if (XkbQueryExtension(dpy, &opcode, &xkbEvent_, &xkbError, &maj, &min))
+        XkbSelectEvents(dpy, XkbUseCoreKbd, XkbNewKeyboardNotifyMask | XkbMapNotifyMask,
+                        XkbNewKeyboardNotifyMask | XkbMapNotifyMask);
+    else
+        xkbEvent_ = -1;
+    loadKeycodes();
+    // The keys already down when the program starts count as down, not as
+    // new presses.
+    char keys[32];
+    XQueryKeymap(dpy, keys);
+    for (int kc = 0; kc < 256; ++kc) down_[kc] = (keys[kc / 8] >> (kc % 8)) & 1;
+    for (int vk = 0; vk < 256; ++vk) prevDown_[vk] = anyDown(codes_[vk]);
+    XFlush(dpy);
+}
+
+void X11KeyState::loadKeycodes() {
+    Display* dpy = display_.get();
+    int minKc = 0, maxKc = 0;
+    XDisplayKeycodes(dpy, &minKc, &maxKc);
+    int perCode = 0;
+    KeySym* map = XGetKeyboardMapping(dpy, static_cast<KeyCode>(minKc), maxKc - minKc + 1, &perCode);
+    for (auto& c : codes_) c.clear();
+    if (!map) return;
+    for (int vk = 0; vk < 256; ++vk) {
+        const KeySym want = keysymOfVirtualKey(vk);
+        if (!want) continue;
+        for (int kc = minKc; kc <= maxKc; ++kc) {
+            // The key's own symbol (first column), so that F1 is the key
+            // marked F1 whatever the group.
+            const KeySym ks = map[(kc - minKc) * perCode];
+            if (ks == want) codes_[vk].push_back(kc);
+        }
+    }
+    XFree(map);
+}
+
+void X11KeyState::processEvents() {
+    Display* dpy = display_.get();
+    if (!dpy) return;
+    bool remap = false;
+    while (XPending(dpy) > 0) {
+        XEvent ev;
+        XNextEvent(dpy, &ev);
+        if (ev.type == GenericEvent && ev.xcookie.extension == xiOpcode_ &&
+            XGetEventData(dpy, &ev.xcookie)) {
+            const auto* raw = static_cast<const XIRawEvent*>(ev.xcookie.data);
+            const int kc = raw->detail;
+            if (kc >= 0 && kc < 256) {
+                if (ev.xcookie.evtype == XI_RawKeyPress) {
+                    down_[kc] = true;
+                    latched_[kc] = true;
+                } else if (ev.xcookie.evtype == XI_RawKeyRelease) {
+                    down_[kc] = false;
+                }
+            }
+            XFreeEventData(dpy, &ev.xcookie);
+        } else if (ev.type == MappingNotify) {
+            XRefreshKeyboardMapping(&ev.xmapping);
+            remap = true;
+        } else if (xkbEvent_ >= 0 && ev.type == xkbEvent_) {
+            remap = true;
+        }
+    }
+    if (remap) loadKeycodes();
+}
+
+void X11KeyState::refreshSnapshot() {
+    queriedInSnapshot_.fill(false);
+    if (xi2_) {
+        processEvents();
+        return;
+    }
+    char keys[32];
+    XQueryKeymap(display_.get(), keys);
+    for (int kc = 0; kc < 256; ++kc) {
+        const bool d = (keys[kc / 8] >> (kc % 8)) & 1;
+        if (d && !down_[kc]) latched_[kc] = true;
+        down_[kc] = d;
+    }
+    processEvents();
+}
+
+bool X11KeyState::anyDown(const std::vector<int>& codes) const {
+    for (int kc : codes)
+        if (down_[kc]) return true;
+    return false;
+}
+
+std::uint16_t X11KeyState::GetAsyncKeyState(int virtualKey) {
+    if (!display_.ok() || virtualKey < 0 || virtualKey > 255) return 0;
+    // A key asked twice from the same snapshot starts the next poll: so a
+    // poll of nine keys costs one read of the keyboard, not nine.
+    if (queriedInSnapshot_[virtualKey]) refreshSnapshot();
+    queriedInSnapshot_[virtualKey] = true;
+
+    const auto& codes = codes_[virtualKey];
+    const bool down = anyDown(codes);
+    bool pressed = down && !prevDown_[virtualKey];
+    for (int kc : codes) {
+        if (latched_[kc]) pressed = true;
+        latched_[kc] = false;
+    }
+    prevDown_[virtualKey] = down;
+    return static_cast<std::uint16_t>((down ? 0x8000 : 0) | (pressed ? 0x0001 : 0));
+}
+
+}  // namespace gt::x11

@@ -1,0 +1,47 @@
+// GetAsyncKeyState on X11, wherever the keyboard focus is.
+//
+// X11 keeps no "pressed since the last query" bit, so it is derived here. With
+// XInput2, raw key events of every keyboard are watched and each press is
+// latched until the next query of that key; without it, one XQueryKeymap is
+// read per poll and a press is a key that is down now and was up at its
+// previous query. Either way the previous state of each key is kept too, so a
+// press is never lost to another program polling the same key.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/key_state.h"
+#include "platform/x11/x11_display.h"
+
+namespace gt::x11 {
+
+class X11KeyState final : public KeyState {
+public:
+    X11KeyState();  // opens its own connection
+    bool ok() const { return display_.ok(); }
+    // Readable when events wait; the front end calls processEvents() then, so
+    // that nothing piles up while no key is polled.
+    int fd() const { return display_.fd(); }
+    void processEvents();
+
+    std::uint16_t GetAsyncKeyState(int virtualKey) override;
+
+private:
+    void loadKeycodes();
+    void refreshSnapshot();
+    bool anyDown(const std::vector<int>& codes) const;
+
+    X11Display display_;
+    bool xi2_ = false;
+    int xiOpcode_ = 0;
+    int xkbEvent_ = -1;
+    std::array<bool, 256> down_{};     // by keycode
+    std::array<bool, 256> latched_{};  // pressed since the key was last queried, by keycode
+    std::array<std::vector<int>, 256> codes_{};  // virtual key -> keycodes
+    std::array<bool, 256> prevDown_{};           // by virtual key, at its previous query
+    std::array<bool, 256> queriedInSnapshot_{};  // by virtual key
+};
+
+}  // namespace gt::x11

@@ -1,0 +1,43 @@
+// The core's headers come before Xlib's, whose macros (None, Status) clash.
+#include "shell/form.h"
+
+#include "platform/x11/x11_window.h"
+
+#include <X11/Xlib.h>
+
+namespace gt::x11 {
+
+bool X11Cursor::GetCursorPos(PointApi& p) {
+    Display* dpy = display_.get();
+    if (!dpy) return false;
+    Window root = 0, child = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(dpy, DefaultRootWindow(dpy), &root, &child, &rx, &ry, &wx, &wy, &mask))
+        return false;
+    p.x = rx;
+    p.y = ry;
+    return true;
+}
+
+void X11TopMost::setTopMost(Form& form, bool topMost) {
+    if (form.hWnd()) setAbove(static_cast<unsigned long>(form.hWnd()), topMost);
+}
+
+void X11TopMost::setAbove(unsigned long window, bool above) {
+    Display* dpy = display_.get();
+    if (!dpy || !window) return;
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = window;
+    ev.xclient.message_type = XInternAtom(dpy, "_NET_WM_STATE", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = above ? 1 : 0;  // _NET_WM_STATE_ADD / _REMOVE
+    ev.xclient.data.l[1] = static_cast<long>(XInternAtom(dpy, "_NET_WM_STATE_ABOVE", False));
+    ev.xclient.data.l[2] = 0;
+    ev.xclient.data.l[3] = 1;  // a normal application
+    XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XFlush(dpy);
+}
+
+}  // namespace gt::x11

@@ -1,0 +1,33 @@
+// Cursor position and the top-most band, on an X11 connection.
+#pragma once
+
+#include "platform/cursor.h"
+#include "platform/top_most.h"
+#include "platform/x11/x11_display.h"
+
+namespace gt::x11 {
+
+class X11Cursor final : public CursorPosition {
+public:
+    explicit X11Cursor(const X11Display& d) : display_(d) {}
+    bool GetCursorPos(PointApi& p) override;
+
+private:
+    const X11Display& display_;
+};
+
+// Uses the window handle that the renderer gave the form (its X window) and
+// asks the window manager for _NET_WM_STATE_ABOVE: the window keeps its place
+// and size.
+class X11TopMost final : public TopMost {
+public:
+    explicit X11TopMost(const X11Display& d) : display_(d) {}
+    void setTopMost(Form& form, bool topMost) override;
+    // The same for a window given by its X id.
+    void setAbove(unsigned long window, bool above);
+
+private:
+    const X11Display& display_;
+};
+
+}  // namespace gt::x11

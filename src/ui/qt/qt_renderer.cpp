@@ -1,0 +1,473 @@
+#include "ui/qt/qt_renderer.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+
+#include "assets/assets.h"
+#include "ui/qt/widgets.h"
+
+namespace gt::qt {
+
+namespace {
+
+QColor fromBgr(Color c) { return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); }
+
+QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// The core keeps CR LF between lines; Qt's text widgets keep LF.
+QString toDisplay(const std::string& s) {
+    QString t = q(s);
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return t;
+}
+
+std::string fromDisplay(const QString& t) {
+    QString s = t;
+    s.replace(QChar(0x2029), QChar('\n'));
+    s.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    return s.toStdString();
+}
+
+Qt::Alignment alignmentOf(Alignment a) {
+    switch (a) {
+        case Alignment::Center: return Qt::AlignHCenter;
+        case Alignment::Right: return Qt::AlignRight;
+        default: return Qt::AlignLeft;
+    }
+}
+
+Qt::WindowFlags flagsOf(const FormDesign& d) {
+    Qt::WindowFlags fl;
+    switch (d.border) {
+        case BorderKind::FixedToolWindow:
+        case BorderKind::SizableToolWindow:
+            fl = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+            break;
+        case BorderKind::FixedSingle:
+            fl = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+            if (!d.showInTaskbar) fl |= Qt::Tool;
+            break;
+        case BorderKind::None:
+            fl = Qt::FramelessWindowHint | (d.showInTaskbar ? Qt::Window : Qt::Tool);
+            break;
+    }
+    return fl;
+}
+
+int vbButtons(Qt::MouseButtons b) {
+    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
+}
+
+int vbShift(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+}  // namespace
+
+int twipsPerPixelOfScreen() {
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (!s || s->logicalDotsPerInchX() <= 0) return 15;
+    return std::max(1, static_cast<int>(std::lround(1440.0 / (s->logicalDotsPerInchX() * s->devicePixelRatio()))));
+}
+
+QtRenderer::QtRenderer(App& app) : app_(app) {
+    // Twips become pixels by the screen's real resolution: 15 twips per pixel
+    // at 96 dpi, 12 at 120. Widgets are placed in Qt's logical pixels, so the
+    // device pixel ratio is taken out again for them.
+    if (QScreen* s = QGuiApplication::primaryScreen(); s && s->logicalDotsPerInchX() > 0)
+        pxPerTwip_ = s->logicalDotsPerInchX() / 1440.0;
+    twipsPerPixel_ = twipsPerPixelOfScreen();
+    // The program's icon, every size the .ico holds.
+    auto ico = assets::find("icon/gm-tolvane.ico");
+    if (!ico.empty()) {
+        QByteArray bytes(reinterpret_cast<const char*>(ico.data()), static_cast<qsizetype>(ico.size()));
+        QBuffer buf(&bytes);
+        buf.open(QIODevice::ReadOnly);
+        QImageReader reader(&buf, "ICO");
+        do {
+            QImage img = reader.read();
+            if (!img.isNull()) icon_.addPixmap(QPixmap::fromImage(img));
+        } while (reader.jumpToNextImage());
+    }
+    QObject::connect(qApp, &QApplication::focusChanged, this,
+                     [this](QWidget* old, QWidget* now) { onFocusChanged(old, now); });
+}
+
+QtRenderer::~QtRenderer() {
+    for (auto& [f, v] : views_) delete v.window;
+}
+
+int QtRenderer::px(int twips) const { return static_cast<int>(std::lround(twips * pxPerTwip_)); }
+
+QImage QtRenderer::picture(const std::string& asset) {
+    const QString key = q(asset);
+    auto it = pictures_.find(key);
+    if (it != pictures_.end()) return *it;
+    QImage img;
+    auto bytes = assets::find(asset);
+    if (!bytes.empty()) img.loadFromData(bytes.data(), static_cast<int>(bytes.size()));
+    // Pictures are drawn at their natural size in pixels of the screen.
+    if (!img.isNull()) img.setDevicePixelRatio(1.0);
+    pictures_.insert(key, img);
+    return img;
+}
+
+void QtRenderer::dispatch(const std::function<void()>& fn) {
+    fn();
+    if (afterEvent_) afterEvent_();
+}
+
+QtRenderer::View* QtRenderer::viewOf(const Form& f) {
+    auto it = views_.find(&f);
+    return it == views_.end() ? nullptr : &it->second;
+}
+
+QWidget* QtRenderer::windowOf(const Form& f) const {
+    auto it = views_.find(&f);
+    return it == views_.end() ? nullptr : it->second.window;
+}
+
+// ------------------------------------------------------------ building
+
+void QtRenderer::formLoaded(Form& f) {
+    const FormDesign& d = f.design();
+    if (View* old = viewOf(f)) formUnloaded(*old->form);
+    View& v = views_[&f];
+    v.form = &f;
+    v.window = new FormWindow(*this, f, flagsOf(d));
+    FormWindow* w = v.window;
+    w->setWindowTitle(q(d.caption));
+    if (d.hasIcon && !icon_.isNull()) w->setWindowIcon(icon_);
+    QPalette pal = w->palette();
+    if (d.backColor) pal.setColor(QPalette::Window, fromBgr(*d.backColor));
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+    if (!d.picture.empty()) w->setPicture(picture(d.picture));
+    const QSize client(px(d.clientWidth), px(d.clientHeight));
+    if (d.border == BorderKind::SizableToolWindow)
+        w->resize(client);
+    else
+        w->setFixedSize(client);
+    if (d.startPosition == StartPosition::Manual) w->move(px(d.left), px(d.top));
+    w->installEventFilter(this);
+
+    ++applying_;
+    v.widgets.assign(d.controls.size(), nullptr);
+    for (std::size_t i = 0; i < d.controls.size(); ++i) buildControl(v, static_cast<int>(i));
+    // Controls inside a frame or picture box move into it.
+    for (std::size_t i = 0; i < d.controls.size(); ++i) {
+        const ControlDesign& c = d.controls[i];
+        QWidget* cw = v.widgets[i];
+        if (!cw || c.container.empty()) continue;
+        const int parentSlot = d.slotOf(c.container);
+        if (parentSlot < 0 || !v.widgets[static_cast<std::size_t>(parentSlot)]) continue;
+        const QRect g = cw->geometry();
+        cw->setParent(v.widgets[static_cast<std::size_t>(parentSlot)]);
+        cw->setGeometry(g);
+    }
+    // Tab order by tab index.
+    std::vector<int> order;
+    for (std::size_t i = 0; i < d.controls.size(); ++i)
+        if (v.widgets[i] && d.controls[i].takesFocus() && d.controls[i].tabIndex >= 0)
+            order.push_back(static_cast<int>(i));
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return d.controls[static_cast<std::size_t>(a)].tabIndex < d.controls[static_cast<std::size_t>(b)].tabIndex;
+    });
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(v.widgets[static_cast<std::size_t>(order[i - 1])],
+                             v.widgets[static_cast<std::size_t>(order[i])]);
+    for (std::size_t i = 0; i < d.controls.size(); ++i)
+        if (v.widgets[i]) apply(v, static_cast<int>(i));
+    --applying_;
+
+    // The native window exists from now on; the core records its handle.
+    f.setNativeHandles(static_cast<std::uint64_t>(w->winId()), icon_.isNull() ? 0 : 1);
+}
+
+void QtRenderer::buildControl(View& v, int slot) {
+    const ControlDesign& c = v.form->design().controls[static_cast<std::size_t>(slot)];
+    QWidget* parent = v.window;
+    QWidget* w = nullptr;
+    Form* form = v.form;
+    const QRect geom(px(c.left), px(c.top), px(c.width), px(c.height));
+    switch (c.kind) {
+        case ControlKind::Timer:
+            return;
+        case ControlKind::Button: {
+            auto* b = new QPushButton(parent);
+            QObject::connect(b, &QPushButton::clicked, this,
+                             [this, form, slot] { dispatch([&] { app_.click(*form, slot); }); });
+            w = b;
+            break;
+        }
+        case ControlKind::Label: {
+            auto* l = new QLabel(parent);
+            l->setTextFormat(Qt::PlainText);
+            // A label breaks its caption at word boundaries inside its width.
+            l->setWordWrap(true);
+            l->setAlignment(alignmentOf(c.alignment) | Qt::AlignTop);
+            l->setAutoFillBackground(!c.transparent);
+            w = l;
+            break;
+        }
+        case ControlKind::TextBox: {
+            if (c.multiLine) {
+                auto* t = new QPlainTextEdit(parent);
+                t->setHorizontalScrollBarPolicy(c.hScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+                t->setVerticalScrollBarPolicy(c.vScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+                // Without a horizontal scroll bar long lines wrap at words.
+                t->setLineWrapMode(c.hScroll ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+                t->setTabChangesFocus(false);
+                t->document()->setDocumentMargin(1);
+                t->setReadOnly(c.readOnly);
+                if (c.readOnly)
+                    t->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+                t->viewport()->setMouseTracking(true);
+                t->viewport()->installEventFilter(this);
+                QObject::connect(t, &QPlainTextEdit::textChanged, this, [this, form, slot, t] {
+                    if (applying_) return;
+                    std::string text = fromDisplay(t->toPlainText());
+                    dispatch([&] { app_.textEdited(*form, slot, std::move(text)); });
+                });
+                w = t;
+            } else {
+                auto* t = new QLineEdit(parent);
+                t->setReadOnly(c.readOnly);
+                t->setTextMargins(0, 0, 0, 0);
+                t->setAlignment(alignmentOf(c.alignment) | Qt::AlignVCenter);
+                // textEdited comes from the user only, never from setText.
+                QObject::connect(t, &QLineEdit::textEdited, this, [this, form, slot](const QString& s) {
+                    if (applying_) return;
+                    std::string text = s.toStdString();
+                    dispatch([&] { app_.textEdited(*form, slot, std::move(text)); });
+                });
+                w = t;
+            }
+            break;
+        }
+        case ControlKind::CheckBox: {
+            auto* b = new QCheckBox(parent);
+            b->setAutoFillBackground(true);
+            QObject::connect(b, &QCheckBox::clicked, this, [this, form, slot] {
+                dispatch([&] { app_.checkBoxClicked(*form, slot); });
+                // The core owns the value; show what it decided.
+                if (View* vv = viewOf(*form); vv && form->loaded()) apply(*vv, slot);
+            });
+            w = b;
+            break;
+        }
+        case ControlKind::Frame: {
+            auto* g = new QGroupBox(parent);
+            g->setAutoFillBackground(true);
+            w = g;
+            break;
+        }
+        case ControlKind::Line: {
+            const QColor col = c.foreColor ? fromBgr(*c.foreColor) : QColor(Qt::black);
+            auto* l = new LineWidget(parent, QPoint(px(c.left), px(c.top)), QPoint(px(c.width), px(c.height)), col);
+            v.widgets[static_cast<std::size_t>(slot)] = l;
+            owners_.insert(l, {form, slot});
+            return;
+        }
+        case ControlKind::PictureBox: {
+            const QColor back = c.backColor ? fromBgr(*c.backColor) : parent->palette().color(QPalette::Base);
+            w = new PictureBox(parent, c.picture.empty() ? QImage() : picture(c.picture), back);
+            break;
+        }
+        case ControlKind::ProgressBar: {
+            auto* p = new QProgressBar(parent);
+            p->setTextVisible(false);
+            p->setOrientation(Qt::Horizontal);
+            w = p;
+            break;
+        }
+    }
+    w->setGeometry(geom);
+    QPalette pal = w->palette();
+    const bool isText = c.kind == ControlKind::TextBox;
+    if (c.backColor) {
+        pal.setColor(isText ? QPalette::Base : QPalette::Window, fromBgr(*c.backColor));
+        if (c.kind == ControlKind::Button) pal.setColor(QPalette::Button, fromBgr(*c.backColor));
+    }
+    if (c.foreColor) {
+        pal.setColor(isText ? QPalette::Text : QPalette::WindowText, fromBgr(*c.foreColor));
+        if (c.kind == ControlKind::Button) pal.setColor(QPalette::ButtonText, fromBgr(*c.foreColor));
+    }
+    w->setPalette(pal);
+    if (!c.fontName.empty() || c.fontSize > 0) {
+        QFont font = w->font();
+        if (!c.fontName.empty()) font.setFamily(q(c.fontName));
+        if (c.fontSize > 0) font.setPointSizeF(c.fontSize);
+        w->setFont(font);
+    }
+    if (!c.takesFocus()) w->setFocusPolicy(Qt::NoFocus);
+    w->setMouseTracking(true);
+    w->installEventFilter(this);
+    v.widgets[static_cast<std::size_t>(slot)] = w;
+    owners_.insert(w, {form, slot});
+}
+
+// ------------------------------------------------------------ mirroring
+
+void QtRenderer::apply(View& v, int slot) {
+    QWidget* w = v.widgets[static_cast<std::size_t>(slot)];
+    if (!w) return;
+    const Control& ctl = v.form->at(slot);
+    const ControlDesign& c = ctl.design();
+    ++applying_;
+    switch (c.kind) {
+        case ControlKind::Button: static_cast<QPushButton*>(w)->setText(q(ctl.text())); break;
+        case ControlKind::Label: static_cast<QLabel*>(w)->setText(toDisplay(ctl.text())); break;
+        case ControlKind::Frame: static_cast<QGroupBox*>(w)->setTitle(q(ctl.text())); break;
+        case ControlKind::CheckBox: {
+            auto* b = static_cast<QCheckBox*>(w);
+            b->setText(q(ctl.text()));
+            const int val = static_cast<int>(ctl.value());
+            b->setTristate(val == 2);
+            b->setCheckState(val == 1 ? Qt::Checked : val == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+            break;
+        }
+        case ControlKind::TextBox: {
+            const QString t = toDisplay(ctl.text());
+            if (auto* e = qobject_cast<QLineEdit*>(w)) {
+                // An unchanged value leaves the caret and selection alone.
+                if (e->text() != t) e->setText(t);
+            } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+                if (p->toPlainText() != t) p->setPlainText(t);
+            }
+            break;
+        }
+        case ControlKind::ProgressBar: {
+            auto* p = static_cast<QProgressBar*>(w);
+            p->setRange(static_cast<int>(ctl.min()), static_cast<int>(ctl.max()));
+            p->setValue(static_cast<int>(ctl.value()));
+            break;
+        }
+        default:
+            break;
+    }
+    w->setVisible(ctl.visible());
+    --applying_;
+}
+
+void QtRenderer::applyFocus(View& v) {
+    const int slot = v.form->focusSlot();
+    if (slot < 0) return;
+    QWidget* w = v.widgets[static_cast<std::size_t>(slot)];
+    if (!w) return;
+    ++applying_;
+    w->setFocus(Qt::OtherFocusReason);
+    --applying_;
+}
+
+void QtRenderer::formShown(Form& f) {
+    View* v = viewOf(f);
+    if (!v) return;
+    applyFocus(*v);
+    if (!v->window->isVisible()) v->window->show();
+    v->window->raise();
+    v->window->activateWindow();
+}
+
+void QtRenderer::formHidden(Form& f) {
+    if (View* v = viewOf(f)) v->window->hide();
+}
+
+void QtRenderer::formUnloaded(Form& f) {
+    auto it = views_.find(&f);
+    if (it == views_.end()) return;
+    View& v = it->second;
+    for (QWidget* w : v.widgets)
+        if (w) owners_.remove(w);
+    v.window->removeEventFilter(this);
+    v.window->hide();
+    // This may run inside one of the window's own signals.
+    v.window->deleteLater();
+    views_.erase(it);
+}
+
+void QtRenderer::controlChanged(Form& f, int slot) {
+    if (View* v = viewOf(f); v && slot >= 0 && slot < static_cast<int>(v->widgets.size())) apply(*v, slot);
+}
+
+void QtRenderer::focusChanged(Form& f, int) {
+    if (View* v = viewOf(f)) applyFocus(*v);
+}
+
+void QtRenderer::programEnded() { QCoreApplication::exit(0); }
+
+// ------------------------------------------------------------ user events
+
+bool QtRenderer::locate(QWidget* w, View*& view, int& slot) {
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        auto it = owners_.find(p);
+        if (it != owners_.end()) {
+            view = viewOf(*it->first);
+            slot = it->second;
+            return view != nullptr;
+        }
+        if (auto* fw = dynamic_cast<FormWindow*>(p)) {
+            view = viewOf(fw->form());
+            slot = -1;
+            return view != nullptr;
+        }
+    }
+    return false;
+}
+
+bool QtRenderer::eventFilter(QObject* obj, QEvent* ev) {
+    if (ev->type() == QEvent::MouseMove) {
+        auto* me = static_cast<QMouseEvent*>(ev);
+        // A movement that a child ignored reaches its parents as well; it is
+        // reported once, for the control the pointer is really over.
+        if (me->timestamp() == lastMoveTime_ && me->globalPosition() == lastMovePos_) return false;
+        lastMoveTime_ = me->timestamp();
+        lastMovePos_ = me->globalPosition();
+        View* v = nullptr;
+        int slot = -1;
+        auto* w = qobject_cast<QWidget*>(obj);
+        if (w && locate(w, v, slot)) {
+            QWidget* target = slot >= 0 ? v->widgets[static_cast<std::size_t>(slot)] : v->window;
+            reportMouseMove(*v->form, slot, target, me);
+        }
+    }
+    return false;
+}
+
+void QtRenderer::reportMouseMove(Form& f, int slot, QWidget* w, QMouseEvent* e) {
+    const QPointF p = w->mapFromGlobal(e->globalPosition());
+    const float x = static_cast<float>(p.x() / pxPerTwip_);
+    const float y = static_cast<float>(p.y() / pxPerTwip_);
+    const int buttons = vbButtons(e->buttons());
+    const int shift = vbShift(e->modifiers());
+    dispatch([&] { app_.mouseMove(f, slot, buttons, shift, x, y); });
+}
+
+void QtRenderer::reportClose(Form& f) {
+    dispatch([&] { app_.closeRequested(f); });
+}
+
+void QtRenderer::onFocusChanged(QWidget*, QWidget* now) {
+    if (applying_ || !now) return;
+    View* v = nullptr;
+    int slot = -1;
+    if (!locate(now, v, slot) || slot < 0) return;
+    Form* f = v->form;
+    dispatch([&] { app_.focusMoved(*f, slot); });
+}
+
+}  // namespace gt::qt

@@ -1,0 +1,95 @@
+// The Linux renderer: native Qt widgets for every window of the core.
+//
+// It builds each window from its design when the core loads it, mirrors the
+// state the core changes, and reports what the user does (clicks, edits,
+// pointer movements in twips, check box clicks, focus moves, close requests)
+// back to the App as events. What a window does lives in the core, never here.
+#pragma once
+
+#include <QHash>
+#include <QIcon>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "shell/app.h"
+
+class QMouseEvent;
+
+namespace gt::qt {
+
+class FormWindow;
+
+// Twips per pixel of the primary screen: 15 at 96 dpi, 12 at 120.
+int twipsPerPixelOfScreen();
+
+class QtRenderer final : public QObject, public FormObserver {
+    Q_OBJECT
+public:
+    explicit QtRenderer(App& app);
+    ~QtRenderer() override;
+
+    // Runs after every event the renderer hands to the App (the event loop
+    // re-arms its timer there).
+    void setAfterEvent(std::function<void()> fn) { afterEvent_ = std::move(fn); }
+    // Runs `fn` as one event of the App, then the after-event step.
+    void dispatch(const std::function<void()>& fn);
+
+    // Screen geometry: logical pixels per twip and the real twips per pixel.
+    double pixelsPerTwip() const { return pxPerTwip_; }
+    int twipsPerPixel() const { return twipsPerPixel_; }
+    int px(int twips) const;
+
+    const QIcon& programIcon() const { return icon_; }
+    QImage picture(const std::string& asset);
+
+    // The X window of a loaded form, 0 when it has none.
+    QWidget* windowOf(const Form& f) const;
+
+    // FormObserver
+    void formLoaded(Form& f) override;
+    void formShown(Form& f) override;
+    void formHidden(Form& f) override;
+    void formUnloaded(Form& f) override;
+    void controlChanged(Form& f, int slot) override;
+    void focusChanged(Form& f, int slot) override;
+    void programEnded() override;
+
+    // From the widgets.
+    void reportMouseMove(Form& f, int slot, QWidget* w, QMouseEvent* e);
+    void reportClose(Form& f);
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+
+private:
+    struct View {
+        Form* form = nullptr;
+        FormWindow* window = nullptr;
+        std::vector<QWidget*> widgets;  // by slot; nullptr for timers
+    };
+    View* viewOf(const Form& f);
+    void buildControl(View& v, int slot);
+    void apply(View& v, int slot);
+    void applyFocus(View& v);
+    void onFocusChanged(QWidget* old, QWidget* now);
+    bool locate(QWidget* w, View*& view, int& slot);
+
+    App& app_;
+    std::function<void()> afterEvent_;
+    std::map<const Form*, View> views_;
+    QHash<QWidget*, std::pair<Form*, int>> owners_;  // control widget -> form, slot
+    QHash<QString, QImage> pictures_;
+    QIcon icon_;
+    double pxPerTwip_ = 1.0 / 15;
+    int twipsPerPixel_ = 15;
+    int applying_ = 0;  // > 0 while the core's state is being copied to widgets
+    ulong lastMoveTime_ = 0;
+    QPointF lastMovePos_;
+};
+
+}  // namespace gt::qt

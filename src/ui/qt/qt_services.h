@@ -1,0 +1,65 @@
+// The services the Qt front end provides itself: the modal message box, the
+// notification-area icon and the screen's twips per pixel.
+#pragma once
+
+#include <QObject>
+#include <memory>
+#include <vector>
+
+#include "platform/message_box.h"
+#include "platform/notify_icon.h"
+#include "platform/screen.h"
+
+class QSystemTrayIcon;
+
+namespace gt {
+class App;
+}
+
+namespace gt::qt {
+
+class QtRenderer;
+
+class QtMessageBox final : public MessageBox {
+public:
+    // Application-modal; the event loop keeps running inside it, so the
+    // timers of the other windows go on.
+    int MsgBox(std::string_view prompt, int style, std::string_view title) override;
+};
+
+class QtScreen final : public Screen {
+public:
+    // 15 at 96 dpi, 12 at 120: from the primary screen's real resolution.
+    int TwipsPerPixelX() override;
+};
+
+// QSystemTrayIcon behind the notification record. An icon event reaches the
+// core as the mouse-event code it stands for (a double-click is 515).
+class QtNotifyIcon final : public QObject, public NotifyIcon {
+public:
+    QtNotifyIcon() = default;
+    void attach(App& app, QtRenderer& r) {
+        app_ = &app;
+        renderer_ = &r;
+    }
+    ~QtNotifyIcon() override;
+    // Refuses (false) when there is no notification area to put it in.
+    bool ShellNotifyIcon(NotifyMessage message, const NotifyIconData& data) override;
+    // Takes every icon away (at exit).
+    void removeAll();
+    int count() const { return static_cast<int>(icons_.size()); }
+
+private:
+    struct Entry {
+        std::uint64_t hWnd;
+        std::uint32_t uID;
+        QSystemTrayIcon* icon;
+    };
+    void deliver(std::uint32_t code);
+
+    App* app_ = nullptr;
+    QtRenderer* renderer_ = nullptr;
+    std::vector<Entry> icons_;
+};
+
+}  // namespace gt::qt
