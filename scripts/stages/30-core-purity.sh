@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 core="src/shell src/macro src/stopwatch src/notepad src/pcinfo src/reference"
-pattern='#\s*include\s*[<"](windows\.h|winsock|ws2|iphlpapi|shell|X11/|Q[A-Za-z]+|qt|unistd\.h|sys/|netinet/|arpa/|ifaddrs\.h|fcntl\.h|dirent\.h|pwd\.h)'
+pattern='#\s*include\s*[<"](windows\.h|winsock|ws2|iphlpapi|shellapi|X11/|Q[A-Za-z]+|qt|unistd\.h|sys/|netinet/|arpa/|ifaddrs\.h|fcntl\.h|dirent\.h|pwd\.h)'
 if grep -rnE "$pattern" $core; then
   echo "core-purity: platform headers in the core (above)"
   exit 1

@@ -9,17 +9,9 @@ App::App(const Clock& clock, Services services)
 
 App::~App() = default;
 
-void App::event(const std::function<void()>& fn) {
-    if (ended_) return;
-    ++depth_;
-    try {
-        fn();
-    } catch (...) {
-        --depth_;
-        throw;
-    }
+void App::leaveEvent() {
     --depth_;
-    if (depth_ > 0 || !started_) return;
+    if (depth_ > 0 || !started_ || ended_) return;
     for (const Form* f : order_)
         if (f->loaded()) return;
     ended_ = true;
@@ -141,6 +133,11 @@ void App::textEdited(Form& f, int slot, std::string text) {
         if (!f.loaded_ || slot < 0) return;
         Control& c = f.at(slot);
         if (c.text() == text) return;
+        if (c.design().readOnly) {
+            // Not the user's to change: put the control's own text back.
+            notifyChanged(f, slot);
+            return;
+        }
         c.text_ = std::move(text);  // the renderer already shows it
         fire(f, slot, Event::Change, {});
     });

@@ -98,10 +98,20 @@ public:
     int runDueTimers();
 
     // Runs `fn` as one event: the end-of-program check follows it.
-    void event(const std::function<void()>& fn);
+    template <class F>
+    void event(F&& fn) {
+        if (ended_) return;
+        ++depth_;
+        struct Leave {
+            App& app;
+            ~Leave() { app.leaveEvent(); }
+        } leave{*this};
+        fn();
+    }
 
 private:
     friend class Control;
+    void leaveEvent();
     void load(Form& f);
     void timerTick(Form& f, int slot);
     void fire(Form& f, int slot, Event ev, const EventArgs& args);

@@ -29,6 +29,8 @@ public:
             add(ControlKind::Label, "Label1", 1, 1, "b");
             add(ControlKind::TextBox, "txt", -1, 3, "design");
             add(ControlKind::Button, "cmd", -1, 2, "Ok");
+            add(ControlKind::TextBox, "txtRO", -1, 4, "fixed");
+            f.controls.back().readOnly = true;
             ControlDesign t;
             t.kind = ControlKind::Timer;
             t.name = "Timer1";
@@ -137,6 +139,10 @@ TEST_F(RuntimeTest, UserEditsUpdateStateWithoutEchoing) {
     EXPECT_EQ(obs.changes, 0);
     probe().ctrl("txt").setText("otro");
     EXPECT_EQ(obs.changes, 1);
+    // An edit reported for a read-only box is refused and the text redrawn.
+    h.app.textEdited(probe(), probe().design().slotOf("txtRO"), "changed");
+    EXPECT_EQ(probe().ctrl("txtRO").text(), "fixed");
+    EXPECT_EQ(obs.changes, 2);
     h.app.setObserver(nullptr);
 }
 
