@@ -1,6 +1,11 @@
 // The Windows program: the real platform services, the Win32 renderer and the
 // message loop around the platform-free core.
 #include "platform/win32/win32_services.h"
+#ifdef GT_WIN32_CORE_SERVICES
+#include "platform/win32/app_folder_win32.h"
+#include "platform/win32/file_store_win32.h"
+#include "platform/win32/host_info_win32.h"
+#endif
 #include "ui/win32/message_loop.h"
 
 #include <commctrl.h>
@@ -58,6 +63,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     services.notifyIcon = &notifyIcon;
     services.screen = &screen;
     services.messageBox = &messageBox;
+#ifdef GT_WIN32_CORE_SERVICES
+    gt::win32::Win32AppFolder appFolder;
+    gt::win32::Win32FileStore files;
+    gt::win32::Win32HostInfo hostInfo;
+    services.appFolder = &appFolder;
+    services.files = &files;
+    services.hostInfo = &hostInfo;
+#endif
 
     std::unique_ptr<gt::Clock> clock;
     if (const int slow = envInt("GMTOLVANE_SLOWDOWN"); slow > 1)

@@ -4,7 +4,7 @@
 
 namespace gt::win32 {
 
-std::wstring widen(std::string_view s) {
+std::wstring wideOf(std::string_view s) {
     if (s.empty()) return {};
     const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
     std::wstring w(static_cast<std::size_t>(n), L'\0');
@@ -12,7 +12,7 @@ std::wstring widen(std::string_view s) {
     return w;
 }
 
-std::string narrow(std::wstring_view w) {
+std::string utf8Of(std::wstring_view w) {
     if (w.empty()) return {};
     const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
                                       nullptr, nullptr);
@@ -47,7 +47,7 @@ int MessageBoxWin32::MsgBox(std::string_view prompt, int style, std::string_view
     // Modal to the program's active window; OK only and no icon unless the
     // caller asks for more.
     HWND owner = GetActiveWindow();
-    const int r = MessageBoxW(owner, widen(prompt).c_str(), widen(title).c_str(),
+    const int r = MessageBoxW(owner, wideOf(prompt).c_str(), wideOf(title).c_str(),
                               static_cast<UINT>(style) | MB_SETFOREGROUND);
     return r == 0 ? vbOK : r;
 }

@@ -102,7 +102,7 @@ private:
 };
 
 // UTF-8 <-> UTF-16 for the W functions.
-std::wstring widen(std::string_view utf8);
-std::string narrow(std::wstring_view utf16);
+std::wstring wideOf(std::string_view utf8);
+std::string utf8Of(std::wstring_view utf16);
 
 }  // namespace gt::win32

@@ -198,7 +198,7 @@ void Win32Renderer::formLoaded(Form& f) {
         if (probe) DestroyWindow(probe);
     }
 
-    const std::wstring caption = widen(d.caption);
+    const std::wstring caption = wideOf(d.caption);
     HWND hwnd = CreateWindowExW(ex, kFormClass, caption.c_str(), style, x, y, rc.right - rc.left,
                                 rc.bottom - rc.top, owner, nullptr, instance_, &w);
     w.hwnd = hwnd;
@@ -216,6 +216,11 @@ void Win32Renderer::formLoaded(Form& f) {
         const ControlKind k = d.controls[i].kind;
         if (k != ControlKind::Frame && k != ControlKind::PictureBox) createControl(w, static_cast<int>(i));
     }
+    // Labels are drawn beneath the windowed controls that they overlap, as
+    // the designs expect ("X:" reaches under its box in the macro window).
+    for (std::size_t i = 0; i < d.controls.size(); ++i)
+        if (d.controls[i].kind == ControlKind::Label && w.ctl[i])
+            SetWindowPos(w.ctl[i], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     f.setNativeHandles(reinterpret_cast<std::uintptr_t>(hwnd),
                        d.hasIcon ? reinterpret_cast<std::uintptr_t>(iconBig_) : 0);
     log("loaded", f);
@@ -281,7 +286,7 @@ void Win32Renderer::createControl(Win& w, int slot) {
 
     const std::wstring text = c.kind == ControlKind::TextBox || c.kind == ControlKind::ProgressBar
                                   ? std::wstring()
-                                  : widen(w.form->at(slot).text());
+                                  : wideOf(w.form->at(slot).text());
     HWND h = CreateWindowExW(ex, cls, text.c_str(), style, px(c.left), px(c.top), px(c.width),
                              px(c.height), parent,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstId + slot)), instance_,
@@ -296,7 +301,7 @@ void Win32Renderer::createControl(Win& w, int slot) {
         ReleaseDC(h, dc);
         font = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
-                           widen(c.fontName).c_str());
+                           wideOf(c.fontName).c_str());
         w.font[static_cast<std::size_t>(slot)] = font;
     }
     SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -330,7 +335,7 @@ void Win32Renderer::applyControl(Win& w, int slot) {
         InvalidateRect(h, nullptr, TRUE);
         break;
     default: {
-        const std::wstring text = widen(ctl.text());
+        const std::wstring text = wideOf(ctl.text());
         const int n = GetWindowTextLengthW(h);
         std::wstring now(static_cast<std::size_t>(n) + 1, L'\0');
         GetWindowTextW(h, now.data(), n + 1);
@@ -534,7 +539,7 @@ LRESULT Win32Renderer::onFormMessage(Win& w, HWND hwnd, UINT msg, WPARAM wp, LPA
             std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
             GetWindowTextW(c, text.data(), n + 1);
             text.resize(static_cast<std::size_t>(n));
-            app_.textEdited(f, slot, narrow(text));
+            app_.textEdited(f, slot, utf8Of(text));
         }
         return 0;
     }

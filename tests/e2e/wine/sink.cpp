@@ -1,0 +1,50 @@
+// The sink of the end-to-end tests: a plain window that holds the keyboard
+// focus and logs every key-down and character message it receives, one line
+// each ("K <virtual key>" or "C <UTF-16 code>"), to the file named on its
+// command line.
+#include <windows.h>
+
+#include <cstdio>
+
+static std::FILE* g_log = nullptr;
+
+static LRESULT CALLBACK SinkProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        std::fprintf(g_log, "K %u\n", static_cast<unsigned>(wp));
+        std::fflush(g_log);
+        return 0;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+        std::fprintf(g_log, "C %u\n", static_cast<unsigned>(wp));
+        std::fflush(g_log);
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    }
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR cmdLine, int) {
+    g_log = std::fopen(cmdLine && *cmdLine ? cmdLine : "sink.log", "w");
+    if (!g_log) return 1;
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = SinkProc;
+    wc.hInstance = instance;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = L"GtSink";
+    RegisterClassW(&wc);
+    HWND hwnd = CreateWindowW(L"GtSink", L"GT Sink", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 300, 500,
+                              300, nullptr, nullptr, instance, nullptr);
+    SetForegroundWindow(hwnd);
+    MSG m;
+    while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+    std::fclose(g_log);
+    return 0;
+}
