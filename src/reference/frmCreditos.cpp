@@ -4,11 +4,12 @@
 
 namespace gt {
 
-// One line of 195 characters.
+// One line of 195 characters. The address is kept short: as one word it
+// cannot wrap, and it has to fit the label's 121 pixels.
 const char* const frmCreditos::kNote =
-    "Cualquier duda y/o consulta mandame un mail a marnoc@gmtolvane.example - "
-    "Doy clases de programación (servidores y clientes, páginas web) "
-    "y de diseño web, gráficos e indexación. ¡Consultá precios!";
+    "Cualquier duda y/o consulta mandame un mail a gm@tolvane.example - "
+    "Doy clases particulares de programación (servidores y clientes, páginas web) "
+    "y de diseño web, gráficos e indexación. ¡Escribime!";
 
 const FormDesign& frmCreditos::Design() {
     static const FormDesign d = [] {
