@@ -8,7 +8,6 @@ Run by hand from the repository's top folder, then commit what it writes:
 It needs Debian's python3-pil and fonts-liberation, and writes
 
     assets/icon/gm-tolvane.ico      16, 32 and 48 px, each in 256 colours and in 32-bit colour
-    assets/icon/gm-tolvane.png      48 px, for Linux desktop files
     assets/pictures/splash.jpg      394 x 218, the loading window's background
     assets/pictures/map.jpg         500 x 492, 99,659 bytes, the world map
     assets/pictures/credits.jpg     205 x 225, 34,581 bytes, the credits figure
@@ -348,9 +347,6 @@ def make_icon(out):
     with open(path, "wb") as f:
         f.write(head + entries + blobs)
     print(f"{path}: {len(images)} images, {len(head + entries + blobs)} bytes")
-    png = os.path.join(out, "icon", "gm-tolvane.png")
-    crosses[48].save(png, optimize=False)
-    print(f"{png}: 48x48")
 
 
 # ---------------------------------------------------------------------------
