@@ -1,0 +1,65 @@
+#include "platform/win32/app_folder_win32.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <vector>
+
+#include "platform/win32/file_store_win32.h"
+
+namespace gt::win32 {
+
+namespace {
+
+std::string executableFolder() {
+    std::vector<wchar_t> buf(MAX_PATH);
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+        if (n == 0) return ".";
+        if (n < buf.size()) {
+            std::wstring exe(buf.data(), n);
+            const auto sep = exe.find_last_of(L"\\/");
+            return sep == std::wstring::npos ? "." : narrow(exe.substr(0, sep));
+        }
+        buf.resize(buf.size() * 2);
+    }
+}
+
+// Whether a file can be made in `folder`: a probe that vanishes on close.
+bool writable(const std::string& folder) {
+    const std::wstring probe = widen(folder) + L"\\.gm-tolvane-probe-" + std::to_wstring(GetCurrentProcessId());
+    const HANDLE h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_EXISTS;
+    CloseHandle(h);
+    return true;
+}
+
+}  // namespace
+
+Win32AppFolder::Win32AppFolder(std::string programFolder)
+    : folder_(programFolder.empty() ? executableFolder() : std::move(programFolder)) {
+    while (folder_.size() > 3 && (folder_.back() == '\\' || folder_.back() == '/')) folder_.pop_back();
+}
+
+std::string Win32AppFolder::dataPath() {
+    if (writable(folder_)) return folder_;
+    const std::string user = userDataFolder();
+    return user.empty() ? folder_ : user;
+}
+
+std::string Win32AppFolder::userDataFolder() {
+    wchar_t buf[32768];
+    const DWORD n = GetEnvironmentVariableW(L"LOCALAPPDATA", buf, static_cast<DWORD>(std::size(buf)));
+    if (n == 0 || n >= std::size(buf)) return {};
+    std::wstring base(buf, n);
+    while (!base.empty() && (base.back() == L'\\' || base.back() == L'/')) base.pop_back();
+    return narrow(base + L"\\Gm Tolvane");
+}
+
+}  // namespace gt::win32

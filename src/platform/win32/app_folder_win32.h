@@ -1,0 +1,26 @@
+// The program's folder on Windows, and where its files go when that folder
+// cannot be written (an installed program): %LOCALAPPDATA%\Gm Tolvane.
+#pragma once
+
+#include <string>
+
+#include "platform/app_folder.h"
+
+namespace gt::win32 {
+
+class Win32AppFolder final : public AppFolder {
+public:
+    // An empty folder means the folder of the running executable.
+    explicit Win32AppFolder(std::string programFolder = {});
+    std::string path() override { return folder_; }
+    std::string dataPath() override;
+
+    // The user's own data folder for the program (it may not exist yet);
+    // empty when the system names none.
+    static std::string userDataFolder();
+
+private:
+    std::string folder_;
+};
+
+}  // namespace gt::win32

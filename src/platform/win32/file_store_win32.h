@@ -1,0 +1,44 @@
+// quests.dat and its like on Windows: text in the system's ANSI code page,
+// read whole, replaced through a temporary file in the same folder that is
+// flushed and then moved over the old file with write-through.
+#pragma once
+
+#include "platform/file_store.h"
+
+namespace gt::win32 {
+
+// The conversions of a Windows code page (the system's ANSI code page by
+// default). Characters without an exact byte sequence - no best fit, no "?" -
+// are reported as unencodable.
+class Win32AnsiCodePage final : public AnsiCodePage {
+public:
+    Win32AnsiCodePage();
+    explicit Win32AnsiCodePage(unsigned codePage) : cp_(codePage) {}
+    std::string toUtf8(std::string_view bytes) const override;
+    std::string fromUtf8(std::string_view utf8, std::vector<char32_t>& unencodable) const override;
+    unsigned codePage() const { return cp_; }
+
+private:
+    unsigned cp_;
+};
+
+class Win32FileStore final : public FileStore {
+public:
+    const AnsiCodePage& codePage() const override { return cp_; }
+    std::string pathOf(std::string_view folder, std::string_view name) const override;
+    FileStatus readAll(std::string_view folder, std::string_view name, std::string& bytes) override;
+    FileStatus replace(std::string_view folder, std::string_view name, std::string_view bytes) override;
+
+    // The fault that a Windows error code stands for, with the system's wording.
+    static FileStatus fromError(unsigned long error);
+
+private:
+    Win32AnsiCodePage cp_;
+    unsigned counter_ = 0;
+};
+
+// UTF-8 <-> UTF-16, as the wide Windows calls take their strings.
+std::wstring widen(std::string_view utf8);
+std::string narrow(std::wstring_view wide);
+
+}  // namespace gt::win32
