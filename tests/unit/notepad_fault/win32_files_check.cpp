@@ -1,0 +1,145 @@
+// The Windows file, folder and host services, run under Wine by
+// scripts/stages/36-win32-files.sh: a save replaces the file whole, a
+// read-only or held file stays as it was with no temporary file left, and
+// the ANSI code page refuses what it cannot hold.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "notepad/quests_codec.h"
+#include "platform/win32/app_folder_win32.h"
+#include "platform/win32/file_store_win32.h"
+#include "platform/win32/host_info_win32.h"
+
+using namespace gt;
+
+namespace {
+
+int failures = 0;
+
+#define CHECK(c)                                                            \
+    do {                                                                    \
+        if (!(c)) {                                                         \
+            std::printf("FAILED %s:%d: %s\n", __FILE__, __LINE__, #c);      \
+            ++failures;                                                     \
+        }                                                                   \
+    } while (0)
+
+std::vector<std::string> listFolder(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW fd;
+    const HANDLE h = FindFirstFileW(win32::widen(folder + "\\*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::wstring n = fd.cFileName;
+        if (n != L"." && n != L"..") names.push_back(win32::narrow(n));
+    } while (FindNextFileW(h, &fd));
+    FindClose(h);
+    return names;
+}
+
+std::string read(win32::Win32FileStore& fs, const std::string& dir) {
+    std::string b;
+    CHECK(fs.readAll(dir, "quests.dat", b).ok());
+    return b;
+}
+
+void savesAndOpens(const std::string& dir) {
+    win32::Win32FileStore fs;
+    const std::string folder = dir + "\\nueva\\carpeta";  // made on the first save
+    CHECK(fs.replace(folder, "quests.dat", "abc\r\n").ok());
+    CHECK(read(fs, folder) == "abc\r\n");
+    CHECK(fs.replace(folder, "quests.dat", "\r\n").ok());
+    CHECK(read(fs, folder) == "\r\n");
+    CHECK(listFolder(folder) == std::vector<std::string>{"quests.dat"});
+    std::string b = "sin tocar";
+    CHECK(fs.readAll(folder, "otro.dat", b).fault == FileFault::NotFound);
+    CHECK(b == "sin tocar");
+    CHECK(fs.readAll(dir, "nueva", b).fault == FileFault::NotAFile);
+    CHECK(fs.replace(dir, "nueva", "x").fault == FileFault::NotAFile);
+}
+
+void faultsKeepTheOldFile(const std::string& scratch) {
+    win32::Win32FileStore fs;
+    const std::string dir = scratch + "\\faltas";
+    CHECK(fs.replace(dir, "quests.dat", "viejo\r\n").ok());
+    const std::wstring path = win32::widen(fs.pathOf(dir, "quests.dat"));
+
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
+    CHECK(fs.replace(dir, "quests.dat", "nuevo\r\n").fault == FileFault::ReadOnly);
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    CHECK(read(fs, dir) == "viejo\r\n");
+
+    // Held open by another program that shares nothing: the bounded retry
+    // gives up and says so.
+    const HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    CHECK(h != INVALID_HANDLE_VALUE);
+    const DWORD start = GetTickCount();
+    const FileStatus held = fs.replace(dir, "quests.dat", "nuevo\r\n");
+    const DWORD waited = GetTickCount() - start;
+    CloseHandle(h);
+    CHECK(held.fault == FileFault::InUse);
+    CHECK(waited < 5000);
+    CHECK(read(fs, dir) == "viejo\r\n");
+    CHECK(listFolder(dir) == std::vector<std::string>{"quests.dat"});
+}
+
+void codePage() {
+    const win32::Win32AnsiCodePage cp(1252);
+    std::vector<char32_t> bad;
+    CHECK(cp.fromUtf8("Se\xC3\xB1or \xE2\x82\xAC", bad) == "Se\xF1or \x80");
+    CHECK(bad.empty());
+    // U+0101 would become "a" by best fit; it is refused instead.
+    cp.fromUtf8("a\xD0\x96 \xF0\x9F\x98\x80 \xC4\x81 \xD0\x96", bad);
+    CHECK((bad == std::vector<char32_t>{0x0416, 0x1F600, 0x0101}));
+    bad.clear();
+    cp.fromUtf8("roto \xC3", bad);
+    CHECK((bad == std::vector<char32_t>{0xFFFD}));
+
+    std::string all;
+    for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
+    bad.clear();
+    CHECK(cp.fromUtf8(cp.toUtf8(all), bad) == all);
+    CHECK(bad.empty());
+    CHECK(quests::decode("uno\rdos\r\n", cp) == "uno\r\ndos\r\n");
+
+    const win32::Win32AnsiCodePage system;
+    CHECK(system.codePage() == GetACP());
+}
+
+void folders() {
+    win32::Win32AppFolder here;
+    CHECK(!here.path().empty());
+    CHECK(here.dataPath() == here.path());  // a writable folder is used as it is
+    const std::string user = win32::Win32AppFolder::userDataFolder();
+    CHECK(user.size() > 11 && user.substr(user.size() - 11) == "\\Gm Tolvane");
+}
+
+void host() {
+    win32::Win32HostInfo info;
+    const auto name = info.localHostName();
+    const auto ip = info.localIp();
+    CHECK(name && !name->empty());
+    CHECK(ip && std::count(ip->begin(), ip->end(), '.') == 3);
+    std::printf("host %s, address %s\n", name ? name->c_str() : "?", ip ? ip->c_str() : "?");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::printf("usage: %s <scratch folder>\n", argv[0]);
+        return 2;
+    }
+    const std::string dir = argv[1];
+    savesAndOpens(dir);
+    faultsKeepTheOldFile(dir);
+    codePage();
+    folders();
+    host();
+    std::printf(failures ? "%d checks FAILED\n" : "all checks passed\n", failures);
+    return failures ? 1 : 0;
+}
