@@ -168,6 +168,7 @@ void Win32Renderer::formLoaded(Form& f) {
     case BorderKind::FixedSingle:
         style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
         if (d.showInTaskbar) ex = WS_EX_APPWINDOW;
+        if (!d.hasIcon) ex |= WS_EX_DLGMODALFRAME;  // no icon in the title bar
         break;
     case BorderKind::None:
         style = WS_POPUP;
@@ -252,10 +253,13 @@ void Win32Renderer::createControl(Win& w, int slot) {
         style |= BS_GROUPBOX;
         break;
     case ControlKind::Label:
+        // A left-aligned label without word wrap keeps to one line per line
+        // of its text and is cut at its right edge.
         style |= SS_NOPREFIX | SS_NOTIFY |
                  (c.alignment == Alignment::Center  ? SS_CENTER
                   : c.alignment == Alignment::Right ? SS_RIGHT
-                                                    : SS_LEFT);
+                  : c.wordWrap                      ? SS_LEFT
+                                                    : SS_LEFTNOWORDWRAP);
         break;
     case ControlKind::TextBox:
         cls = L"EDIT";

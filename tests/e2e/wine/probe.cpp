@@ -9,7 +9,8 @@
 //   probe close <caption>              posts WM_CLOSE (the close box)
 //   probe text <caption> <n>           text of the n-th edit box (UTF-8)
 //   probe settext <caption> <n> <text> replaces it as the user's typing would ("\r\n" escapes)
-//   probe msgbox <title> <ms>          waits for a message box, prints it, presses OK
+//   probe msgbox <title> <ms> [keep]   waits for a message box, prints it, presses OK
+//                                      (with "keep": leaves it open)
 //   probe focus <caption>              brings the window to the foreground
 // Exit status 0 on success, 1 on a failed wait or a missing window.
 #include <windows.h>
@@ -138,7 +139,8 @@ int main() {
                 }
                 std::printf("text=%s\nbuttons=%s\nicons=%d\n", utf8(text).c_str(), utf8(buttons).c_str(), icons);
                 std::fflush(stdout);
-                PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                if (argc < 5 || std::wstring(argv[4]) != L"keep")
+                    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
                 return 0;
             }
             if (t >= ms) return fail("timeout");

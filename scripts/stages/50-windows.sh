@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The Windows program: cross-builds the 64-bit and the 32-bit GmTolvane.exe
+# with mingw-w64, checks that they need no DLL beyond the system's, and runs
+# the end-to-end tests of the 64-bit one under Wine (own Xvfb, window
+# manager, notification area and a fresh Wine prefix, all removed at the end).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+
+for arch in x86_64 i686; do
+  dir=build-win-$arch
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-$arch.cmake" >/dev/null
+  cmake --build "$dir" -j"$(nproc)" --target gm-tolvane-win32
+  dlls=$("$arch-w64-mingw32-objdump" -p "$dir/bin/GmTolvane.exe" | sed -n 's/.*DLL Name: //p' | tr 'A-Z' 'a-z' | sort | paste -sd' ')
+  echo "$arch: GmTolvane.exe imports $dlls"
+  for d in $dlls; do
+    case $d in
+      kernel32.dll|user32.dll|gdi32.dll|shell32.dll|comctl32.dll|uxtheme.dll|ole32.dll|windowscodecs.dll|winmm.dll|msvcrt.dll|ws2_32.dll|iphlpapi.dll|advapi32.dll) ;;
+      *) echo "windows: $arch build needs a DLL that Windows does not have: $d"; exit 1 ;;
+    esac
+  done
+done
+
+work=$(mktemp -d /tmp/gt-wine.XXXXXX)
+pids=()
+cleanup() {
+  set +e
+  [ -n "${WINEPREFIX:-}" ] && /usr/lib/wine/wineserver -k 2>/dev/null
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[$i]}" 2>/dev/null; wait "${pids[$i]}" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The test programs of ours: the sink and the probe.
+for p in sink probe; do
+  flags=""
+  [ $p = sink ] && flags=-mwindows
+  x86_64-w64-mingw32-g++ -O2 -Wall -Wextra -static -DUNICODE -D_UNICODE $flags \
+    -o "$work/$p.exe" "tests/e2e/wine/$p.cpp" -lshell32 -luser32
+done
+
+# X server on a free display, window manager, notification area.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+pids+=($!)
+display=""
+for _ in $(seq 100); do
+  display=$(head -n 1 "$work/display" 2>/dev/null || true)
+  [ -n "$display" ] && break
+  sleep 0.1
+done
+[ -n "$display" ] || { echo "windows: Xvfb did not start"; exit 1; }
+export DISPLAY=:$display
+openbox >/dev/null 2>&1 &
+pids+=($!)
+trayer --edge bottom --align right --widthtype pixel --width 120 --height 24 >/dev/null 2>&1 &
+pids+=($!)
+
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+export WINE=/usr/lib/wine/wine64
+"$WINE" wineboot -i >/dev/null 2>&1 || true
+/usr/lib/wine/wineserver -w
+
+out=${GT_WINE_OUT:-$work/out}
+bash tests/e2e/wine/run_tests.sh build-win-x86_64/bin/GmTolvane.exe "$work/sink.exe" "$work/probe.exe" "$out"

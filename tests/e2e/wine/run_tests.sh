@@ -1,0 +1,291 @@
+#!/usr/bin/env bash
+# End-to-end tests of the Windows program under Wine: the real GmTolvane.exe
+# beside our sink (holds the focus, logs every key and character it gets) and
+# our probe (looks at and drives windows from outside).
+#
+#   run_tests.sh <GmTolvane.exe> <sink.exe> <probe.exe> <output folder>
+#
+# Needs DISPLAY (an X server with a window manager), WINEPREFIX (booted) and
+# WINE (the wine64 loader). Screenshots go to <output folder>/shots.
+set -uo pipefail
+
+EXE=$1 SINK=$2 PROBE=$3 OUT=$4
+: "${WINE:?}" "${WINEPREFIX:?}" "${DISPLAY:?}"
+export WINEDEBUG=-all
+
+APP=$OUT/app SHOTS=$OUT/shots
+rm -rf "$APP" "$SHOTS"
+mkdir -p "$APP" "$SHOTS"
+cp "$EXE" "$APP/GmTolvane.exe"
+cp "$SINK" "$APP/sink.exe"
+cp "$PROBE" "$APP/probe.exe"
+winpath() { echo "Z:${1//\//\\}"; }
+
+MAIN=" > Gm Tolvane < ~ www.gmtolvane.example ~ By Marnoc V 2.0"
+MACRO="Macro Usuarios / GM"
+passed=0 failed=0
+ok() { passed=$((passed + 1)); echo "  ok   $1"; }
+bad() { failed=$((failed + 1)); echo "  FAIL $1${2:+: $2}"; }
+check() {  # check <description> <command...>
+    local d=$1; shift
+    if "$@"; then ok "$d"; else bad "$d"; fi
+}
+same() {  # same <description> <expected> <actual>
+    if [ "$2" = "$3" ]; then ok "$1"; else bad "$1" "expected [$2], got [$3]"; fi
+}
+
+probe() { (cd "$APP" && "$WINE" probe.exe "$@" 2>/dev/null | tr -d '\r'); }
+info() { probe info "$1"; }
+visible() { info "$1" | grep -q '^visible=1'; }
+hidden() { info "$1" | grep -q '^visible=0'; }
+absent() { [ "$(info "$1")" = "no such window" ]; }
+waitfor() { probe wait "$1" "${2:-10000}" >/dev/null; }
+edit() { probe text "$1" "$2"; }
+
+# A screenshot of one window, frame included.
+shot() {
+    local name=$1 caption=$2 line x y ox oy cw ch b
+    import -window root "$SHOTS/.root.png" 2>/dev/null || return 0
+    line=$(info "$caption")
+    if [[ $line =~ client=([0-9]+)x([0-9]+)\ origin=(-?[0-9]+),(-?[0-9]+)\ outer=(-?[0-9]+),(-?[0-9]+) ]]; then
+        cw=${BASH_REMATCH[1]} ch=${BASH_REMATCH[2]} ox=${BASH_REMATCH[3]} oy=${BASH_REMATCH[4]}
+        x=${BASH_REMATCH[5]} y=${BASH_REMATCH[6]}
+        b=$((ox - x))
+        convert "$SHOTS/.root.png" -crop "$((cw + 2 * b))x$((oy - y + ch + b))+$x+$y" +repage \
+            "$SHOTS/$name.png"
+    else
+        cp "$SHOTS/.root.png" "$SHOTS/$name.png"
+    fi
+    rm -f "$SHOTS/.root.png"
+}
+
+# ------------------------------------------------------------------ keys
+SINKLOG=$APP/sink.log
+sink_lines() { wc -l <"$SINKLOG"; }
+# Characters the sink got after line $1, as decimal codes.
+# (Both logs are written by Windows programs: CR LF line ends.)
+sink_chars() { tail -n +"$(($1 + 1))" "$SINKLOG" | tr -d '\r' | awk '$1 == "C" { printf "%s ", $2 }' | sed 's/ $//'; }
+codes() { printf '%b' "$1" | od -An -tu1 -v | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
+press() {  # a short press, as a hand makes it
+    xdotool keydown "$1"; sleep 0.12; xdotool keyup "$1"
+}
+# Presses a key and waits until the sink has at least the expected number of
+# characters (or 3 s), then compares them exactly.
+types() {  # types <description> <key> <expected text (printf %b)>
+    local before want got n i
+    before=$(sink_lines)
+    want=$(codes "$3")
+    n=$(wc -w <<<"$want")
+    press "$2"
+    for i in $(seq 30); do
+        got=$(sink_chars "$before")
+        [ "$(wc -w <<<"$got")" -ge "$n" ] && break
+        sleep 0.1
+    done
+    sleep 0.3  # anything more that would come
+    same "$1" "$want" "$(sink_chars "$before")"
+}
+focus_sink() { xdotool search --name '^GT Sink$' windowactivate --sync >/dev/null 2>&1; sleep 0.3; }
+
+start_program() {  # start_program [VAR=value...]
+    xdotool mousemove 1000 740  # the pointer away from where windows open
+    (cd "$APP" && env "$@" "$WINE" GmTolvane.exe >/dev/null 2>&1) &
+    PROGRAM=$!
+}
+program_ends() {  # waits up to 10 s for the program to end
+    local i
+    for i in $(seq 100); do
+        kill -0 "$PROGRAM" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# --------------------------------------------------------------- splash
+echo "splash (time slowed down 100 times, to photograph it)"
+start_program GMTOLVANE_SLOWDOWN=100
+if waitfor "Cargando" 20000; then
+    ok "the splash comes first"
+    shot 01-splash "Cargando"
+    same "the splash's client area is 5850 x 3255 twips" "client=390x217" \
+        "$(info Cargando | grep -o 'client=[0-9x]*')"
+else
+    bad "the splash comes first"
+fi
+check "the main window follows" waitfor "$MAIN" 20000
+check "the splash is gone then" absent "Cargando"
+probe close "$MAIN" >/dev/null
+check "closing the last window ends the program" program_ends
+kill "$PROGRAM" 2>/dev/null
+
+# ------------------------------------------------------------- main run
+echo "main run"
+TRACE=$APP/trace.log
+trace() { tr -d '\r' <"$TRACE"; }
+(cd "$APP" && "$WINE" sink.exe "$(winpath "$SINKLOG")" >/dev/null 2>&1) &
+SINKPID=$!
+for i in $(seq 50); do [ -s "$SINKLOG" ] || [ -e "$SINKLOG" ] && break; sleep 0.1; done
+start_program GMTOLVANE_TRACE="$(winpath "$TRACE")"
+check "the main window opens" waitfor "$MAIN" 20000
+same "splash shown, unloaded, then the main window shown" \
+    "shown frmCargar 390x217|unloaded frmCargar 390x217|shown frmMain 287x134" \
+    "$(trace | grep -E '^(shown|unloaded)' | head -3 | paste -sd'|')"
+same "the main window's client area is 4305 x 2010 twips" "client=287x134" \
+    "$(info "$MAIN" | grep -o 'client=[0-9x]*')"
+check "the main window is a tool window at the screen's top-left" \
+    bash -c "[[ '$(info "$MAIN")' =~ outer=0,0\ .*exstyle=0x[0-9a-f]*[89a-f][0-9a-f]$ ]]"
+check "the help box starts empty" [ -z "$(edit "$MAIN" 0)" ]
+shot 02-main "$MAIN"
+
+origin=$(info "$MAIN" | sed -n 's/.*origin=\([0-9-]*\),\([0-9-]*\).*/\1 \2/p')
+read -r OX OY <<<"$origin"
+# Pointer over "Comandos Game Master" (120, 120, 2055, 255 twips), then the free area.
+xdotool mousemove $((OX + 76)) $((OY + 16)); sleep 0.3; xdotool mousemove $((OX + 78)) $((OY + 17)); sleep 0.3
+same "pointer over a button writes its help" "Comandos de Game Master" "$(edit "$MAIN" 0)"
+xdotool mousemove $((OX + 280)) $((OY + 2)); sleep 0.3; xdotool mousemove $((OX + 281)) $((OY + 3)); sleep 0.3
+same "pointer over the free area writes By Marnoc" "By Marnoc" "$(edit "$MAIN" 0)"
+
+# A real click on "Macro User / GM" (120, 1320, 2055, 255 twips).
+xdotool mousemove $((OX + 76)) $((OY + 96)) click 1
+check "Macro User / GM opens the macro window" waitfor "$MACRO" 5000
+check "... and hides the main window" hidden "$MAIN"
+sleep 0.3
+shot 03-macro "$MACRO"
+same "the profile starts as Usuarios" "Usuarios" "$(edit "$MACRO" 2)"
+[[ $(edit "$MACRO" 0) =~ ^-?[0-9]+$ ]] && ok "the cursor position is shown" || bad "the cursor position is shown"
+
+focus_sink
+echo "user profile"
+types "F1 types /Boveda" F1 '\r/Boveda\r'
+types "F2 types /Online" F2 '\r/Online\r'
+types "F3 types /Resucitar and /Curar" F3 '\r/Resucitar\r\r/Curar\r'
+types "F4 types /OnlineGm" F4 '\r/OnlineGm\r'
+types "F7 types /Meditar" F7 '\r/Meditar\r'
+types "F8 types /Comerciar" F8 '\r/Comerciar\r'
+types "F12 types /Salir" F12 '\r/Salir\r'
+types "F5 types nothing" F5 ''
+types "F10 types nothing" F10 ''
+
+before=$(sink_lines)
+xdotool keydown F7; sleep 1.5; xdotool keyup F7; sleep 0.4
+same "a key held for 1.5 s types once" "$(codes '\r/Meditar\r')" "$(sink_chars "$before")"
+
+echo "repeats"
+press F6; before=$(sink_lines); sleep 3.2
+got=$(sink_chars "$before")
+[[ $got =~ ^79\ 79\ 79( 79)?$ ]] && ok "F6: an O every second" || bad "F6: an O every second" "[$got]"
+press F6; sleep 0.5; before=$(sink_lines); sleep 1.5
+same "F6 again: the O stops" "" "$(sink_chars "$before")"
+press F9; before=$(sink_lines); sleep 2.2
+got=$(sink_chars "$before")
+[[ $got =~ ^17\ 17( 17)?$ ]] && ok "F9: Control+Q every second" || bad "F9: Control+Q every second" "[$got]"
+press F6; sleep 0.5; before=$(sink_lines); sleep 2.2
+got=$(sink_chars "$before")
+[[ $got =~ ^17\ 79\ 17\ 79( 17 79)?$ ]] && ok "both: Control+Q, then O" || bad "both: Control+Q, then O" "[$got]"
+press F6; press F9; sleep 0.5; before=$(sink_lines); sleep 1.5
+same "both off: nothing more" "" "$(sink_chars "$before")"
+
+echo "Game Master profile"
+probe click "$MACRO" "Game Master" >/dev/null; sleep 0.3
+same "Game Master selects its profile" "Game Master" "$(edit "$MACRO" 2)"
+focus_sink
+types "F1 types /Show sos" F1 '\r/Show sos\r'
+types "F2 types /Online" F2 '\r/Online\r'
+types "F3 types /Telep and /Curar" F3 '\r/Telep yo 1 50 50\r\r/Curar\r'
+types "F4 types /Teleploc" F4 '\r/Teleploc\r'
+types "F6 types /Mata" F6 '\r/Mata\r'
+types "F7 types /Meditar" F7 '\r/Meditar\r'
+types "F8 types /Comerciar" F8 '\r/Comerciar\r'
+types "F12 types /Salir" F12 '\r/Salir\r'
+press F9; before=$(sink_lines); sleep 1.5
+same "F9 does nothing for a Game Master" "" "$(sink_chars "$before")"
+
+probe click "$MACRO" "Teclas" >/dev/null
+check "Teclas with Game Master opens the GM legend" waitfor "GM" 5000
+shot 04-legend-gm "GM"
+probe click "$MACRO" "Usuarios" >/dev/null; sleep 0.2
+probe click "$MACRO" "Teclas" >/dev/null
+check "Teclas with Usuarios opens the user legend" waitfor "Usuarios" 5000
+shot 05-legend-usuarios "Usuarios"
+probe close "GM" >/dev/null; probe close "Usuarios" >/dev/null
+probe close "$MACRO" >/dev/null
+check "closing the macro window shows the main window again" waitfor "$MAIN" 5000
+
+echo "notification icon"
+probe click "$MAIN" "Systray" >/dev/null; sleep 0.5
+check "Systray hides the main window" hidden "$MAIN"
+probe post "$MAIN" 512 0 513 >/dev/null; sleep 0.4   # WM_MOUSEMOVE, lParam WM_LBUTTONDOWN
+check "a single click on the icon does not bring it back" hidden "$MAIN"
+probe post "$MAIN" 512 0 515 >/dev/null               # lParam WM_LBUTTONDBLCLK
+check "a double-click on the icon brings it back" waitfor "$MAIN" 5000
+same "... with By Marnoc in the help box" "By Marnoc" "$(edit "$MAIN" 0)"
+trace | grep -q '^icon frmMain 515$' && ok "the callback went the icon's way" || bad "the callback went the icon's way"
+
+echo "stopwatch"
+probe click "$MAIN" "Contador para Torneos" >/dev/null
+check "Contador para Torneos opens the stopwatch" waitfor "Contador" 5000
+check "... and unloads the main window" absent "$MAIN"
+shot 06-contador "Contador"
+probe click "Contador" "Siempre Visible" >/dev/null; sleep 0.4
+[[ $(info Contador) =~ exstyle=0x[0-9a-f]*[89a-f]$ ]] && ok "Siempre Visible puts it on top" || bad "Siempre Visible puts it on top" "$(info Contador)"
+probe click "Contador" "Comenzar" >/dev/null
+sleep 2.5
+probe click "Contador" "Stop" >/dev/null
+report=$(probe msgbox "Gm_tolvane" 5000 keep)
+[[ $report =~ text=Tiempo:\ [23]\ Segndos,\ 0\ Minutos,\ 0\ Horas,\ 0\ Dias\. ]] && ok "Stop reports the time" || bad "Stop reports the time" "$report"
+same "the report box has OK only and no icon" "buttons=OK|icons=0" "$(grep -E '^(buttons|icons)=' <<<"$report" | paste -sd'|')"
+shot 07-report "Gm_tolvane"
+probe msgbox "Gm_tolvane" 2000 >/dev/null
+check "OK closes the report" probe gone "Gm_tolvane" 3000
+xdotool mousemove 1000 740
+probe close "Contador" >/dev/null
+check "closing the stopwatch brings the main window back" waitfor "$MAIN" 5000
+check "... freshly loaded, help box empty" [ -z "$(edit "$MAIN" 0)" ]
+
+echo "notepad"
+NOTES="Quests / Torneos"
+rm -f "$APP/quests.dat"
+probe click "$MAIN" "Quests y Torneos" >/dev/null
+check "Quests y Torneos opens the notepad" waitfor "$NOTES" 5000
+probe settext "$NOTES" 0 'Juan\r\nPeña' >/dev/null
+probe click "$NOTES" "Guardar" >/dev/null; sleep 0.5
+same "Guardar writes the text in ANSI with CR LF" "4a 75 61 6e 0d 0a 50 65 f1 61 0d 0a" \
+    "$(od -An -tx1 -v "$APP/quests.dat" 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')"
+shot 08-quests "$NOTES"
+probe click "$NOTES" "Limpiar" >/dev/null; sleep 0.3
+same "Limpiar empties the box" "" "$(edit "$NOTES" 0)"
+probe click "$NOTES" "Abrir Personajes" >/dev/null; sleep 0.5
+same "Abrir Personajes reads it back" "Juan|Peña|" "$(edit "$NOTES" 0 | paste -sd'|')"
+probe close "$NOTES" >/dev/null
+
+echo "the other windows"
+n=9
+for pair in "Comandos Game Master|Comandos Gm" "Mapa|Mapa Velmora Online" \
+    "Listado de NPC Comunes|NPC Comunes" "Reglamento|Reglamento" \
+    "Listado de NPC Hostiles|Listado de NPC - HOSTILES" \
+    "Lista de Objetos|Lista de Objetos (Util para editar Charfiles)" \
+    "Creditos|Creditos" "Informacion de la PC|Informacion de tu PC"; do
+    button=${pair%%|*} caption=${pair#*|}
+    probe click "$MAIN" "$button" >/dev/null
+    if waitfor "$caption" 5000; then
+        ok "$button opens \"$caption\""
+        sleep 0.6
+        shot "$(printf '%02d' $n)-${caption//[^A-Za-z]/_}" "$caption"
+        probe close "$caption" >/dev/null
+        probe gone "$caption" 3000 >/dev/null
+    else
+        bad "$button opens \"$caption\""
+    fi
+    n=$((n + 1))
+done
+
+echo "end"
+probe close "$MAIN" >/dev/null
+check "closing the last window ends the program" program_ends
+same "the program said so last" "ended" "$(trace | tail -n 1)"
+kill "$PROGRAM" 2>/dev/null
+kill "$SINKPID" 2>/dev/null
+
+echo
+echo "wine e2e: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
