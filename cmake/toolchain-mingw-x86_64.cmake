@@ -17,3 +17,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # One self-contained .exe: the C and C++ runtimes and winpthreads are linked
 # in, so nothing but system DLLs is needed.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+# GCC 12 reports impossible overlaps in std::string's inlined copies at -O3
+# (-Wrestrict false positives, GCC bug 105329); they are not in our code.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")

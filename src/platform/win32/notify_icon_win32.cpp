@@ -11,6 +11,9 @@ namespace gt::win32 {
 // The first-version narrow record of a 32-bit program is the designed one.
 static_assert(NOTIFYICONDATAA_V1_SIZE == NotifyIconData::kSize32,
               "first-version NOTIFYICONDATAA must be 88 bytes on 32-bit Windows");
+#elif defined(_WIN64)
+// The same fields with 64-bit handles and their padding.
+static_assert(NOTIFYICONDATAA_V1_SIZE == 104, "first-version NOTIFYICONDATAA on 64-bit Windows");
 #endif
 
 namespace {
