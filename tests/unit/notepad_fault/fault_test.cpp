@@ -65,7 +65,7 @@ struct Faults : ::testing::Test {
     }
     void TearDown() override {
         for (auto it = mounts.rbegin(); it != mounts.rend(); ++it) ::umount2(it->c_str(), MNT_DETACH);
-        if (!base.empty()) std::system(("rm -rf '" + base + "'").c_str());
+        if (!base.empty()) test::removeAll(base);
         if (hadXdg) ::setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
         else ::unsetenv("XDG_DATA_HOME");
     }
@@ -99,7 +99,9 @@ struct Faults : ::testing::Test {
         ASSERT_EQ(errno, EROFS);
     }
     static std::string mkdirs(const std::string& dir) {
-        EXPECT_EQ(std::system(("mkdir -p '" + dir + "'").c_str()), 0);
+        std::error_code e;
+        std::filesystem::create_directories(dir, e);
+        EXPECT_FALSE(e) << dir << ": " << e.message();
         return dir;
     }
 };

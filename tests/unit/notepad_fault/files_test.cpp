@@ -18,7 +18,7 @@ struct Files : ::testing::Test {
         dir = test::scratchFolder("gt-files");
         ASSERT_FALSE(dir.empty());
     }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    void TearDown() override { test::removeAll(dir); }
 };
 
 TEST_F(Files, GuardarWritesExactlyTheBytesAndLeavesNothingElse) {

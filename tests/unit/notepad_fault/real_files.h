@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -27,6 +28,11 @@ inline std::string scratchFolder(const std::string& prefix) {
     const char* tmp = std::getenv("TMPDIR");
     std::string tmpl = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/" + prefix + "-XXXXXX";
     return ::mkdtemp(tmpl.data()) ? tmpl : std::string();
+}
+
+inline void removeAll(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
 }
 
 inline std::string readFile(const std::string& path) {
