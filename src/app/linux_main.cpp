@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <cstdio>
 
 #include "platform/posix/posix_app_folder.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
         pump.rearm();
         if (dump) dump->touch();
     });
+    if (dump) renderer.setTrace([&](const char* what, const gt::Form& f) { dump->trace(what, f); });
     QTimer dumpTicker;
     if (dump) {
         QObject::connect(&dumpTicker, &QTimer::timeout, [&] { dump->touch(); });

@@ -42,7 +42,9 @@ X11KeyState::X11KeyState() {
     if (!dpy) return;
     int event = 0, error = 0;
     if (XQueryExtension(dpy, "XInputExtension", &xiOpcode_, &event, &error)) {
-        int major = 2, minor = 0;
+        // 2.1 and later deliver raw events also while another client holds
+        // a grab (a window manager's Alt+F4), so no release is missed.
+        int major = 2, minor = 2;
         if (XIQueryVersion(dpy, &major, &minor) == Success) {
             unsigned char mask[XIMaskLen(XI_LASTEVENT)] = {};
             XISetMask(mask, XI_RawKeyPress);
@@ -105,8 +107,10 @@ void X11KeyState::processEvents() {
             const int kc = raw->detail;
             if (kc >= 0 && kc < 256) {
                 if (ev.xcookie.evtype == XI_RawKeyPress) {
+                    // A press of a key that is down already is the keyboard's
+                    // auto-repeat: a held key counts as one press.
+                    if (!down_[kc]) latched_[kc] = true;
                     down_[kc] = true;
-                    latched_[kc] = true;
                 } else if (ev.xcookie.evtype == XI_RawKeyRelease) {
                     down_[kc] = false;
                 }
@@ -126,6 +130,15 @@ void X11KeyState::refreshSnapshot() {
     queriedInSnapshot_.fill(false);
     if (xi2_) {
         processEvents();
+        // After a pause in polling, the keys that are down are read afresh
+        // once, in case an event was lost meanwhile.
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastSync_ > std::chrono::seconds(1)) {
+            char keys[32];
+            XQueryKeymap(display_.get(), keys);
+            for (int kc = 0; kc < 256; ++kc) down_[kc] = (keys[kc / 8] >> (kc % 8)) & 1;
+        }
+        lastSync_ = now;
         return;
     }
     char keys[32];
@@ -151,11 +164,15 @@ std::uint16_t X11KeyState::GetAsyncKeyState(int virtualKey) {
     if (queriedInSnapshot_[virtualKey]) refreshSnapshot();
     queriedInSnapshot_[virtualKey] = true;
 
+    const auto now = std::chrono::steady_clock::now();
+    const bool stale = now - lastQuery_[virtualKey] > std::chrono::seconds(1);
+    lastQuery_[virtualKey] = now;
+
     const auto& codes = codes_[virtualKey];
     const bool down = anyDown(codes);
     bool pressed = down && !prevDown_[virtualKey];
     for (int kc : codes) {
-        if (latched_[kc]) pressed = true;
+        if (latched_[kc] && (down || !stale)) pressed = true;
         latched_[kc] = false;
     }
     prevDown_[virtualKey] = down;

@@ -5,10 +5,13 @@
 // latched until the next query of that key; without it, one XQueryKeymap is
 // read per poll and a press is a key that is down now and was up at its
 // previous query. Either way the previous state of each key is kept too, so a
-// press is never lost to another program polling the same key.
+// press is never lost to another program polling the same key. A press made
+// and released while nobody polled the key for a while (Alt+F4 long before
+// the macro window opened) is forgotten, not reported much later.
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +45,8 @@ private:
     std::array<std::vector<int>, 256> codes_{};  // virtual key -> keycodes
     std::array<bool, 256> prevDown_{};           // by virtual key, at its previous query
     std::array<bool, 256> queriedInSnapshot_{};  // by virtual key
+    std::array<std::chrono::steady_clock::time_point, 256> lastQuery_{};  // by virtual key
+    std::chrono::steady_clock::time_point lastSync_{};
 };
 
 }  // namespace gt::x11

@@ -144,6 +144,7 @@ QWidget* QtRenderer::windowOf(const Form& f) const {
 // ------------------------------------------------------------ building
 
 void QtRenderer::formLoaded(Form& f) {
+    if (trace_) trace_("loaded", f);
     const FormDesign& d = f.design();
     if (View* old = viewOf(f)) formUnloaded(*old->form);
     View& v = views_[&f];
@@ -217,8 +218,7 @@ void QtRenderer::buildControl(View& v, int slot) {
         case ControlKind::Label: {
             auto* l = new QLabel(parent);
             l->setTextFormat(Qt::PlainText);
-            // A label breaks its caption at word boundaries inside its width.
-            l->setWordWrap(true);
+            l->setWordWrap(c.wordWrap);
             l->setAlignment(alignmentOf(c.alignment) | Qt::AlignTop);
             l->setAutoFillBackground(!c.transparent);
             w = l;
@@ -331,7 +331,26 @@ void QtRenderer::apply(View& v, int slot) {
     ++applying_;
     switch (c.kind) {
         case ControlKind::Button: static_cast<QPushButton*>(w)->setText(q(ctl.text())); break;
-        case ControlKind::Label: static_cast<QLabel*>(w)->setText(toDisplay(ctl.text())); break;
+        case ControlKind::Label: {
+            auto* l = static_cast<QLabel*>(w);
+            const QString t = toDisplay(ctl.text());
+            l->setText(t);
+            // A one-line caption a little wider in this font than in the one
+            // the window was laid out for grows out of its box rather than
+            // lose its last letters.
+            QRect g(px(c.left), px(c.top), px(c.width), px(c.height));
+            if (!c.wordWrap && !t.contains(QLatin1Char('\n'))) {
+                const int need = l->fontMetrics().horizontalAdvance(t) + 1;
+                if (need > g.width()) {
+                    const int extra = need - g.width();
+                    if (c.alignment == Alignment::Center) g.adjust(-extra / 2, 0, extra - extra / 2, 0);
+                    else if (c.alignment == Alignment::Right) g.adjust(-extra, 0, 0, 0);
+                    else g.setWidth(need);
+                }
+            }
+            l->setGeometry(g);
+            break;
+        }
         case ControlKind::Frame: static_cast<QGroupBox*>(w)->setTitle(q(ctl.text())); break;
         case ControlKind::CheckBox: {
             auto* b = static_cast<QCheckBox*>(w);
@@ -375,6 +394,7 @@ void QtRenderer::applyFocus(View& v) {
 }
 
 void QtRenderer::formShown(Form& f) {
+    if (trace_) trace_("shown", f);
     View* v = viewOf(f);
     if (!v) return;
     applyFocus(*v);
@@ -384,10 +404,12 @@ void QtRenderer::formShown(Form& f) {
 }
 
 void QtRenderer::formHidden(Form& f) {
+    if (trace_) trace_("hidden", f);
     if (View* v = viewOf(f)) v->window->hide();
 }
 
 void QtRenderer::formUnloaded(Form& f) {
+    if (trace_) trace_("unloaded", f);
     auto it = views_.find(&f);
     if (it == views_.end()) return;
     View& v = it->second;

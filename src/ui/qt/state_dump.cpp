@@ -28,6 +28,12 @@ void StateDump::touch() {
     if (!timer_.isActive()) timer_.start(20);
 }
 
+void StateDump::trace(const char* what, const Form& f) {
+    QFile log(path_ + ".log");
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+    log.write((std::string(what) + " " + f.name() + "\n").c_str());
+}
+
 void StateDump::writeNow() {
     std::string out;
     for (const Form* f : app_.forms()) {

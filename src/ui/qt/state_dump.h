@@ -18,6 +18,8 @@ public:
     // Marks the state as changed; the file is rewritten shortly after.
     void touch();
     void writeNow();
+    // Appends one line to <path>.log at once: "shown frmMain".
+    void trace(const char* what, const Form& f);
 
 private:
     App& app_;

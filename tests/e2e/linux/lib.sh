@@ -1,0 +1,105 @@
+# Helpers of the Linux end-to-end tests: an X server of our own with a window
+# manager, the program with its state dump, the sink, and checks.
+# Everything started here is stopped by stop_all, also on failure.
+
+PIDS=()
+FAILS=0
+CHECKS=0
+
+log() { echo "e2e: $*"; }
+fail() { echo "e2e: FAIL: $*"; FAILS=$((FAILS + 1)); }
+ok() { CHECKS=$((CHECKS + 1)); }
+
+stop_all() {
+  local i
+  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
+    kill "${PIDS[i]}" 2>/dev/null || true
+  done
+  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
+    wait "${PIDS[i]}" 2>/dev/null || true
+  done
+  PIDS=()
+}
+
+# start_x <workdir> [tray]: Xvfb on a free display, openbox, and trayer when asked.
+start_x() {
+  local dir=$1 tray=${2:-}
+  local fifo="$dir/displayfd"
+  rm -f "$fifo" && mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -dpi 96 3>"$fifo" >"$dir/xvfb.log" 2>&1 &
+  PIDS+=($!)
+  local num
+  read -r -t 20 num <"$fifo" || { fail "Xvfb did not start"; return 1; }
+  export DISPLAY=":$num"
+  log "Xvfb on $DISPLAY"
+  openbox --sm-disable >"$dir/openbox.log" 2>&1 &
+  PIDS+=($!)
+  wait_for 50 "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window" || { fail "no window manager"; return 1; }
+  setxkbmap us
+  if [ -n "$tray" ]; then
+    trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 24 \
+      >"$dir/trayer.log" 2>&1 &
+    PIDS+=($!)
+    wait_for 50 "xprop -root | grep -q _NET_SYSTEM_TRAY_S0 || xwininfo -root -tree | grep -q '\"panel\"'" || true
+    sleep 0.3
+  fi
+}
+
+# wait_for <tenths of a second> <command>
+wait_for() {
+  local n=$1; shift
+  local i
+  for ((i = 0; i < n; i++)); do
+    if eval "$*" >/dev/null 2>&1; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# The program's state dump: "frmMain.txtInformacion.text=By Marnoc".
+STATE=""
+state() { grep -F -m1 "$1=" "$STATE" 2>/dev/null | cut -d= -f2-; }
+expect_state() { # <key> <value> [tenths]
+  if wait_for "${3:-30}" "[ \"\$(state '$1')\" = '$2' ]"; then ok; else fail "$1 is '$(state "$1")', expected '$2'"; fi
+}
+form_state() { grep -m1 "^form $1 " "$STATE" 2>/dev/null | cut -d' ' -f3-; }
+expect_form() { # <form> "loaded=1 visible=0"
+  if wait_for "${3:-30}" "[ \"\$(form_state $1)\" = '$2' ]"; then ok; else fail "$1: '$(form_state "$1")', expected '$2'"; fi
+}
+
+# start_app <workdir> <binary>: a copy of the program in the work folder (its
+# folder is where quests.dat goes).
+APP_PID=""
+start_app() {
+  local dir=$1 bin=$2
+  cp "$bin" "$dir/gm-tolvane"
+  STATE="$dir/state.txt"
+  rm -f "$STATE" "$STATE.log"
+  (cd "$dir" && GT_E2E_STATE="$STATE" exec ./gm-tolvane >"$dir/app.log" 2>&1) &
+  APP_PID=$!
+  PIDS+=($APP_PID)
+}
+
+# A visible window by its exact title.
+window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
+wait_window() { wait_for "${2:-50}" "[ -n \"\$(window '$1')\" ]"; window "$1"; }
+
+# click <window> <x> <y>: pixels inside the client area.
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.15; }
+
+# Client size and frame position: "W H X Y" (X, Y of the outer frame).
+geometry() {
+  xwininfo -id "$1" | awk '
+    /Absolute upper-left X/ {ax=$NF} /Absolute upper-left Y/ {ay=$NF}
+    /Relative upper-left X/ {rx=$NF} /Relative upper-left Y/ {ry=$NF}
+    /Width:/ {w=$NF} /Height:/ {h=$NF}
+    END {print w, h, ax-rx, ay-ry}'
+}
+
+close_window() { # asks the window manager to close it, as the close box does
+  xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+  xdotool key --clearmodifiers alt+F4
+  sleep 0.3
+}
+
+shot() { import -window root "$SHOTS/$1.png" 2>/dev/null || fail "screenshot $1"; }

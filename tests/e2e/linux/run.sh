@@ -1,0 +1,291 @@
+#!/usr/bin/env bash
+# End-to-end tests of the Linux program: the real program (test build, with
+# its state dump) under Xvfb and openbox, once with a notification area
+# (trayer) and once without; a sink of ours holds the focus and logs what
+# it receives.
+#
+#   tests/e2e/linux/run.sh <build dir>
+#
+# Screenshots of every window go to <build dir>/e2e-shots.
+set -uo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+BUILD="$(cd "${1:-build}" && pwd)"
+BIN="$BUILD/e2e/gm-tolvane-e2e"
+SINK_BIN="$BUILD/e2e/x11_sink"
+SHOTS="$BUILD/e2e-shots"
+. "$here/lib.sh"
+
+for b in "$BIN" "$SINK_BIN"; do
+  [ -x "$b" ] || { echo "e2e: missing $b (build the targets gm-tolvane-e2e and x11_sink)"; exit 1; }
+done
+mkdir -p "$SHOTS"
+WORK="$(mktemp -d /tmp/gt-e2e.XXXXXX)"
+trap 'stop_all; rm -rf "$WORK"' EXIT
+
+CR=$'\r'
+
+# ---------------------------------------------------------------- the sink
+SINK=""
+SINK_TYPED=""
+start_sink() {
+  SINK_TYPED="$WORK/typed.bin"
+  : >"$SINK_TYPED"
+  "$SINK_BIN" "$WORK/sink-events.log" "$SINK_TYPED" >"$WORK/sink.out" 2>&1 &
+  PIDS+=($!)
+  wait_for 50 "[ -s '$WORK/sink.out' ]" || { fail "sink did not start"; return 1; }
+  SINK=$(head -1 "$WORK/sink.out")
+}
+focus_sink() { xdotool windowactivate --sync "$SINK" >/dev/null 2>&1; sleep 0.1; }
+
+# press_expect <key> <text>: a short press of <key>, with the sink focused,
+# types exactly <text>.
+press_expect() {
+  local key=$1 want=$2
+  : >"$SINK_TYPED"
+  xdotool keydown "$key"; sleep 0.12; xdotool keyup "$key"
+  wait_for 30 "[ \$(stat -c %s '$SINK_TYPED') -ge ${#want} ]"
+  sleep 0.15
+  local got
+  got=$(cat -v "$SINK_TYPED")
+  if [ "$got" = "$(printf '%s' "$want" | cat -v)" ]; then ok; else fail "$key ($LAYOUT): typed '$got', expected '$(printf '%s' "$want" | cat -v)'"; fi
+}
+
+users_keys() {
+  press_expect F1 "${CR}/Boveda${CR}"
+  press_expect F2 "${CR}/Online${CR}"
+  press_expect F3 "${CR}/Resucitar${CR}${CR}/Curar${CR}"
+  press_expect F4 "${CR}/OnlineGm${CR}"
+  press_expect F7 "${CR}/Meditar${CR}"
+  press_expect F8 "${CR}/Comerciar${CR}"
+  press_expect F12 "${CR}/Salir${CR}"
+  press_expect F5 ""
+  press_expect F10 ""
+}
+gm_keys() {
+  press_expect F1 "${CR}/Show sos${CR}"
+  press_expect F2 "${CR}/Online${CR}"
+  press_expect F3 "${CR}/Telep yo 1 50 50${CR}${CR}/Curar${CR}"
+  press_expect F4 "${CR}/Teleploc${CR}"
+  press_expect F6 "${CR}/Mata${CR}"
+  press_expect F7 "${CR}/Meditar${CR}"
+  press_expect F8 "${CR}/Comerciar${CR}"
+  press_expect F12 "${CR}/Salir${CR}"
+  press_expect F9 ""
+}
+
+# The message box: titled Gm_tolvane like the icon, but larger than it.
+report_box() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '^Gm_tolvane$' 2>/dev/null); do
+    if xwininfo -id "$id" | grep -q 'Width: [0-9][0-9][0-9]'; then echo "$id"; return; fi
+  done
+}
+
+# ============================================================ with a tray
+scenario_tray() {
+  log "--- with a notification area"
+  start_x "$WORK" tray || return
+  start_sink || return
+  start_app "$WORK" "$BIN"
+
+  # The splash, then the main window.
+  local main
+  main=$(wait_window " > Gm Tolvane < ~ .* ~ By Marnoc V 2.0")
+  [ -n "$main" ] || { fail "no main window"; return; }
+  wait_for 30 "grep -q 'shown frmMain' '$STATE.log'"
+  if [ "$(grep -E 'frmCargar|frmMain' "$STATE.log" | head -4 | tr '\n' ' ')" = \
+       "loaded frmCargar shown frmCargar unloaded frmCargar loaded frmMain " ]; then ok
+  else fail "start-up order: $(tr '\n' ' ' <"$STATE.log")"; fi
+  expect_state frmCargar.PB.value "" 1   # the splash is gone
+  # 4305 x 2010 twips = 287 x 134 pixels; the frame's corner at the screen's.
+  if [ "$(geometry "$main")" = "287 134 0 0" ]; then ok; else fail "main geometry $(geometry "$main")"; fi
+  expect_state frmMain.txtInformacion.text ""
+  shot main
+
+  # Hover help.
+  xdotool mousemove --window "$main" 212 16; expect_state frmMain.txtInformacion.text "Mapa del Mundo, y un buscador."
+  xdotool mousemove --window "$main" 76 96; expect_state frmMain.txtInformacion.text "Macro que sirve para GMs y Users"
+  xdotool mousemove --window "$main" 284 60; expect_state frmMain.txtInformacion.text "By Marnoc"
+  xdotool mousemove --window "$main" 100 125; sleep 0.2   # the help box itself: no change
+  expect_state frmMain.txtInformacion.text "By Marnoc"
+
+  # Systray hides; a double-click on the icon brings the window back.
+  local icon
+  icon=$(xwininfo -root -tree | awk '/"Gm_tolvane": \(/ && !/1x1\+/ {print $1; exit}')
+  if [ -n "$icon" ]; then ok; else fail "no notification icon"; fi
+  click "$main" 212 48
+  expect_form frmMain "loaded=1 visible=0"
+  if [ -n "$icon" ]; then
+    xdotool mousemove --window "$icon" 10 10 click 1; sleep 0.3
+    expect_form frmMain "loaded=1 visible=0"
+    xdotool click --repeat 2 --delay 60 1
+    expect_form frmMain "loaded=1 visible=1"
+    expect_state frmMain.txtInformacion.text "By Marnoc"
+  fi
+
+  # Every window, with a screenshot.
+  local spec name x y
+  for spec in "76 16 Comandos Gm:comandos" "212 16 Mapa Velmora Online:mapa" \
+              "76 32 NPC Comunes:npc" "212 32 Reglamento:reglamento" \
+              "76 48 Listado de NPC - HOSTILES:hostiles" \
+              "76 64 Lista de Objetos \\(Util para editar Charfiles\\):objetos" \
+              "212 64 Creditos:creditos" "212 96 Informacion de tu PC:info"; do
+    name=${spec#* * }; x=${spec%% *}; y=${spec#* }; y=${y%% *}
+    click "$main" "$x" "$y"
+    local w
+    w=$(wait_window "${name%%:*}")
+    if [ -n "$w" ]; then ok; sleep 0.4; shot "${name##*:}"; close_window "$w"; else fail "window ${name%%:*} did not open"; fi
+  done
+  expect_form frmMain "loaded=1 visible=1"
+
+  # The notepad writes and reads quests.dat with the designed bytes.
+  click "$main" 212 80
+  local q
+  q=$(wait_window "Quests / Torneos")
+  if [ -n "$q" ]; then
+    xdotool windowactivate --sync "$q"; sleep 0.2
+    xdotool type --delay 20 "Juan"; xdotool key Return; xdotool type --delay 20 "Pedro"
+    expect_state frmQuests.txtContenido.text 'Juan\r\nPedro'
+    click "$q" 220 88   # Guardar
+    wait_for 20 "[ -f '$WORK/quests.dat' ]"
+    if [ "$(od -An -tx1 "$WORK/quests.dat" | tr -d ' \n')" = "4a75616e0d0a506564726f0d0a" ]; then ok
+    else fail "quests.dat: $(od -An -tx1 "$WORK/quests.dat")"; fi
+    click "$q" 220 120  # Limpiar
+    expect_state frmQuests.txtContenido.text ''
+    printf 'Mu\xf1oz\r\nPe\xf1a' >"$WORK/quests.dat"
+    click "$q" 220 56   # Abrir Personajes
+    expect_state frmQuests.txtContenido.text 'Muñoz\r\nPeña\r\n'
+    shot quests
+    click "$q" 220 88
+    sleep 0.3
+    if [ "$(od -An -tx1 "$WORK/quests.dat" | tr -d ' \n')" = "4d75f16f7a0d0a5065f1610d0a0d0a" ]; then ok
+    else fail "quests.dat after open and save: $(od -An -tx1 "$WORK/quests.dat")"; fi
+    close_window "$q"
+    expect_form frmQuests "loaded=0 visible=0"
+  else
+    fail "notepad did not open"
+  fi
+
+  # The stopwatch counts; "Stop" shows the report titled Gm_tolvane.
+  main=$(window " > Gm Tolvane < ~ .* ~ By Marnoc V 2.0")
+  click "$main" 76 80
+  local c
+  c=$(wait_window "Contador")
+  expect_form frmMain "loaded=0 visible=0"
+  if [ -n "$c" ]; then
+    expect_state frmContador.MiliSegundos.text "0"
+    click "$c" 36 36     # Comenzar
+    expect_state frmContador.MiliSegundos.text "2" 40
+    shot contador
+    click "$c" 88 36     # Stop
+    local box
+    wait_for 30 '[ -n "$(report_box)" ]'
+    box=$(report_box)
+    if [ -n "$box" ]; then ok; shot report; xdotool windowactivate --sync "$box"; xdotool key Return; sleep 0.3
+    else fail "no report box titled Gm_tolvane"; fi
+    local secs
+    secs=$(state frmContador.MiliSegundos.text)
+    sleep 1.3
+    if [ "$(state frmContador.MiliSegundos.text)" = "$secs" ]; then ok; else fail "stopwatch still counting after Stop"; fi
+    close_window "$c"
+    expect_form frmMain "loaded=1 visible=1"
+  else
+    fail "stopwatch did not open"
+  fi
+
+  # The macro window takes the main window's place.
+  main=$(wait_window " > Gm Tolvane < ~ .* ~ By Marnoc V 2.0")
+  click "$main" 76 96
+  local m
+  m=$(wait_window "Macro Usuarios / GM")
+  expect_form frmMain "loaded=1 visible=0"
+  expect_state frmMacro.Status.text "Usuarios"
+  [ -n "$m" ] && shot macro
+  if [ -n "$m" ]; then
+    # The key legends.
+    click "$m" 168 56    # Teclas
+    local lu
+    lu=$(wait_window "Usuarios")
+    if [ -n "$lu" ]; then ok; sleep 0.3; shot legend-usuarios
+      if [ "$(geometry "$lu" | cut -d' ' -f3-)" = "0 0" ]; then ok; else fail "user legend at $(geometry "$lu")"; fi
+      close_window "$lu"; else fail "user legend did not open"; fi
+
+    for LAYOUT in us es; do
+      setxkbmap "$LAYOUT"; sleep 0.3
+      click "$m" 48 16     # Usuarios
+      expect_state frmMacro.Status.text "Usuarios"
+      focus_sink
+      users_keys
+      click "$m" 48 48     # Game Master
+      expect_state frmMacro.Status.text "Game Master"
+      focus_sink
+      gm_keys
+    done
+    LAYOUT=us; setxkbmap us
+    click "$m" 48 48
+    click "$m" 168 56
+    local lg
+    lg=$(wait_window "GM")
+    if [ -n "$lg" ]; then ok; sleep 0.3; shot legend-gm; close_window "$lg"; else fail "GM legend did not open"; fi
+    click "$m" 48 16
+    expect_state frmMacro.Status.text "Usuarios"
+    focus_sink
+
+    # A held key types once.
+    : >"$SINK_TYPED"
+    xdotool keydown F2; sleep 1.2; xdotool keyup F2; sleep 0.3
+    if [ "$(cat -v "$SINK_TYPED")" = "^M/Online^M" ]; then ok; else fail "held F2 typed '$(cat -v "$SINK_TYPED")'"; fi
+
+    # F9 and F6 switch the once-a-second repeats on, and off again.
+    : >"$SINK_TYPED"
+    xdotool keydown F9 keydown F6; sleep 0.12; xdotool keyup F9 keyup F6
+    sleep 2.6
+    local n1 n2 n3
+    n1=$(tr -cd 'O' <"$SINK_TYPED" | wc -c)
+    # Each tick types the code-17 character, then "O" (a tick may fall
+    # between the two presses).
+    if [ "$n1" -ge 2 ] && [ "$n1" -le 3 ] && cat -v "$SINK_TYPED" | grep -qE '^(\^Q|O)?(\^QO)+$'; then ok
+    else fail "repeats: '$(cat -v "$SINK_TYPED")'"; fi
+    xdotool keydown F9 keydown F6; sleep 0.12; xdotool keyup F9 keyup F6
+    sleep 0.3
+    n2=$(stat -c %s "$SINK_TYPED")
+    sleep 1.5
+    n3=$(stat -c %s "$SINK_TYPED")
+    if [ "$n2" = "$n3" ]; then ok; else fail "repeats go on after F9/F6 again"; fi
+
+    # Closing the macro window brings the main window back.
+    close_window "$m"
+    expect_form frmMain "loaded=1 visible=1"
+  fi
+
+  # Closing the last window ends the program and takes the icon away.
+  main=$(wait_window " > Gm Tolvane < ~ .* ~ By Marnoc V 2.0")
+  close_window "$main"
+  if wait_for 50 "! kill -0 $APP_PID"; then ok; else fail "the program did not end with its last window"; fi
+  sleep 0.3
+  if xwininfo -root -tree | grep -q '"Gm_tolvane": ('; then fail "icon left behind at exit"; else ok; fi
+  stop_all
+}
+
+# ============================================================ without a tray
+scenario_no_tray() {
+  log "--- without a notification area"
+  start_x "$WORK" || return
+  start_app "$WORK" "$BIN"
+  local main
+  main=$(wait_window " > Gm Tolvane < ~ .* ~ By Marnoc V 2.0")
+  [ -n "$main" ] || { fail "no main window"; return; }
+  # Systray cannot hide the window: nothing would bring it back.
+  click "$main" 212 48
+  expect_state frmMain.txtInformacion.text "Sin área de notificación: no se oculta."
+  expect_form frmMain "loaded=1 visible=1"
+  close_window "$main"
+  if wait_for 50 "! kill -0 $APP_PID"; then ok; else fail "the program did not end with its last window"; fi
+  stop_all
+}
+
+LAYOUT=us
+scenario_tray
+scenario_no_tray
+log "$CHECKS checks passed, $FAILS failed; screenshots in $SHOTS"
+[ "$FAILS" -eq 0 ]
