@@ -261,6 +261,7 @@ void QtRenderer::buildControl(View& v, int slot) {
         }
         case ControlKind::CheckBox: {
             auto* b = new QCheckBox(parent);
+            b->setBackgroundRole(QPalette::Window);
             b->setAutoFillBackground(true);
             QObject::connect(b, &QCheckBox::clicked, this, [this, form, slot] {
                 dispatch([&] { app_.checkBoxClicked(*form, slot); });
@@ -279,6 +280,8 @@ void QtRenderer::buildControl(View& v, int slot) {
         case ControlKind::Line: {
             const QColor col = c.foreColor ? fromBgr(*c.foreColor) : QColor(Qt::black);
             auto* l = new LineWidget(parent, QPoint(px(c.left), px(c.top)), QPoint(px(c.width), px(c.height)), col);
+            // Lines are drawn on the window's background, under every control.
+            l->lower();
             v.widgets[static_cast<std::size_t>(slot)] = l;
             owners_.insert(l, {form, slot});
             return;
