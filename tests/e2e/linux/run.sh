@@ -42,7 +42,7 @@ focus_sink() { xdotool windowactivate --sync "$SINK" >/dev/null 2>&1; sleep 0.1;
 press_expect() {
   local key=$1 want=$2
   : >"$SINK_TYPED"
-  xdotool keydown "$key"; sleep 0.12; xdotool keyup "$key"
+  xdotool keydown "$key"; sleep 0.2; xdotool keyup "$key"
   wait_for 30 "[ \$(stat -c %s '$SINK_TYPED') -ge ${#want} ]"
   sleep 0.15
   local got
