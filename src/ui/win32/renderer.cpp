@@ -17,6 +17,7 @@ namespace gt::win32 {
 namespace {
 
 constexpr wchar_t kFormClass[] = L"GmTolvaneForm";
+constexpr wchar_t kPlainFormClass[] = L"GmTolvanePlainForm";  // a window without an icon
 constexpr wchar_t kPictureClass[] = L"GmTolvanePicture";
 constexpr wchar_t kPumpClass[] = L"GmTolvanePump";
 constexpr int kFirstId = 100;  // control id = kFirstId + slot
@@ -83,8 +84,11 @@ Win32Renderer::Win32Renderer(App& app, HINSTANCE instance) : app_(app), instance
     wc.lpszClassName = kFormClass;
     RegisterClassExW(&wc);
 
-    wc.lpfnWndProc = pictureProc;
     wc.hIcon = wc.hIconSm = nullptr;
+    wc.lpszClassName = kPlainFormClass;
+    RegisterClassExW(&wc);
+
+    wc.lpfnWndProc = pictureProc;
     wc.lpszClassName = kPictureClass;
     RegisterClassExW(&wc);
 
@@ -200,7 +204,7 @@ void Win32Renderer::formLoaded(Form& f) {
     }
 
     const std::wstring caption = wideOf(d.caption);
-    HWND hwnd = CreateWindowExW(ex, kFormClass, caption.c_str(), style, x, y, rc.right - rc.left,
+    HWND hwnd = CreateWindowExW(ex, d.hasIcon ? kFormClass : kPlainFormClass, caption.c_str(), style, x, y, rc.right - rc.left,
                                 rc.bottom - rc.top, owner, nullptr, instance_, &w);
     w.hwnd = hwnd;
     if (d.hasIcon) {

@@ -102,13 +102,13 @@ program_ends() {  # waits up to 10 s for the program to end
 }
 
 # --------------------------------------------------------------- splash
-echo "splash (time slowed down 100 times, to photograph it)"
-start_program GMTOLVANE_SLOWDOWN=100
+echo "splash (time slowed down 300 times, to photograph it)"
+start_program GMTOLVANE_SLOWDOWN=300
 if waitfor "Cargando" 20000; then
     ok "the splash comes first"
-    shot 01-splash "Cargando"
     same "the splash's client area is 5850 x 3255 twips" "client=390x217" \
         "$(info Cargando | grep -o 'client=[0-9x]*')"
+    shot 01-splash "Cargando"
 else
     bad "the splash comes first"
 fi
