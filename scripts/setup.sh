@@ -15,7 +15,7 @@ packages=(
   # assets and fuzzing
   python3-pil clang-14 libclang-rt-14-dev
   # benchmarks
-  procps
+  procps strace
 )
 
 missing=()

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# CPU used by the Linux program over <seconds> with the macro window open
+# and no key pressed (user + system time from /proc/<pid>/stat), and, for
+# comparison, with only the main menu open.
+#
+#   bench/idle_cpu.sh [seconds, default 30]
+source "$(dirname "$0")/common.sh"
+seconds=${1:-30}
+hz=$(getconf CLK_TCK)
+bench_need bin/gm-tolvane
+trap x_session_end EXIT
+x_session_start
+bench_start_program
+sleep 2
+measure() {
+  local a b t0 t1
+  a=$(x_cpu_ticks "$PROGRAM_PID"); t0=$(mono_ns)
+  sleep "$seconds"
+  b=$(x_cpu_ticks "$PROGRAM_PID"); t1=$(mono_ns)
+  $PY -c "print('# %-18s %.2f %% of one core (%d ticks of 1/$hz s in %.1f s)' % ('$1', 100.0 * ($b - $a) / $hz / (($t1 - $t0) / 1e9), $b - $a, ($t1 - $t0) / 1e9))"
+}
+measure "main menu only"
+bench_open_macro
+sleep 1
+measure "macro window open"

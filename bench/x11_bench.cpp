@@ -1,0 +1,226 @@
+// Sink and key driver of the X11 benchmarks, in one program: it opens a
+// window of its own, takes the keyboard focus, and times what arrives there.
+//
+//   x11_bench hotkey <key> <text> <count> [gap-ms]
+//       presses <key> (an X keysym name such as F1) through XTest <count>
+//       times, holding it until <text> has arrived, then releasing it and
+//       waiting <gap-ms> (default 4) plus up to 1 ms more, so the presses
+//       fall at every phase of a 1 ms poll.
+//   x11_bench peer <text> <count> <program> [args...]
+//       runs <program> <count> times (e.g. xdotool type ...) and waits each
+//       time for <text> to arrive.
+//
+// <text> is what the window should receive, with \r for Return. Each round
+// prints one line: microseconds from the press (or the program's start) to
+// the key itself arriving (hotkey only), to the first and to the last
+// character, and whether the text came whole and in order. A summary with
+// medians and percentiles ends the output. All times are CLOCK_MONOTONIC.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+long long nowUs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000000LL + ts.tv_nsec / 1000;
+}
+
+std::string unescape(const char* s) {
+    std::string out;
+    for (; *s; ++s) {
+        if (s[0] == '\\' && s[1] == 'r') out += '\r', ++s;
+        else if (s[0] == '\\' && s[1] == 'n') out += '\n', ++s;
+        else out += *s;
+    }
+    return out;
+}
+
+struct Sink {
+    Display* dpy = nullptr;
+    Window win = 0;
+    KeySym watchKey = NoSymbol;  // its press is timed too
+
+    bool open() {
+        dpy = XOpenDisplay(nullptr);
+        if (!dpy) return false;
+        const int screen = DefaultScreen(dpy);
+        win = XCreateSimpleWindow(dpy, RootWindow(dpy, screen), 40, 400, 300, 100, 1,
+                                  BlackPixel(dpy, screen), WhitePixel(dpy, screen));
+        XStoreName(dpy, win, "gt-bench-sink");
+        XSelectInput(dpy, win, KeyPressMask | StructureNotifyMask | FocusChangeMask);
+        XMapWindow(dpy, win);
+        for (;;) {
+            XEvent ev;
+            XNextEvent(dpy, &ev);
+            if (ev.type == MapNotify) break;
+        }
+        XSetInputFocus(dpy, win, RevertToParent, CurrentTime);
+        XSync(dpy, False);
+        usleep(200000);
+        XSetInputFocus(dpy, win, RevertToParent, CurrentTime);
+        XSync(dpy, False);
+        drain(50);
+        return true;
+    }
+
+    struct Round {
+        long long key = -1, first = -1, last = -1;
+        std::string got;
+    };
+
+    // Reads key presses until `want` characters have come or `timeoutUs`
+    // passes without any; times are relative to `t0`.
+    void collect(Round& r, std::size_t want, long long t0, long long timeoutUs) {
+        long long quietSince = nowUs();
+        while (r.got.size() < want) {
+            while (XPending(dpy)) {
+                XEvent ev;
+                XNextEvent(dpy, &ev);
+                if (ev.type != KeyPress) continue;
+                const long long t = nowUs();
+                char buf[16];
+                KeySym ks = NoSymbol;
+                const int n = XLookupString(&ev.xkey, buf, sizeof buf, &ks, nullptr);
+                if (ks == watchKey && r.key < 0) r.key = t - t0;
+                if (n > 0) {
+                    if (r.first < 0) r.first = t - t0;
+                    r.last = t - t0;
+                    r.got.append(buf, static_cast<std::size_t>(n));
+                }
+                quietSince = t;
+            }
+            if (r.got.size() >= want) break;
+            if (nowUs() - quietSince > timeoutUs) return;
+            pollfd p{ConnectionNumber(dpy), POLLIN, 0};
+            ::poll(&p, 1, 1);
+        }
+    }
+
+    void drain(int ms) {
+        const long long end = nowUs() + ms * 1000LL;
+        while (nowUs() < end) {
+            while (XPending(dpy)) {
+                XEvent ev;
+                XNextEvent(dpy, &ev);
+            }
+            pollfd p{ConnectionNumber(dpy), POLLIN, 0};
+            ::poll(&p, 1, 1);
+        }
+    }
+};
+
+double pct(std::vector<long long> v, double p) {
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(p / 100.0 * static_cast<double>(v.size())));
+    return static_cast<double>(v[i]) / 1000.0;
+}
+
+void summary(const char* what, const std::vector<long long>& v) {
+    if (v.empty()) return;
+    std::printf("# %-14s ms: p50 %.3f  p90 %.3f  p99 %.3f  max %.3f  (n=%zu)\n", what, pct(v, 50),
+                pct(v, 90), pct(v, 99), pct(v, 100), v.size());
+}
+
+int report(const std::vector<Sink::Round>& rounds, const std::string& want, long long totalUs) {
+    std::vector<long long> key, first, last;
+    int bad = 0;
+    for (std::size_t i = 0; i < rounds.size(); ++i) {
+        const auto& r = rounds[i];
+        const bool ok = r.got == want;
+        bad += !ok;
+        std::printf("%zu %lld %lld %lld %s\n", i, r.key, r.first, r.last, ok ? "ok" : "BAD");
+        if (r.key >= 0) key.push_back(r.key);
+        if (r.first >= 0) first.push_back(r.first);
+        if (ok) last.push_back(r.last);
+    }
+    summary("key arrives", key);
+    summary("first char", first);
+    summary("last char", last);
+    std::printf("# rounds %zu, whole and in order %zu, lost or reordered %d, total %.3f s\n",
+                rounds.size(), rounds.size() - static_cast<std::size_t>(bad), bad, totalUs / 1e6);
+    return bad == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: x11_bench hotkey <key> <text> <count> [gap-ms]\n"
+                             "       x11_bench peer <text> <count> <program> [args...]\n");
+        return 2;
+    }
+    Sink sink;
+    if (!sink.open()) {
+        std::fprintf(stderr, "x11_bench: no display\n");
+        return 1;
+    }
+    std::vector<Sink::Round> rounds;
+    const long long start = nowUs();
+    if (std::strcmp(argv[1], "hotkey") == 0) {
+        const KeySym ks = XStringToKeysym(argv[2]);
+        const KeyCode kc = XKeysymToKeycode(sink.dpy, ks);
+        const std::string want = unescape(argv[3]);
+        const int count = std::atoi(argv[4]);
+        const int gapMs = argc > 5 ? std::atoi(argv[5]) : 4;
+        int ev, err, maj, min;
+        if (!kc || !XTestQueryExtension(sink.dpy, &ev, &err, &maj, &min)) {
+            std::fprintf(stderr, "x11_bench: no key %s or no XTEST\n", argv[2]);
+            return 1;
+        }
+        sink.watchKey = ks;
+        std::mt19937 rng(12345);
+        for (int i = 0; i < count; ++i) {
+            Sink::Round r;
+            const long long t0 = nowUs();
+            XTestFakeKeyEvent(sink.dpy, kc, True, CurrentTime);
+            XFlush(sink.dpy);
+            sink.collect(r, want.size(), t0, 2000000);
+            XTestFakeKeyEvent(sink.dpy, kc, False, CurrentTime);
+            XFlush(sink.dpy);
+            rounds.push_back(r);
+            sink.drain(gapMs);
+            usleep(static_cast<useconds_t>(rng() % 1000));
+        }
+        return report(rounds, want, nowUs() - start);
+    }
+    if (std::strcmp(argv[1], "peer") == 0) {
+        const std::string want = unescape(argv[2]);
+        const int count = std::atoi(argv[3]);
+        for (int i = 0; i < count; ++i) {
+            Sink::Round r;
+            const long long t0 = nowUs();
+            pid_t pid;
+            if (posix_spawnp(&pid, argv[4], nullptr, nullptr, argv + 4, environ) != 0) {
+                std::perror("x11_bench: spawn");
+                return 1;
+            }
+            sink.collect(r, want.size(), t0, 3000000);
+            int st;
+            waitpid(pid, &st, 0);
+            rounds.push_back(r);
+            sink.drain(4);
+        }
+        return report(rounds, want, nowUs() - start);
+    }
+    std::fprintf(stderr, "x11_bench: unknown mode %s\n", argv[1]);
+    return 2;
+}

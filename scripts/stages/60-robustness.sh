@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Fault, abuse and security checks: the fuzz targets for a bounded time, the
+# program killed at random moments while saving quests.dat, the hardening of
+# the Linux and Windows programs, and no network socket in the running
+# Linux program. Reuses build/ (stage 10) and the Windows builds (stage 50)
+# when they are there.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+
+if [ ! -f build/CMakeCache.txt ]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build build -j"$(nproc)" --target save_driver gm-tolvane
+
+echo "--- fuzzing"
+bash tests/fuzz/run.sh "${GT_FUZZ_SECONDS:-60}" build-fuzz
+
+echo "--- killed while saving"
+bash tests/fault/kill_during_save.sh build/tests/fault/save_driver 200
+# Control: the same check on a naive in-place save must fail.
+if bash tests/fault/kill_during_save.sh build/tests/fault/save_driver 50 1 save-in-place >/dev/null; then
+  echo "kill-during-save: the check did not catch an in-place save"
+  exit 1
+fi
+echo "kill-during-save: an in-place save is caught, as it should be"
+
+echo "--- hardening"
+for arch in x86_64 i686; do
+  dir=build-win-$arch
+  if [ ! -f "$dir/bin/GmTolvane.exe" ]; then
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-$arch.cmake" >/dev/null
+    cmake --build "$dir" -j"$(nproc)" --target gm-tolvane-win32
+  fi
+done
+bash scripts/check-hardening.sh build/bin/gm-tolvane \
+  build-win-x86_64/bin/GmTolvane.exe build-win-i686/bin/GmTolvane.exe
+
+echo "--- sockets"
+bash scripts/check-sockets.sh build/bin/gm-tolvane
