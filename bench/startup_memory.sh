@@ -48,13 +48,7 @@ for b in cmdComandos cmdMapa cmdNpc cmdReglamento cmdNpsHost cmdObj cmdCreditos 
 done
 x_main_click cmdMacro
 x_click "$(x_window 'Macro Usuarios / GM')" 1920 720 1215 255   # Teclas
-tray=$(xdotool search --class trayer 2>/dev/null | head -n1 || true)
-if [ -n "$tray" ]; then
-  eval "$(xdotool getwindowgeometry --shell "$tray")"
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click --repeat 2 --delay 80 1
-  sleep 0.3
-  x_window "Gm Tolvane <" 3 >/dev/null && x_main_click cmdContador
-fi
+x_tray_double_click && x_window "Gm Tolvane <" 3 >/dev/null && x_main_click cmdContador
 sleep 1
 open=$(xdotool search --onlyvisible --name '.' getwindowname %@ 2>/dev/null | grep -cv -e gt-peer -e '^$' || true)
 echo "# resident memory: ${rss_menu} kB with the main menu, $(x_rss_kb "$PROGRAM_PID") kB with every window open ($open visible windows)"

@@ -89,3 +89,15 @@ x_main_click() {
 # x_rss_kb <pid>, x_cpu_ticks <pid>: resident memory and CPU time so far.
 x_rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 x_cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# x_tray_double_click: double-clicks the program's icon in the notification
+# area (trayer, from x_session_start with-tray); fails when there is none.
+x_tray_double_click() {
+  local tray icon
+  tray=$(xdotool search --onlyvisible --class trayer 2>/dev/null | tail -n1 || true)
+  [ -n "$tray" ] || return 1
+  icon=$(xwininfo -id "$tray" -tree | awk '/"Gm_tolvane"/ {print $1}' | head -n1)
+  [ -n "$icon" ] || return 1
+  xdotool mousemove --window "$icon" 11 11 click --repeat 2 --delay 80 1
+  sleep 0.3
+}

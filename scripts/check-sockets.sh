@@ -54,15 +54,9 @@ done
 x_main_click cmdMacro
 macro=$(x_window "Macro Usuarios / GM")
 x_click "$macro" 1920 720 1215 255   # Teclas
-tray=$(xdotool search --class trayer 2>/dev/null | head -n1 || true)
-if [ -n "$tray" ]; then
-  eval "$(xdotool getwindowgeometry --shell "$tray")"
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click --repeat 2 --delay 80 1
-  sleep 0.3
-  if x_window "Gm Tolvane <" 3 >/dev/null; then
-    x_main_click cmdContador
-    x_click "$(x_window '^Contador$')" 120 360 855 375  # Comenzar
-  fi
+if x_tray_double_click && x_window "Gm Tolvane <" 3 >/dev/null; then
+  x_main_click cmdContador
+  x_click "$(x_window '^Contador$')" 120 360 855 375  # Comenzar
 fi
 xdotool search --onlyvisible --name '.' getwindowname %@ 2>/dev/null | sort >"$work/windows" || true
 echo "sockets: windows open: $(paste -sd'|' "$work/windows")"
