@@ -10,7 +10,7 @@ source "$(dirname "$0")/common.sh"
 count=${1:-1000}
 peer_count=${2:-1000}
 text='\r/Resucitar\r\r/Curar\r'
-typed=$'\n/Resucitar\n\n/Curar\n'
+typed=$'\r/Resucitar\r\r/Curar\r'   # xdotool types CR as Return (LF would be Linefeed)
 bench_need bin/gm-tolvane bench/x11_bench
 trap x_session_end EXIT
 x_session_start

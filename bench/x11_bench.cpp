@@ -147,7 +147,13 @@ int report(const std::vector<Sink::Round>& rounds, const std::string& want, long
         const auto& r = rounds[i];
         const bool ok = r.got == want;
         bad += !ok;
-        std::printf("%zu %lld %lld %lld %s\n", i, r.key, r.first, r.last, ok ? "ok" : "BAD");
+        std::printf("%zu %lld %lld %lld %s", i, r.key, r.first, r.last, ok ? "ok" : "BAD");
+        if (!ok) {
+            std::printf(" got \"");
+            for (char c : r.got) c == '\r' ? std::printf("\\r") : c == '\n' ? std::printf("\\n") : std::printf("%c", c);
+            std::printf("\"");
+        }
+        std::printf("\n");
         if (r.key >= 0) key.push_back(r.key);
         if (r.first >= 0) first.push_back(r.first);
         if (ok) last.push_back(r.last);
@@ -155,6 +161,13 @@ int report(const std::vector<Sink::Round>& rounds, const std::string& want, long
     summary("key arrives", key);
     summary("first char", first);
     summary("last char", last);
+    for (const auto& r : rounds) {
+        if (r.got == want) continue;
+        std::printf("# first bad round received \"");
+        for (char c : r.got) c == '\r' ? std::printf("\\r") : c == '\n' ? std::printf("\\n") : std::printf("%c", c);
+        std::printf("\"\n");
+        break;
+    }
     std::printf("# rounds %zu, whole and in order %zu, lost or reordered %d, total %.3f s\n",
                 rounds.size(), rounds.size() - static_cast<std::size_t>(bad), bad, totalUs / 1e6);
     return bad == 0 ? 0 : 1;

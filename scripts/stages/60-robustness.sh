@@ -7,19 +7,20 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
+build=${GT_BUILD_DIR:-build}   # another build folder, for a run outside CI
 
-if [ ! -f build/CMakeCache.txt ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build build -j"$(nproc)" --target save_driver gm-tolvane
+cmake --build "$build" -j"$(nproc)" --target save_driver gm-tolvane
 
 echo "--- fuzzing"
 bash tests/fuzz/run.sh "${GT_FUZZ_SECONDS:-60}" build-fuzz
 
 echo "--- killed while saving"
-bash tests/fault/kill_during_save.sh build/tests/fault/save_driver 200
+bash tests/fault/kill_during_save.sh "$build"/tests/fault/save_driver 200
 # Control: the same check on a naive in-place save must fail.
-if bash tests/fault/kill_during_save.sh build/tests/fault/save_driver 50 1 save-in-place >/dev/null; then
+if bash tests/fault/kill_during_save.sh "$build"/tests/fault/save_driver 50 1 save-in-place >/dev/null; then
   echo "kill-during-save: the check did not catch an in-place save"
   exit 1
 fi
@@ -27,15 +28,15 @@ echo "kill-during-save: an in-place save is caught, as it should be"
 
 echo "--- hardening"
 for arch in x86_64 i686; do
-  dir=build-win-$arch
+  dir=${GT_WIN_BUILD_PREFIX:-build-win}-$arch
   if [ ! -f "$dir/bin/GmTolvane.exe" ]; then
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-$arch.cmake" >/dev/null
     cmake --build "$dir" -j"$(nproc)" --target gm-tolvane-win32
   fi
 done
-bash scripts/check-hardening.sh build/bin/gm-tolvane \
-  build-win-x86_64/bin/GmTolvane.exe build-win-i686/bin/GmTolvane.exe
+bash scripts/check-hardening.sh "$build"/bin/gm-tolvane \
+  "${GT_WIN_BUILD_PREFIX:-build-win}"-x86_64/bin/GmTolvane.exe "${GT_WIN_BUILD_PREFIX:-build-win}"-i686/bin/GmTolvane.exe
 
 echo "--- sockets"
-bash scripts/check-sockets.sh build/bin/gm-tolvane
+bash scripts/check-sockets.sh "$build"/bin/gm-tolvane
