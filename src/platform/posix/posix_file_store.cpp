@@ -1,7 +1,11 @@
 #include "platform/posix/posix_file_store.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +39,33 @@ int makeFolders(const std::string& folder) {
     }
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return errno;
     return 0;
+}
+
+// A save that was cut short (the program killed, the machine switched off)
+// leaves its hidden temporary behind; the old file is whole, but the litter
+// would pile up. Removes the temporaries of `name` whose process is gone,
+// once they are older than a few minutes, so a save still running elsewhere
+// (another copy of the program, another machine on a shared folder) is
+// never touched.
+void sweepStaleTemporaries(const std::string& folder, std::string_view name) {
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return;
+    const std::string prefix = "." + std::string(name) + ".tmp-";
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* e = ::readdir(d)) {
+        const std::string entry = e->d_name;
+        if (entry.compare(0, prefix.size(), prefix) != 0) continue;
+        char* end = nullptr;
+        const long pid = std::strtol(entry.c_str() + prefix.size(), &end, 10);
+        if (pid <= 0 || !end || *end != '-' || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        const std::string path = folder + "/" + entry;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (now - st.st_mtime < 10 * 60) continue;
+        ::unlink(path.c_str());
+    }
+    ::closedir(d);
 }
 
 int writeAll(int fd, std::string_view bytes) {
@@ -162,6 +193,7 @@ FileStatus PosixFileStore::replace(std::string_view folderView, std::string_view
     // failure here cannot be undone and is not reported.
     Fd dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (dir.fd >= 0) ::fsync(dir.fd);
+    sweepStaleTemporaries(folder, name);
     return {};
 }
 

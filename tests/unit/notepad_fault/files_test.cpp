@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "real_files.h"
 
@@ -31,6 +34,26 @@ TEST_F(Files, GuardarWritesExactlyTheBytesAndLeavesNothingElse) {
     EXPECT_EQ(readFile(dir + "/quests.dat"), "\r\n");
     EXPECT_EQ(listFolder(dir), std::set<std::string>{"quests.dat"});
     EXPECT_TRUE(n.messages().empty());
+}
+
+TEST_F(Files, ASaveClearsAwayTemporariesLeftByCutShortSaves) {
+    // A process number that cannot be running: past the kernel's limit.
+    const std::string dead = dir + "/.quests.dat.tmp-2147483646-1";
+    const std::string fresh = dir + "/.quests.dat.tmp-2147483646-2";
+    const std::string live = dir + "/.quests.dat.tmp-1-1";  // init never ends
+    const std::string other = dir + "/.notas.dat.tmp-2147483646-1";
+    for (const auto& p : {dead, fresh, live, other}) writeFile(p, "medio escrito");
+    const timespec old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    for (const auto& p : {dead, live, other}) ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), old, 0), 0);
+
+    test::RealNotepad n(dir);
+    n.type("nuevo");
+    n.guardar();
+    EXPECT_EQ(readFile(dir + "/quests.dat"), "nuevo\r\n");
+    // Gone: the old one of a dead process. Kept: a recent one (its save may
+    // still be running on another machine), a live process's, another file's.
+    EXPECT_EQ(listFolder(dir), (std::set<std::string>{"quests.dat", ".quests.dat.tmp-2147483646-2",
+                                                      ".quests.dat.tmp-1-1", ".notas.dat.tmp-2147483646-1"}));
 }
 
 TEST_F(Files, AReplacedFileKeepsItsPermissions) {
