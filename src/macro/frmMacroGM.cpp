@@ -1,16 +1,11 @@
 #include "macro/frmMacroGM.h"
 
+#include "macro/legend.h"
 #include "shell/app.h"
 
 namespace gt {
 
 namespace {
-
-struct LegendRow {
-    int index;
-    const char* caption;
-    int top, width;
-};
 
 // The Game Master keys. The array has no element 8 (there is no F9 here):
 // the F12 row takes the place the F9 row has in the user legend.
@@ -29,28 +24,7 @@ constexpr LegendRow kRows[] = {
 }  // namespace
 
 const FormDesign& frmMacroGM::Design() {
-    static const FormDesign d = [] {
-        FormDesign f;
-        f.name = "frmMacroGM";
-        f.caption = "GM";
-        f.border = BorderKind::FixedSingle;
-        f.clientWidth = 2025;
-        f.clientHeight = 3705;
-        f.hasIcon = false;
-        f.showInTaskbar = true;
-        f.startPosition = StartPosition::WindowsDefault;
-        for (const LegendRow& r : kRows) {
-            ControlDesign c;
-            c.kind = ControlKind::Label;
-            c.name = "Label1";
-            c.index = r.index;
-            c.text = r.caption;
-            c.left = 120, c.top = r.top, c.width = r.width, c.height = 255;
-            c.alignment = Alignment::Left;
-            f.controls.push_back(c);
-        }
-        return f;
-    }();
+    static const FormDesign d = legendDesign("frmMacroGM", "GM", 3705, kRows);
     return d;
 }
 

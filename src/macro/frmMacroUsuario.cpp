@@ -1,16 +1,11 @@
 #include "macro/frmMacroUsuario.h"
 
+#include "macro/legend.h"
 #include "shell/app.h"
 
 namespace gt {
 
 namespace {
-
-struct LegendRow {
-    int index;
-    const char* caption;
-    int top, width;
-};
 
 // What each key does in the user profile, one row every 360 twips. The
 // captions are for reading; what is typed is in the dispatcher's table.
@@ -31,28 +26,11 @@ constexpr LegendRow kRows[] = {
 
 const FormDesign& frmMacroUsuario::Design() {
     static const FormDesign d = [] {
-        FormDesign f;
-        f.name = "frmMacroUsuario";
-        f.caption = "Usuarios";
-        f.border = BorderKind::FixedSingle;
-        f.clientWidth = 2025;
-        f.clientHeight = 3720;
-        f.hasIcon = false;
-        f.showInTaskbar = true;
+        FormDesign f = legendDesign("frmMacroUsuario", "Usuarios", 3720, kRows);
         // No automatic placement: the outer corner at the screen's top-left.
         f.startPosition = StartPosition::Manual;
         f.left = 0;
         f.top = 0;
-        for (const LegendRow& r : kRows) {
-            ControlDesign c;
-            c.kind = ControlKind::Label;
-            c.name = "Label1";
-            c.index = r.index;
-            c.text = r.caption;
-            c.left = 120, c.top = r.top, c.width = r.width, c.height = 255;
-            c.alignment = Alignment::Left;
-            f.controls.push_back(c);
-        }
         return f;
     }();
     return d;
