@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # CPU used by the Linux program over <seconds> with the macro window open
 # and no key pressed (user + system time from /proc/<pid>/stat), and, for
-# comparison, with only the main menu open.
+# comparison, with only the main menu open and beside a bare process that
+# only wakes once a millisecond (the least a 1 ms poll can cost here).
 #
 #   bench/idle_cpu.sh [seconds, default 30]
 source "$(dirname "$0")/common.sh"
 seconds=${1:-30}
 hz=$(getconf CLK_TCK)
-bench_need bin/gm-tolvane
+bench_need bin/gm-tolvane bench/wake_floor
 trap x_session_end EXIT
 x_session_start
 bench_start_program
@@ -23,3 +24,6 @@ measure "main menu only"
 bench_open_macro
 sleep 1
 measure "macro window open"
+# The floor on this machine, measured right after: a process that only wakes
+# once a millisecond.
+"$BUILD/bench/wake_floor" "$seconds"
