@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
     // is polled.
     QSocketNotifier keyEvents(keys.fd(), QSocketNotifier::Read);
     QObject::connect(&keyEvents, &QSocketNotifier::activated, [&] { keys.processEvents(); });
+    keys.setWatchedByEventLoop(true);
 
     renderer.dispatch([&] { app.start(); });
     int rc = 0;

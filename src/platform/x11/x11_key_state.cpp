@@ -129,7 +129,10 @@ void X11KeyState::processEvents() {
 void X11KeyState::refreshSnapshot() {
     queriedInSnapshot_.fill(false);
     if (xi2_) {
-        processEvents();
+        // Events Xlib has already read (during a request of ours) are in its
+        // queue; what is still on the socket wakes the event loop, which
+        // reads it before it runs the timers.
+        if (!watched_ || XEventsQueued(display_.get(), QueuedAlready) > 0) processEvents();
         // After a pause in polling, the keys that are down are read afresh
         // once, in case an event was lost meanwhile.
         const auto now = std::chrono::steady_clock::now();
@@ -137,6 +140,9 @@ void X11KeyState::refreshSnapshot() {
             char keys[32];
             XQueryKeymap(display_.get(), keys);
             for (int kc = 0; kc < 256; ++kc) down_[kc] = (keys[kc / 8] >> (kc % 8)) & 1;
+            // Events that came in while waiting for that reply are read
+            // off the socket already: take them now.
+            processEvents();
         }
         lastSync_ = now;
         return;

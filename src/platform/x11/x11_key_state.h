@@ -28,6 +28,11 @@ public:
     // that nothing piles up while no key is polled.
     int fd() const { return display_.fd(); }
     void processEvents();
+    // The front end promises to call processEvents() whenever fd() is
+    // readable (its event loop watches the descriptor anyway), so a poll
+    // need not look at the connection itself: one system call less per
+    // millisecond.
+    void setWatchedByEventLoop(bool watched) { watched_ = watched; }
 
     std::uint16_t GetAsyncKeyState(int virtualKey) override;
 
@@ -38,6 +43,7 @@ private:
 
     X11Display display_;
     bool xi2_ = false;
+    bool watched_ = false;
     int xiOpcode_ = 0;
     int xkbEvent_ = -1;
     std::array<bool, 256> down_{};     // by keycode
