@@ -11,7 +11,9 @@ for arch in x86_64 i686; do
   dir=build-win-$arch
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-$arch.cmake" >/dev/null
-  cmake --build "$dir" -j"$(nproc)" --target gm-tolvane-win32
+  targets=gm-tolvane-win32
+  [ "$arch" = x86_64 ] && targets="$targets gm-tolvane-win32-e2e"  # the one the tests drive
+  cmake --build "$dir" -j"$(nproc)" --target $targets
   dlls=$("$arch-w64-mingw32-objdump" -p "$dir/bin/GmTolvane.exe" | sed -n 's/.*DLL Name: //p' | tr 'A-Z' 'a-z' | sort | paste -sd' ')
   echo "$arch: GmTolvane.exe imports $dlls"
   for d in $dlls; do
@@ -62,4 +64,4 @@ export WINE=/usr/lib/wine/wine64
 /usr/lib/wine/wineserver -w
 
 out=${GT_WINE_OUT:-$work/out}
-bash tests/e2e/wine/run_tests.sh build-win-x86_64/bin/GmTolvane.exe "$work/sink.exe" "$work/probe.exe" "$out"
+bash tests/e2e/wine/run_tests.sh build-win-x86_64/e2e/GmTolvane.exe "$work/sink.exe" "$work/probe.exe" "$out"

@@ -23,6 +23,7 @@
 
 namespace {
 
+#ifdef GT_E2E_HOOKS
 // Test hook for the end-to-end tests: the program's time runs this many
 // times slower, so that the splash stays long enough to be photographed.
 class SlowClock final : public gt::Clock {
@@ -39,6 +40,7 @@ int envInt(const char* name) {
     const char* v = std::getenv(name);
     return v ? std::atoi(v) : 0;
 }
+#endif
 
 }  // namespace
 
@@ -73,17 +75,19 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 #endif
 
     std::unique_ptr<gt::Clock> clock;
-    if (const int slow = envInt("GMTOLVANE_SLOWDOWN"); slow > 1)
-        clock = std::make_unique<SlowClock>(slow);
-    else
-        clock = std::make_unique<gt::SteadyClock>();
+#ifdef GT_E2E_HOOKS
+    if (const int slow = envInt("GMTOLVANE_SLOWDOWN"); slow > 1) clock = std::make_unique<SlowClock>(slow);
+#endif
+    if (!clock) clock = std::make_unique<gt::SteadyClock>();
 
     gt::App app(*clock, services);
     gt::win32::Win32Renderer renderer(app, instance);
     renderer.ownsNotifyIcon = [&](HWND h) { return notifyIcon.owns(h); };
     renderer.taskbarCreated = [&] { notifyIcon.readdAll(); };
+#ifdef GT_E2E_HOOKS
     // Test hook for the end-to-end tests: a line per window event.
     if (const char* path = std::getenv("GMTOLVANE_TRACE")) renderer.trace = std::fopen(path, "a");
+#endif
     app.setObserver(&renderer);
 
     app.start();
