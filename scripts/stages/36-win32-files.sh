@@ -15,6 +15,7 @@ sources=(
   src/platform/win32/app_folder_win32.cpp
   src/platform/win32/file_store_win32.cpp
   src/platform/win32/host_info_win32.cpp
+  src/platform/win32/wide_win32.cpp
   src/notepad/quests_codec.cpp
   src/pcinfo/local_address.cpp
   src/shell/cp1252.cpp

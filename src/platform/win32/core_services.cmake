@@ -6,5 +6,6 @@ set(GT_WIN32_CORE_SERVICE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/app_folder_win32.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_store_win32.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host_info_win32.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/wide_win32.cpp
 )
 set(GT_WIN32_CORE_SERVICE_LIBS ws2_32 iphlpapi)

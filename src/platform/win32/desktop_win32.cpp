@@ -4,24 +4,6 @@
 
 namespace gt::win32 {
 
-std::wstring wideOf(std::string_view s) {
-    if (s.empty()) return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    std::wstring w(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-    return w;
-}
-
-std::string utf8Of(std::wstring_view w) {
-    if (w.empty()) return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
-                                      nullptr, nullptr);
-    std::string s(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr,
-                        nullptr);
-    return s;
-}
-
 bool CursorWin32::GetCursorPos(PointApi& p) {
     POINT pt{};
     if (!::GetCursorPos(&pt)) return false;
@@ -47,7 +29,7 @@ int MessageBoxWin32::MsgBox(std::string_view prompt, int style, std::string_view
     // Modal to the program's active window; OK only and no icon unless the
     // caller asks for more.
     HWND owner = GetActiveWindow();
-    const int r = MessageBoxW(owner, wideOf(prompt).c_str(), wideOf(title).c_str(),
+    const int r = MessageBoxW(owner, widen(prompt).c_str(), widen(title).c_str(),
                               static_cast<UINT>(style) | MB_SETFOREGROUND);
     return r == 0 ? vbOK : r;
 }

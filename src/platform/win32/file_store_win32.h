@@ -3,6 +3,8 @@
 // flushed and then moved over the old file with write-through.
 #pragma once
 
+#include "platform/win32/wide_win32.h"
+
 #include "platform/file_store.h"
 
 namespace gt::win32 {
@@ -36,9 +38,5 @@ private:
     Win32AnsiCodePage cp_;
     unsigned counter_ = 0;
 };
-
-// UTF-8 <-> UTF-16, as the wide Windows calls take their strings.
-std::wstring widen(std::string_view utf8);
-std::string narrow(std::wstring_view wide);
 
 }  // namespace gt::win32

@@ -44,7 +44,7 @@ void chord(std::vector<INPUT>& out, WORD vk, int shiftState, HKL hkl) {
 
 std::vector<INPUT> KeyInjectorWin32::keystrokes(std::string_view text, HKL hkl) {
     std::vector<INPUT> out;
-    const std::wstring w = wideOf(text);
+    const std::wstring w = widen(text);
     for (std::size_t i = 0; i < w.size(); ++i) {
         const wchar_t c = w[i];
         if (c == L'\r') {

@@ -10,6 +10,7 @@
 #include "platform/key_state.h"
 #include "platform/message_box.h"
 #include "platform/notify_icon.h"
+#include "platform/win32/wide_win32.h"
 #include "platform/screen.h"
 #include "platform/top_most.h"
 
@@ -100,9 +101,5 @@ public:
 private:
     std::vector<NotifyIconData> icons_;
 };
-
-// UTF-8 <-> UTF-16 for the W functions.
-std::wstring wideOf(std::string_view utf8);
-std::string utf8Of(std::wstring_view utf16);
 
 }  // namespace gt::win32

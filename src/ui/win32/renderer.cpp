@@ -203,7 +203,7 @@ void Win32Renderer::formLoaded(Form& f) {
         if (probe) DestroyWindow(probe);
     }
 
-    const std::wstring caption = wideOf(d.caption);
+    const std::wstring caption = widen(d.caption);
     HWND hwnd = CreateWindowExW(ex, d.hasIcon ? kFormClass : kPlainFormClass, caption.c_str(), style, x, y, rc.right - rc.left,
                                 rc.bottom - rc.top, owner, nullptr, instance_, &w);
     w.hwnd = hwnd;
@@ -294,7 +294,7 @@ void Win32Renderer::createControl(Win& w, int slot) {
 
     const std::wstring text = c.kind == ControlKind::TextBox || c.kind == ControlKind::ProgressBar
                                   ? std::wstring()
-                                  : wideOf(w.form->at(slot).text());
+                                  : widen(w.form->at(slot).text());
     HWND h = CreateWindowExW(ex, cls, text.c_str(), style, px(c.left), px(c.top), px(c.width),
                              px(c.height), parent,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstId + slot)), instance_,
@@ -309,7 +309,7 @@ void Win32Renderer::createControl(Win& w, int slot) {
         ReleaseDC(h, dc);
         font = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
-                           wideOf(c.fontName).c_str());
+                           widen(c.fontName).c_str());
         w.font[static_cast<std::size_t>(slot)] = font;
     }
     SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -343,7 +343,7 @@ void Win32Renderer::applyControl(Win& w, int slot) {
         InvalidateRect(h, nullptr, TRUE);
         break;
     default: {
-        const std::wstring text = wideOf(ctl.text());
+        const std::wstring text = widen(ctl.text());
         const int n = GetWindowTextLengthW(h);
         std::wstring now(static_cast<std::size_t>(n) + 1, L'\0');
         GetWindowTextW(h, now.data(), n + 1);
@@ -547,7 +547,7 @@ LRESULT Win32Renderer::onFormMessage(Win& w, HWND hwnd, UINT msg, WPARAM wp, LPA
             std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
             GetWindowTextW(c, text.data(), n + 1);
             text.resize(static_cast<std::size_t>(n));
-            app_.textEdited(f, slot, utf8Of(text));
+            app_.textEdited(f, slot, narrow(text));
         }
         return 0;
     }
