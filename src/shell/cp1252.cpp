@@ -98,6 +98,14 @@ std::string fromUtf8(std::string_view utf8, std::vector<char32_t>* unencodable) 
     return out;
 }
 
+std::vector<char32_t> decodeUtf8(std::string_view utf8) {
+    std::vector<char32_t> out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) out.push_back(next(utf8, i));
+    return out;
+}
+
 bool encodable(std::string_view utf8) {
     std::vector<char32_t> bad;
     fromUtf8(utf8, &bad);

@@ -26,4 +26,8 @@ bool encodable(std::string_view utf8);
 // Appends the UTF-8 form of a code point.
 void appendUtf8(std::string& out, char32_t cp);
 
+// Decodes UTF-8 strictly: an overlong form, a surrogate, a code point past
+// U+10FFFF or a cut-short sequence gives one U+FFFD.
+std::vector<char32_t> decodeUtf8(std::string_view utf8);
+
 }  // namespace gt::cp1252
