@@ -4,7 +4,8 @@
   capture.py <file> <offset> <expected> [regex]
 
 The terminal also receives the function keys themselves; their escape
-sequences are left out. Waits (bounded) until at least as many bytes as
+sequences (or what of them a terminal makes of a key read with another
+keymap: a lone ESC) are left out. Waits (bounded) until at least as many bytes as
 expected have come, then a moment longer for any extra byte, and compares:
 byte for byte, or against a regular expression when the fourth argument is
 "regex". Exit status 0 on a match; otherwise prints both.
@@ -13,7 +14,7 @@ import re
 import sys
 import time
 
-KEYS = re.compile(rb"\x1b(O[A-Z]|\[[0-9;]*[~A-Za-z])")
+KEYS = re.compile(rb"\x1b(O[A-Z]|\[[0-9;]*[~A-Za-z])?")
 
 
 def captured(path, offset):

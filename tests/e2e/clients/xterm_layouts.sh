@@ -19,7 +19,8 @@ LAYOUTS=("$@")
 [ ${#LAYOUTS[@]} -gt 0 ] || LAYOUTS=(us es latam fr de ru us,ru:1)
 
 WORK="$(mktemp -d /tmp/gt-clients.XXXXXX)"
-trap 'stop_all; cp "$WORK/app.log" /tmp/gt-clients-app.log 2>/dev/null; rm -rf "$WORK"' EXIT
+trap 'stop_all; rm -rf "$WORK"' EXIT
+trap 'exit 1' TERM INT
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 XKBSTATE="python3 $here/xkbstate.py"
 CR=$'\r'
