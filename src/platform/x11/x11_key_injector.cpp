@@ -196,15 +196,42 @@ int recordError(Display*, XErrorEvent* e) {
     return 0;
 }
 
-// Sends the changes of one key. Each key goes alone, so that no key between
-// two of ours is written back to the server.
-void changeKey(Display* dpy, XkbDescPtr xkb, KeyCode kc, unsigned what) {
-    XkbMapChangesRec changes{};
-    changes.changed = static_cast<unsigned short>(what);
-    if (what & XkbKeySymsMask) changes.first_key_sym = kc, changes.num_key_syms = 1;
-    if (what & XkbModifierMapMask) changes.first_modmap_key = kc, changes.num_modmap_keys = 1;
-    if (what & XkbKeyActionsMask) changes.first_key_act = kc, changes.num_key_acts = 1;
-    XkbChangeMap(dpy, xkb, &changes);
+// Sends the changes of the given keys, which are all ours: one request per
+// run of neighbouring keycodes, so that every client re-reads the keymap
+// once per run, and no key that is not ours is written back.
+void changeKeys(Display* dpy, XkbDescPtr xkb, std::vector<KeyCode> codes, unsigned what) {
+    std::sort(codes.begin(), codes.end());
+    for (std::size_t i = 0; i < codes.size();) {
+        std::size_t j = i + 1;
+        while (j < codes.size() && codes[j] == codes[j - 1] + 1) ++j;
+        const auto first = static_cast<unsigned char>(codes[i]);
+        const auto num = static_cast<unsigned char>(j - i);
+        XkbMapChangesRec changes{};
+        changes.changed = static_cast<unsigned short>(what);
+        if (what & XkbKeySymsMask) changes.first_key_sym = first, changes.num_key_syms = num;
+        if (what & XkbModifierMapMask) changes.first_modmap_key = first, changes.num_modmap_keys = num;
+        if (what & XkbKeyActionsMask) changes.first_key_act = first, changes.num_key_acts = num;
+        XkbChangeMap(dpy, xkb, &changes);
+        i = j;
+    }
+}
+
+// `n` spare keycodes, neighbours where possible: from the shortest run that
+// holds them all, otherwise from the longest runs.
+std::vector<KeyCode> pickSpares(const std::vector<KeyCode>& spares, std::size_t n) {
+    std::vector<std::vector<KeyCode>> runs;
+    for (KeyCode kc : spares) {
+        if (runs.empty() || runs.back().back() + 1 != kc) runs.emplace_back();
+        runs.back().push_back(kc);
+    }
+    std::stable_sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
+    for (const auto& run : runs)
+        if (run.size() >= n) return {run.begin(), run.begin() + static_cast<std::ptrdiff_t>(n)};
+    std::vector<KeyCode> out;
+    for (auto it = runs.rbegin(); it != runs.rend() && out.size() < n; ++it)
+        for (KeyCode kc : *it)
+            if (out.size() < n) out.push_back(kc);
+    return out;
 }
 
 // Waits until the server has handled what was sent; false if it refused any.
@@ -262,6 +289,8 @@ void X11KeyInjector::restoreKeymap() {
     Keymap map(dpy, xtestId_);
     if (map) {
         XkbDescPtr xkb = map.desc();
+        std::vector<KeyCode> codes;
+        unsigned what = XkbKeySymsMask;
         for (const Binding& b : bound_) {
             // A keymap loaded meanwhile (a layout change) has replaced ours:
             // then the keycode is not ours to clear.
@@ -269,7 +298,7 @@ void X11KeyInjector::restoreKeymap() {
             int types[XkbNumKbdGroups] = {XkbOneLevelIndex};
             XkbMapChangesRec unused{};
             XkbChangeTypesOfKey(xkb, b.code, 0, XkbGroup1Mask, types, &unused);
-            unsigned what = XkbKeySymsMask;
+            codes.push_back(b.code);
             if (xkb->map->modmap[b.code]) {
                 xkb->map->modmap[b.code] = 0;
                 what |= XkbModifierMapMask;
@@ -278,8 +307,8 @@ void X11KeyInjector::restoreKeymap() {
                 xkb->server->key_acts[b.code] = 0;
                 what |= XkbKeyActionsMask;
             }
-            changeKey(dpy, xkb, b.code, what);
         }
+        changeKeys(dpy, xkb, codes, what);
         syncChecked(dpy);
     }
     bound_.clear();
@@ -388,16 +417,19 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
         for (const Need& n : needs)
             if (!map.find(n, group, locked, ours, s) && !boundCode(n.bindAs())) missing.push_back(n);
         const bool makeControl = control && !map.modifierKey(ControlMask) && !boundCode(XK_Control_L);
-        std::vector<KeyCode> free = map.spares();
-        if (free.size() < missing.size() + (makeControl ? 1 : 0) && !bound_.empty()) {
+        const std::vector<KeyCode> spares = map.spares();
+        const std::size_t wanted = missing.size() + (makeControl ? 1 : 0);
+        if (spares.size() < wanted && !bound_.empty()) {
             // Old bindings make room once clients have read them.
             restoreKeymap();
             continue;
         }
 
         XkbDescPtr xkb = map.desc();
+        const std::vector<KeyCode> free = pickSpares(spares, wanted);
         std::size_t used = 0;
-        bool changed = false;
+        std::vector<KeyCode> changedCodes;
+        unsigned what = XkbKeySymsMask;
         auto bindSpare = [&](KeySym ks, char32_t ch, bool control) -> bool {
             if (used >= free.size()) return false;
             const KeyCode kc = free[used++];
@@ -407,7 +439,6 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
             KeySym* syms = XkbResizeKeySyms(xkb, kc, 1);
             if (!syms) return false;
             syms[0] = ks;
-            unsigned what = XkbKeySymsMask;
             if (control) {
                 // A key that holds Control, for a keymap that has none.
                 xkb->map->modmap[kc] = ControlMask;
@@ -419,15 +450,16 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
                     what |= XkbKeyActionsMask;
                 }
             }
-            changeKey(dpy, xkb, kc, what);
+            changedCodes.push_back(kc);
             bound_.push_back({kc, ch, ks});
-            changed = true;
             return true;
         };
         if (makeControl) bindSpare(XK_Control_L, 0, true);
         for (const Need& n : missing)
             if (!bindSpare(n.bindAs(), n.ch, false)) break;
-            if (changed && !syncChecked(dpy)) {
+        const bool changed = !changedCodes.empty();
+        if (changed) changeKeys(dpy, xkb, changedCodes, what);
+        if (changed && !syncChecked(dpy)) {
             // Refused: take back whatever did get through.
             lastBurst_ = Clock::now() - kSettle;
             restoreKeymap();

@@ -64,8 +64,8 @@ click "$main" 76 96
 MACRO=$(wait_window "Macro Usuarios / GM")
 [ -n "$MACRO" ] || { fail "no macro window"; exit 1; }
 profile() { # usuarios | gm
-  if [ "$1" = usuarios ]; then click "$MACRO" 48 16; expect_state frmMacro.Status.text "Usuarios"
-  else click "$MACRO" 48 48; expect_state frmMacro.Status.text "Game Master"; fi
+  if [ "$1" = usuarios ]; then click "$MACRO" 48 16; expect_state frmMacro.Status.text "Usuarios" 100
+  else click "$MACRO" 48 48; expect_state frmMacro.Status.text "Game Master" 100; fi
   focus_xterm
 }
 

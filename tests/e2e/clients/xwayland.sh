@@ -60,8 +60,8 @@ MACRO=$(wait_window "Macro Usuarios / GM")
 focus_xterm() { swaymsg '[title="^capture$"] focus' >/dev/null; sleep 0.2; }
 profile() {
   swaymsg '[title="^Macro Usuarios / GM$"] focus' >/dev/null; sleep 0.2
-  if [ "$1" = usuarios ]; then click "$MACRO" 48 16; expect_state frmMacro.Status.text "Usuarios"
-  else click "$MACRO" 48 48; expect_state frmMacro.Status.text "Game Master"; fi
+  if [ "$1" = usuarios ]; then click "$MACRO" 48 16; expect_state frmMacro.Status.text "Usuarios" 100
+  else click "$MACRO" 48 48; expect_state frmMacro.Status.text "Game Master" 100; fi
   focus_xterm
 }
 # A press on the Wayland keyboard. Each wtype brings a keymap of its own;
