@@ -337,8 +337,9 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
     const bool capsLocked = st.locked_mods & LockMask;
     const unsigned locked = st.locked_mods & ~LockMask & 0xff;
 
-    // The modifier keys the user holds, released for the burst. A key held on
-    // another keyboard cannot be released by ours; it is left alone.
+    // The modifier keys the user holds, released for the burst and pressed
+    // again after it. One that is still down after its release (the server
+    // would not let ours release it) is not pressed again.
     std::vector<KeyCode> held;
     {
         char keys[32];

@@ -69,16 +69,19 @@ profile() { # usuarios | gm
   focus_xterm
 }
 
-# press <mode> <key>: a press of a function key; Shift held around it in
-# mode "shift", released only after the command has been typed.
-press() {
-  if [ "$1" = shift ]; then
-    xdotool keydown shift keydown "$2"; sleep 0.2; xdotool keyup "$2"; sleep 0.15; xdotool keyup shift
-  else
-    xdotool keydown "$2"; sleep 0.2; xdotool keyup "$2"
-  fi
-  sleep 0.08
+# presses <mode> <key>...: presses of function keys, one after the other,
+# each as long as a person's; in mode "shift" Shift is held around each key
+# and let go only after the command has been typed. One xdotool for all.
+presses() {
+  local mode=$1 k args=()
+  shift
+  for k in "$@"; do
+    if [ "$mode" = shift ]; then args+=(keydown shift keydown "$k" sleep 0.2 keyup "$k" sleep 0.15 keyup shift sleep 0.05)
+    else args+=(keydown "$k" sleep 0.2 keyup "$k" sleep 0.1); fi
+  done
+  timeout 120 xdotool "${args[@]}"
 }
+press() { presses "$@"; }
 
 # expect <what> <bytes> [regex]: the capture since the last check.
 expect() {
@@ -96,18 +99,20 @@ GM_TEXT=("${CR}/Show sos${CR}" "${CR}/Online${CR}" "${CR}/Telep yo 1 50 50${CR}$
 
 # every_command <mode> <times>: each command of both profiles, <times> in a row.
 every_command() {
-  local mode=$1 times=$2 i n want
+  local mode=$1 times=$2 i n want keys
   profile usuarios
-  want=""
+  want="" keys=()
   for i in "${!USER_KEYS[@]}"; do
-    for ((n = 0; n < times; n++)); do press "$mode" "${USER_KEYS[i]}"; want+="${USER_TEXT[i]}"; done
+    for ((n = 0; n < times; n++)); do keys+=("${USER_KEYS[i]}"); want+="${USER_TEXT[i]}"; done
   done
+  presses "$mode" "${keys[@]}"
   expect "Usuarios ($mode)" "$want"
   profile gm
-  want=""
+  want="" keys=()
   for i in "${!GM_KEYS[@]}"; do
-    for ((n = 0; n < times; n++)); do press "$mode" "${GM_KEYS[i]}"; want+="${GM_TEXT[i]}"; done
+    for ((n = 0; n < times; n++)); do keys+=("${GM_KEYS[i]}"); want+="${GM_TEXT[i]}"; done
   done
+  presses "$mode" "${keys[@]}"
   expect "Game Master ($mode)" "$want"
 }
 
@@ -124,7 +129,7 @@ for L in "${LAYOUTS[@]}"; do
   every_command caps 1
   # The repeats: code 17 (Control+Q) and "O", once a second, Caps Lock on.
   profile usuarios
-  both() { xdotool keydown F9 keydown F6; sleep 0.2; xdotool keyup F9 keyup F6; }
+  both() { xdotool keydown F9 keydown F6 sleep 0.2 keyup F9 keyup F6; }
   both; sleep 2.2; both
   expect "repeats (caps)" "(${CTRL_Q}O){2,3}" regex
   expect_xkb_state "$state1" "Caps Lock after the commands"
