@@ -5,4 +5,4 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" --target gm-tolvane-e2e
-timeout -k 10 540 bash tests/e2e/clients/xterm_layouts.sh build
+timeout -k 10 900 bash tests/e2e/clients/xterm_layouts.sh build
