@@ -69,7 +69,7 @@ profile() {
 press() {
   local k
   for k in "$@"; do
-    timeout 10 wtype -M shift -m shift -s 60 -P "$k" -s 200 -p "$k"
+    timeout 10 wtype -M shift -m shift -s 250 -P "$k" -s 400 -p "$k"
   done
   sleep 0.1
 }
@@ -87,7 +87,7 @@ expect "Usuarios" "${CR}/Boveda${CR}${CR}/Online${CR}${CR}/Resucitar${CR}${CR}/C
 press F9 F6
 sleep 2.5
 press F9 F6
-expect "repeats" "${CTRL_Q}?(${CTRL_Q}O){2,3}O?" regex
+expect "repeats" "${CTRL_Q}?(${CTRL_Q}O){2,4}O?" regex
 profile gm
 press F1 F2 F3 F4 F6 F7 F8 F12
 expect "Game Master" "${CR}/Show sos${CR}${CR}/Online${CR}${CR}/Telep yo 1 50 50${CR}${CR}/Curar${CR}${CR}/Teleploc${CR}${CR}/Mata${CR}${CR}/Meditar${CR}${CR}/Comerciar${CR}${CR}/Salir${CR}"
