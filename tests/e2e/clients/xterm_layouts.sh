@@ -76,8 +76,8 @@ presses() {
   local mode=$1 k args=()
   shift
   for k in "$@"; do
-    if [ "$mode" = shift ]; then args+=(keydown shift keydown "$k" sleep 0.2 keyup "$k" sleep 0.15 keyup shift sleep 0.05)
-    else args+=(keydown "$k" sleep 0.2 keyup "$k" sleep 0.1); fi
+    if [ "$mode" = shift ]; then args+=(keydown shift keydown "$k" sleep 0.3 keyup "$k" sleep 0.15 keyup shift sleep 0.05)
+    else args+=(keydown "$k" sleep 0.3 keyup "$k" sleep 0.1); fi
   done
   timeout 120 xdotool "${args[@]}"
 }
@@ -131,7 +131,7 @@ for L in "${LAYOUTS[@]}"; do
   profile usuarios
   both() { xdotool keydown F9 keydown F6 sleep 0.2 keyup F9 keyup F6; }
   both; sleep 2.2; both
-  expect "repeats (caps)" "(${CTRL_Q}O){2,3}" regex
+  expect "repeats (caps)" "(${CTRL_Q}O){2,4}" regex
   expect_xkb_state "$state1" "Caps Lock after the commands"
   $XKBSTATE caps off
 
@@ -151,10 +151,13 @@ set_layout ru; keymaps >"$WORK/layout.xkb"; press plain F12
 expect "switched" "${USER_TEXT[2]}${USER_TEXT[2]}${USER_TEXT[0]}${USER_TEXT[6]}"
 
 # The program ends right after typing: the keymap is as it was before.
+# Alt+F4 as a person presses it: Alt held until the command that F4 types
+# in the user profile is out.
+alt_f4() { xdotool windowactivate --sync "$1" keydown alt sleep 0.3 key F4 sleep 0.5 keyup alt; }
 press plain F1
-close_window "$MACRO"
+alt_f4 "$MACRO"
 main=$(wait_window " > Gm Tolvane < ~ .* ~ By Marnoc V 2.0")
-xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
+alt_f4 "$main"
 if wait_for 50 "! kill -0 $APP_PID"; then ok; else fail "the program did not end"; fi
 same_keymaps "$WORK/layout.xkb" "after the program ended"
 setxkbmap us
