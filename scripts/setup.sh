@@ -12,6 +12,8 @@ packages=(
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools wine wine64
   # end-to-end tests: X server, window manager, notification area, tools
   xvfb xauth x11-utils x11-xkb-utils xkb-data xdotool openbox trayer imagemagick
+  # notification areas of real desktops, each on a session bus of its own
+  lxqt-panel xfce4-panel dbus dbus-x11
   # assets and fuzzing
   python3-pil clang-14 libclang-rt-14-dev
   # benchmarks
