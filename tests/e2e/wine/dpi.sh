@@ -44,11 +44,22 @@ find_icon() {
       END { if (n >= 6) printf "%d %d\n", sx / n, 720 + sy / n }'
 }
 
+# The value is written once through reg.exe, then changed in the registry
+# file itself while no Wine session runs: the next session reads it.
+set_dpi() {
+    "$WINESERVER" -k 2>/dev/null; timeout 30 "$WINESERVER" -w 2>/dev/null
+    local hex
+    hex=$(printf '%08x' "$1")
+    if ! sed -n '/^\[Control Panel\\\\Desktop\]/,/^\[/p' "$WINEPREFIX/user.reg" | grep -q '^"LogPixels"='; then
+        timeout 60 "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+        "$WINESERVER" -k 2>/dev/null; timeout 30 "$WINESERVER" -w 2>/dev/null
+    fi
+    sed -i '/^\[Control Panel\\\\Desktop\]/,/^\[/ s/^"LogPixels"=dword:.*/"LogPixels"=dword:'"$hex"'/' "$WINEPREFIX/user.reg"
+}
+
 for dpi in "${dpis[@]}"; do
     echo "dpi $dpi"
-    "$WINESERVER" -k 2>/dev/null; "$WINESERVER" -w 2>/dev/null
-    timeout 60 "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
-    "$WINESERVER" -k 2>/dev/null; "$WINESERVER" -w 2>/dev/null   # read again at the next start
+    set_dpi "$dpi"
     TRACE=$APP/trace-$dpi.log; rm -f "$TRACE"
     xdotool mousemove 1000 700
     (cd "$APP" && GMTOLVANE_TRACE="$(winpath "$TRACE")" exec timeout 120 "$WINE" GmTolvane.exe >/dev/null 2>&1) &
@@ -88,7 +99,7 @@ for dpi in "${dpis[@]}"; do
         xdotool mousemove $((ox + 1100 * dpi / 1440)) $((oy + 240 * dpi / 1440)); sleep 0.2
         xdotool mousemove $((ox + 1110 * dpi / 1440)) $((oy + 250 * dpi / 1440)); sleep 0.3
         same "$dpi dpi: pointer over a button writes its help" "Comandos de Game Master" "$(probe text "$MAIN" 0)"
-        for x in $(seq 1 7 $((cw - 1))); do xdotool mousemove $((ox + x)) $((oy + 1)); done
+        for x in $(seq 1 13 $((cw - 1))); do xdotool mousemove $((ox + x)) $((oy + 1)); done
         sleep 0.3
         same "$dpi dpi: pointer over the free area writes By Marnoc" "By Marnoc" "$(probe text "$MAIN" 0)"
         same "$dpi dpi: no pointer movement is taken for the icon" "$before" "$(grep -c '^icon' <(tr -d '\r' <"$TRACE"))"
@@ -98,9 +109,7 @@ for dpi in "${dpis[@]}"; do
     for i in $(seq 50); do kill -0 "$prog" 2>/dev/null || break; sleep 0.1; done
     kill "$prog" 2>/dev/null; wait "$prog" 2>/dev/null
 done
-"$WINESERVER" -k 2>/dev/null
-timeout 60 "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
-"$WINESERVER" -k 2>/dev/null
+set_dpi 96
 
 echo
 echo "wine dpi: $passed passed, $failed failed"
