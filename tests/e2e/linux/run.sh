@@ -306,7 +306,11 @@ scenario_one_copy() {
   log "second start ended after $(( ($(date +%s%N) - t0) / 1000000 )) ms"
   expect_form frmMain "loaded=1 visible=1"
   if kill -0 "$first"; then ok; else fail "the first copy is gone"; fi
+  expect_form frmMacro "loaded=1 visible=1"
+  # The main window came forward; the sink takes the focus back.
+  sleep 0.5
   focus_sink
+  wait_for 20 "[ \"\$(xdotool getactivewindow)\" = '$SINK' ]" || focus_sink
   LAYOUT=us
   press_expect F1 "${CR}/Boveda${CR}"
   # A copy killed outright leaves nothing that blocks the next start.
@@ -344,7 +348,9 @@ scenario_no_xtest() {
   local main
   main=$(wait_window " > Gm Tolvane < ~ .* ~ By Marnoc V 2.0")
   [ -n "$main" ] || { fail "no main window without XTEST"; return; }
-  click "$main" 76 96
+  # xdotool clicks through XTEST; without it, a click sent to the window.
+  xdotool mousemove --window "$main" 76 96 2>/dev/null; sleep 0.3
+  xdotool click --window "$main" 1 2>/dev/null
   expect_state frmMacro.Frame1.text "Sin XTEST: no se escriben teclas"
   expect_state frmMacro.Status.text "Usuarios"
   [ -n "$(window "Macro Usuarios / GM")" ] && shot macro-no-xtest
