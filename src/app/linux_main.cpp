@@ -34,11 +34,8 @@ int main(int argc, char** argv) {
     // One copy per user and display: a later start brings the first one's
     // main window forward and ends, typing nothing.
     gt::x11::SingleInstance instance;
-    if (!instance.first()) {
-        if (instance.askFirstToShow(5000)) return 0;
-        std::fprintf(stderr, "Gm Tolvane ya está abierto en este escritorio, pero no responde.\n");
-        return 1;
-    }
+    if (!instance.first() && instance.askFirstToShow(3000)) return 0;
+    instance.claim();
     // The toolkit's look for a notification area must not start a bus daemon
     // that outlives the program.
     gt::x11::settleSessionBus(gt::x11::X11Display().get());
@@ -122,7 +119,7 @@ int main(int argc, char** argv) {
     // Later starts ask for the main window through the X server.
     QSocketNotifier instanceEvents(instance.fd(), QSocketNotifier::Read);
     QObject::connect(&instanceEvents, &QSocketNotifier::activated, [&] { instance.processEvents(); });
-    instance.listen([&] { renderer.dispatch([&] { gt::frmMain::showForAnotherStart(app); }); });
+    instance.setOnShow([&] { renderer.dispatch([&] { gt::frmMain::showForAnotherStart(app); }); });
     instance.processEvents();
 
     renderer.dispatch([&] { app.start(); });

@@ -159,10 +159,9 @@ bool SingleInstance::askFirstToShow(int waitMs) {
     }
 }
 
-bool SingleInstance::listen(std::function<void()> onShow) {
+bool SingleInstance::claim() {
     if (!display_.ok() || !selection_) return false;
     Display* d = display_.get();
-    onShow_ = std::move(onShow);
     window_ = XCreateWindow(d, DefaultRootWindow(d), -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, nullptr);
     XSetSelectionOwner(d, selection_, window_, CurrentTime);
     XFlush(d);

@@ -41,13 +41,17 @@ public:
     bool first() const { return first_; }
 
     // For a later copy: asks the first one to show its main window, waiting
-    // up to `waitMs` for it to finish starting. False when nobody answered.
+    // up to `waitMs` for it to finish starting. False when no copy of ours
+    // owns the selection on this display (the lock's holder is then not on
+    // this X server, or long gone from it): this copy runs after all.
     bool askFirstToShow(int waitMs);
 
-    // For the first copy: starts listening. The front end watches fd() and
-    // calls processEvents() when it is readable; `onShow` runs for each
-    // request.
-    bool listen(std::function<void()> onShow);
+    // For the copy that runs: owns the selection at once, before the toolkit
+    // starts, so a later start finds it; requests wait in the connection
+    // until the front end watches fd() and calls processEvents(), which runs
+    // `onShow` for each.
+    bool claim();
+    void setOnShow(std::function<void()> onShow) { onShow_ = std::move(onShow); }
     int fd() const { return display_.fd(); }
     void processEvents();
 

@@ -31,10 +31,19 @@ SINK_TYPED=""
 start_sink() {
   SINK_TYPED="$WORK/typed.bin"
   : >"$SINK_TYPED"
-  "$SINK_BIN" "$WORK/sink-events.log" "$SINK_TYPED" >"$WORK/sink.out" 2>&1 &
-  PIDS+=($!)
-  wait_for 50 "[ -s '$WORK/sink.out' ]" || { fail "sink did not start"; return 1; }
-  SINK=$(head -1 "$WORK/sink.out")
+  local try pid
+  for try in 1 2 3; do   # on a busy machine its first focus request can miss
+    : >"$WORK/sink.out"
+    "$SINK_BIN" "$WORK/sink-events.log" "$SINK_TYPED" >"$WORK/sink.out" 2>&1 &
+    pid=$!
+    PIDS+=($pid)
+    if wait_for 50 "[ -s '$WORK/sink.out' ]" && sleep 0.5 && kill -0 "$pid" 2>/dev/null; then
+      SINK=$(head -1 "$WORK/sink.out")
+      return 0
+    fi
+  done
+  fail "sink did not start: $(cat "$WORK/sink.out")"
+  return 1
 }
 focus_sink() { xdotool windowactivate --sync "$SINK" >/dev/null 2>&1; sleep 0.1; }
 
@@ -307,10 +316,12 @@ scenario_one_copy() {
   expect_form frmMain "loaded=1 visible=1"
   if kill -0 "$first"; then ok; else fail "the first copy is gone"; fi
   expect_form frmMacro "loaded=1 visible=1"
-  # The main window came forward; the sink takes the focus back.
-  sleep 0.5
+  # The main window came forward with the focus; back to the game (the
+  # sink) by "Macro User / GM" again, which only hides the main window.
+  main=$(wait_window " > Gm Tolvane < ~ .* ~ By Marnoc V 2.0")
+  click "$main" 76 96
+  expect_form frmMain "loaded=1 visible=0"
   focus_sink
-  wait_for 20 "[ \"\$(xdotool getactivewindow)\" = '$SINK' ]" || focus_sink
   LAYOUT=us
   press_expect F1 "${CR}/Boveda${CR}"
   # A copy killed outright leaves nothing that blocks the next start.
