@@ -33,10 +33,8 @@ unset DBUS_SESSION_BUS_ADDRESS
 # behind can be found afterwards, a daemon that left its session included.
 tag="sockets-$$-$RANDOM"
 left_behind() {
-  grep -l -z -x "GT_RUN_TAG=$tag" /proc/[0-9]*/environ 2>/dev/null | sed 's|/proc/||; s|/environ||' | tr '\n' ' '
-}
-    tr '\0' '\n' 2>/dev/null <"$f" | grep -qx "GT_RUN_TAG=$tag" && echo "$pid"
-  done | tr '\n' ' '
+  { grep -l -z -x "GT_RUN_TAG=$tag" /proc/[0-9]*/environ 2>/dev/null || true; } |
+    sed 's|/proc/||; s|/environ||' | tr '\n' ' '
 }
 
 traced=0

@@ -108,6 +108,6 @@ shot() { import -window root "$SHOTS/$1.png" 2>/dev/null || fail "screenshot $1"
 # leftovers <tag>: processes that still carry GT_RUN_TAG=<tag> in their
 # environment (children inherit it, daemons that left the session too).
 leftovers() {
-  grep -l -z -x "GT_RUN_TAG=$1" /proc/[0-9]*/environ 2>/dev/null | sed 's|/proc/||; s|/environ||' |
-    grep -vx "$$" | tr '\n' ' '
+  { grep -l -z -x "GT_RUN_TAG=$1" /proc/[0-9]*/environ 2>/dev/null || true; } |
+    sed 's|/proc/||; s|/environ||' | { grep -vx "$$" || true; } | tr '\n' ' '
 }
