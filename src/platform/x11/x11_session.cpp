@@ -72,12 +72,13 @@ std::string displayProblem() {
 std::string missingInputExtensions(Display* dpy) {
     if (!dpy) return "sin pantalla X11";
     int op = 0, ev = 0, err = 0;
-    std::string missing;
-    if (!XQueryExtension(dpy, "XTEST", &op, &ev, &err)) missing = "XTEST";
-    if (!XQueryExtension(dpy, "XInputExtension", &op, &ev, &err))
-        missing += missing.empty() ? "XInputExtension" : " ni XInputExtension";
-    if (missing.empty()) return {};
-    return "Sin " + missing + ": no se escriben teclas";
+    const bool xtest = XQueryExtension(dpy, "XTEST", &op, &ev, &err);
+    const bool xinput = XQueryExtension(dpy, "XInputExtension", &op, &ev, &err);
+    if (!xtest && !xinput) return "Sin XTEST ni XInputExtension: no se escriben teclas";
+    if (!xtest) return "Sin XTEST: no se escriben teclas";
+    // Keys are still read (by polling the keyboard) and typed.
+    if (!xinput) return "Sin XInputExtension: teclado por sondeo";
+    return {};
 }
 
 void settleSessionBus(Display* dpy) {
