@@ -29,17 +29,24 @@ export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_DATA_HOME="$work/home/.
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 unset DBUS_SESSION_BUS_ADDRESS
+# Everything the program starts carries this mark, so that what it leaves
+# behind can be found afterwards, a daemon that left its session included.
+tag="sockets-$$-$RANDOM"
+left_behind() {
+  { grep -l -z -x "GT_RUN_TAG=$tag" /proc/[0-9]*/environ 2>/dev/null || true; } |
+    sed 's|/proc/||; s|/environ||' | tr '\n' ' '
+}
 
 traced=0
 if command -v strace >/dev/null && strace -f -qq -o /dev/null true 2>/dev/null; then
   traced=1
-  x_run strace -f -qq -o "$work/trace" \
+  x_run env GT_RUN_TAG="$tag" strace -f -qq -o "$work/trace" \
     -e trace=socket,connect,bind,listen,accept,accept4,sendto,sendmsg,sendmmsg "$program"
   sleep 0.3
   pid=$(ps -o pid= --ppid "$X_LAST" | tr -d ' ' | head -n1)
 else
   echo "sockets: strace cannot trace here; checking open descriptors only"
-  x_run "$program"
+  x_run env GT_RUN_TAG="$tag" "$program"
   pid=$X_LAST
 fi
 
@@ -91,8 +98,16 @@ kinds=$(for k in "${seen[@]}"; do echo "$k"; done | sort | uniq -c | awk '{print
 echo "sockets: sockets seen among the descriptors: ${kinds:-none}"
 
 if [ "$traced" -eq 1 ]; then
-  # The program ends, then strace with it: the trace is complete.
+  # The program ends, then strace with it: the trace is complete. strace
+  # waits for every process it follows, so a child left running would hold
+  # it: the wait is bounded, and such a child fails the check below.
   kill "$pid" 2>/dev/null || true
+  for _ in $(seq 100); do kill -0 "$X_LAST" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$X_LAST" 2>/dev/null; then
+    echo "sockets: FAIL: strace still waits 10 s after the program ended (a child of it runs on)"
+    kill "$X_LAST" 2>/dev/null || true
+    bad=1
+  fi
   wait "$X_LAST" 2>/dev/null || true
   families=$(grep -o 'socket(AF_[A-Z0-9]*' "$work/trace" | sort | uniq -c | awk '{printf "%s %s, ", $1, substr($2, 8)}')
   echo "sockets: sockets created: ${families:-none}"
@@ -105,6 +120,17 @@ if [ "$traced" -eq 1 ]; then
   if grep -E '(connect|sendto|sendmsg|sendmmsg)\(' "$work/trace" | grep -E 'sa_family=AF_INET|sa_family=AF_PACKET'; then
     echo "sockets: FAIL: traffic to a network address (above)"; bad=1
   fi
+fi
+if [ "$traced" -eq 0 ]; then
+  kill "$pid" 2>/dev/null || true
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+fi
+left=$(left_behind)
+if [ -n "$left" ]; then
+  echo "sockets: FAIL: processes left running after the program:"
+  ps -o pid,ppid,sid,cmd -p "$(echo $left | tr ' ' ,)" || true
+  kill $left 2>/dev/null || true
+  bad=1
 fi
 [ "$bad" -eq 0 ] || exit 1
 echo "sockets: ok"

@@ -14,6 +14,8 @@ packages=(
   xvfb xauth x11-utils x11-xkb-utils xkb-data xdotool openbox trayer imagemagick
   # real clients: xterm under Xvfb, and on XWayland under a headless sway
   xterm xinput sway xwayland wtype
+  # notification areas of real desktops, each on a session bus of its own
+  lxqt-panel xfce4-panel dbus dbus-x11
   # assets and fuzzing
   python3-pil clang-14 libclang-rt-14-dev
   # benchmarks

@@ -12,5 +12,5 @@ cmake --build build -j"$(nproc)" --target notepad_fault_tests notepad_files_test
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export TMPDIR="$work"
-build/tests/unit/notepad_fault/notepad_fault_tests
-build/tests/unit/notepad_fault/notepad_files_tests
+timeout -k 10 300 build/tests/unit/notepad_fault/notepad_fault_tests
+timeout -k 10 300 build/tests/unit/notepad_fault/notepad_files_tests

@@ -27,4 +27,4 @@ done
 
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all
 mkdir -p "$work/scratch"
-timeout 300 /usr/lib/wine/wine64 "$work/x86_64.exe" "Z:${work//\//\\}\\scratch"
+timeout -k 10 300 /usr/lib/wine/wine64 "$work/x86_64.exe" "Z:${work//\//\\}\\scratch"

@@ -1,9 +1,21 @@
 #!/usr/bin/env bash
 # The Linux program end to end: under Xvfb and openbox, with and without a
 # notification area, a sink of ours holding the focus. Starts and stops its
-# own X server.
+# own X server. Runs without a session bus, as a bare X session has none:
+# nothing it started may be left running afterwards (a bus daemon started on
+# the side included).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" --target gm-tolvane gm-tolvane-e2e x11_sink
-bash tests/e2e/linux/run.sh build
+. tests/e2e/linux/lib.sh
+tag="gt-e2e-$$-$RANDOM"
+rc=0
+env -u DBUS_SESSION_BUS_ADDRESS GT_RUN_TAG="$tag" timeout -k 10 900 bash tests/e2e/linux/run.sh build || rc=$?
+left=$(leftovers "$tag")
+if [ -n "$left" ]; then
+  echo "e2e: processes left behind:"; ps -o pid,ppid,sid,cmd -p "$(echo $left | tr ' ' ,)" || true
+  kill $left 2>/dev/null || true
+  rc=1
+fi
+exit $rc

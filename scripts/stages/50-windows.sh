@@ -12,7 +12,9 @@ for arch in x86_64 i686; do
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-$arch.cmake" >/dev/null
   targets=gm-tolvane-win32
-  [ "$arch" = x86_64 ] && targets="$targets gm-tolvane-win32-e2e"  # the one the tests drive
+  # The test builds the tests drive: the 64-bit one, and the 32-bit one where
+  # this Wine can run 32-bit programs.
+  if [ "$arch" = x86_64 ] || [ -x /usr/lib/wine/wine ]; then targets="$targets gm-tolvane-win32-e2e"; fi
   cmake --build "$dir" -j"$(nproc)" --target $targets
   dlls=$("$arch-w64-mingw32-objdump" -p "$dir/bin/GmTolvane.exe" | sed -n 's/.*DLL Name: //p' | tr 'A-Z' 'a-z' | sort | paste -sd' ')
   echo "$arch: GmTolvane.exe imports $dlls"
@@ -60,8 +62,16 @@ pids+=($!)
 
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 export WINE=/usr/lib/wine/wine64
-"$WINE" wineboot -i >/dev/null 2>&1 || true
-/usr/lib/wine/wineserver -w
+timeout 120 "$WINE" wineboot -i >/dev/null 2>&1 || true
+timeout 60 /usr/lib/wine/wineserver -w || true
 
 out=${GT_WINE_OUT:-$work/out}
-bash tests/e2e/wine/run_tests.sh build-win-x86_64/e2e/GmTolvane.exe "$work/sink.exe" "$work/probe.exe" "$out"
+timeout -k 10 900 bash tests/e2e/wine/run_tests.sh build-win-x86_64/e2e/GmTolvane.exe "$work/sink.exe" "$work/probe.exe" "$out"
+
+# The notification icon at every common scaling, one Wine session each.
+timeout -k 10 600 bash tests/e2e/wine/dpi.sh build-win-x86_64/e2e/GmTolvane.exe "$work/probe.exe" "$out"
+if [ -x /usr/lib/wine/wine ]; then
+  WINE=/usr/lib/wine/wine timeout -k 10 600 bash tests/e2e/wine/dpi.sh build-win-i686/e2e/GmTolvane.exe "$work/probe.exe" "$out/i686"
+else
+  echo "windows: this Wine runs no 32-bit program (no wine32): the 32-bit .exe is built and checked above, not run"
+fi

@@ -15,12 +15,12 @@ fi
 cmake --build "$build" -j"$(nproc)" --target save_driver gm-tolvane
 
 echo "--- fuzzing"
-bash tests/fuzz/run.sh "${GT_FUZZ_SECONDS:-60}" build-fuzz
+timeout -k 10 900 bash tests/fuzz/run.sh "${GT_FUZZ_SECONDS:-60}" build-fuzz
 
 echo "--- killed while saving"
-bash tests/fault/kill_during_save.sh "$build"/tests/fault/save_driver 200
+timeout -k 10 600 bash tests/fault/kill_during_save.sh "$build"/tests/fault/save_driver 200
 # Control: the same check on a naive in-place save must fail.
-if bash tests/fault/kill_during_save.sh "$build"/tests/fault/save_driver 50 1 save-in-place >/dev/null; then
+if timeout -k 10 300 bash tests/fault/kill_during_save.sh "$build"/tests/fault/save_driver 50 1 save-in-place >/dev/null; then
   echo "kill-during-save: the check did not catch an in-place save"
   exit 1
 fi
@@ -39,4 +39,4 @@ bash scripts/check-hardening.sh "$build"/bin/gm-tolvane \
   "${GT_WIN_BUILD_PREFIX:-build-win}"-x86_64/bin/GmTolvane.exe "${GT_WIN_BUILD_PREFIX:-build-win}"-i686/bin/GmTolvane.exe
 
 echo "--- sockets"
-bash scripts/check-sockets.sh "$build"/bin/gm-tolvane
+timeout -k 10 300 bash scripts/check-sockets.sh "$build"/bin/gm-tolvane

@@ -5,6 +5,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
+#include <string>
 
 #include "platform/posix/posix_app_folder.h"
 #include "platform/posix/posix_file_store.h"
@@ -12,9 +13,11 @@
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_key_injector.h"
 #include "platform/x11/x11_key_state.h"
+#include "platform/x11/x11_session.h"
 #include "platform/x11/x11_window.h"
 #include "shell/app.h"
 #include "shell/clock.h"
+#include "shell/frmMain.h"
 #include "ui/qt/event_loop.h"
 #include "ui/qt/qt_renderer.h"
 #include "ui/qt/qt_services.h"
@@ -23,6 +26,20 @@
 #endif
 
 int main(int argc, char** argv) {
+    // No X display: say what is missing instead of the toolkit's abort.
+    if (const std::string problem = gt::x11::displayProblem(); !problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        return 1;
+    }
+    // One copy per user and display: a later start brings the first one's
+    // main window forward and ends, typing nothing.
+    gt::x11::SingleInstance instance;
+    if (!instance.first() && instance.askFirstToShow(3000)) return 0;
+    instance.claim();
+    // The toolkit's look for a notification area must not start a bus daemon
+    // that outlives the program.
+    gt::x11::settleSessionBus(gt::x11::X11Display().get());
+
     // Global keys and injection are X11 services: under Wayland the program
     // runs as an X client too.
     qputenv("QT_QPA_PLATFORM", "xcb");
@@ -53,6 +70,7 @@ int main(int argc, char** argv) {
     keymapRestore.setSingleShot(true);
     QObject::connect(&keymapRestore, &QTimer::timeout, [&] { injector.restoreKeymap(); });
     injector.setRestoreScheduler([&](int ms) { keymapRestore.start(ms); });
+    const std::string inputProblem = gt::x11::missingInputExtensions(display.get());
     gt::x11::X11Cursor cursor(display);
     gt::x11::X11TopMost topMost(display);
     gt::posix::PosixAppFolder folder;
@@ -73,6 +91,7 @@ int main(int argc, char** argv) {
     services.messageBox = &messageBox;
     services.screen = &screen;
     services.files = &files;
+    if (!inputProblem.empty()) services.macroInputProblem = inputProblem.c_str();
 
     gt::SteadyClock clock;
     gt::App app(clock, services);
@@ -104,6 +123,12 @@ int main(int argc, char** argv) {
     QSocketNotifier keyEvents(keys.fd(), QSocketNotifier::Read);
     QObject::connect(&keyEvents, &QSocketNotifier::activated, [&] { keys.processEvents(); });
     keys.setWatchedByEventLoop(true);
+
+    // Later starts ask for the main window through the X server.
+    QSocketNotifier instanceEvents(instance.fd(), QSocketNotifier::Read);
+    QObject::connect(&instanceEvents, &QSocketNotifier::activated, [&] { instance.processEvents(); });
+    instance.setOnShow([&] { renderer.dispatch([&] { gt::frmMain::showForAnotherStart(app); }); });
+    instance.processEvents();
 
     renderer.dispatch([&] { app.start(); });
     int rc = 0;

@@ -14,10 +14,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/win32/win32_services.h"
 #include "shell/app.h"
 #include "shell/clock.h"
+#include "shell/frmMain.h"
 #include "ui/win32/message_loop.h"
 #include "ui/win32/renderer.h"
 
@@ -42,9 +44,47 @@ int envInt(const char* name) {
 }
 #endif
 
+// One running copy per user session. A later start asks the first copy to
+// show its main window, lets it come to the foreground, and ends. The mutex
+// goes with the last handle to it, so a copy that was killed does not block
+// the next start.
+HANDLE takeSingleInstance(bool& first) {
+    wchar_t user[257] = L"";
+    DWORD n = 257;
+    if (!GetUserNameW(user, &n)) user[0] = L'\0';
+    std::wstring name = L"Local\\GmTolvane.";
+    name += user;
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
+    first = !(mutex && GetLastError() == ERROR_ALREADY_EXISTS);
+    return mutex;
+}
+
+bool askFirstToShow() {
+    // The first copy may still be starting: its pump window comes a moment
+    // after the mutex.
+    for (int i = 0; i < 100; ++i) {
+        if (HWND pump = FindWindowW(gt::win32::Win32Renderer::pumpClassName(), nullptr)) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(pump, &pid);
+            AllowSetForegroundWindow(pid);
+            return PostMessageW(pump, gt::win32::Win32Renderer::showMainMessage(), 0, 0) != FALSE;
+        }
+        Sleep(50);
+    }
+    return false;
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    bool first = true;
+    HANDLE single = takeSingleInstance(first);
+    if (!first) {
+        const bool asked = askFirstToShow();
+        CloseHandle(single);
+        return asked ? 0 : 1;
+    }
+
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // for the picture decoder
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&icc);
@@ -84,6 +124,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     gt::win32::Win32Renderer renderer(app, instance);
     renderer.ownsNotifyIcon = [&](HWND h) { return notifyIcon.owns(h); };
     renderer.taskbarCreated = [&] { notifyIcon.readdAll(); };
+    renderer.anotherStart = [&] { gt::frmMain::showForAnotherStart(app); };
 #ifdef GT_E2E_HOOKS
     // Test hook for the end-to-end tests: a line per window event.
     if (const char* path = std::getenv("GMTOLVANE_TRACE")) renderer.trace = std::fopen(path, "a");
@@ -96,5 +137,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // No dead icon left in the task bar.
     notifyIcon.removeAll();
     if (renderer.trace) std::fclose(renderer.trace);
+    if (single) CloseHandle(single);
     return 0;
 }

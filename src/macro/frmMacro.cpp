@@ -109,7 +109,15 @@ void frmMacro::bindHandlers(HandlerTable& t) {
     t.on("Timer1", Event::Timer, this, &frmMacro::Timer1_Timer);
     t.on("Timer2", Event::Timer, this, &frmMacro::Timer2_Timer);
     t.on("Timer3", Event::Timer, this, &frmMacro::Timer3_Timer);
+    t.on("Form", Event::Load, this, &frmMacro::Form_Load);
     t.on("Form", Event::Unload, this, &frmMacro::Form_Unload);
+}
+
+void frmMacro::Form_Load() {
+    // Where the desktop cannot give the macro what it needs, the window says
+    // so where the user looks, in its frame's caption; the profile stays.
+    if (const char* problem = app().services().macroInputProblem)
+        ctrl("Frame1").setText(problem);
 }
 
 // The profile is whatever the Status box holds right now: the buttons write

@@ -25,6 +25,7 @@ public:
     void Timer1_Timer();
     void Timer2_Timer();
     void Timer3_Timer();
+    void Form_Load();
     void Form_Unload();
 
 protected:

@@ -26,6 +26,9 @@ struct Services {
     MessageBox* messageBox = nullptr;
     Screen* screen = nullptr;
     FileStore* files = nullptr;
+    // What the platform cannot do for the hotkey macro, in a few Spanish
+    // words that its window shows; null when nothing is missing.
+    const char* macroInputProblem = nullptr;
 };
 
 }  // namespace gt

@@ -13,6 +13,7 @@
 #include "reference/frmObjetos.h"
 #include "reference/frmReglamento.h"
 #include "shell/app.h"
+#include "shell/frmCargar.h"
 #include "stopwatch/frmContador.h"
 
 namespace gt {
@@ -111,6 +112,13 @@ void frmMain::bindHandlers(HandlerTable& t) {
 
 void frmMain::help(const char* text) { ctrl("txtInformacion").setText(text); }
 
+void frmMain::showForAnotherStart(App& app) {
+    app.event([&app] {
+        if (!app.started() || app.form<frmCargar>().loaded()) return;
+        app.show<frmMain>();
+    });
+}
+
 void frmMain::Form_Load() {
     // Register the icon first; the runtime then makes the window visible.
     nid_ = makeNotifyIconData(hWnd(), hIcon());
@@ -130,7 +138,7 @@ void frmMain::Form_Unload() {
 
 void frmMain::Form_MouseMove(const EventArgs& a) {
     // Icon events arrive here as pointer movements (see notify_icon.h).
-    const int tpp = app().services().screen ? app().services().screen->TwipsPerPixelX() : 15;
+    const double tpp = app().services().screen ? app().services().screen->TwipsPerPixelX() : 15;
     if (notifyCodeFromTwips(a.x, tpp) == static_cast<std::int32_t>(WM_LBUTTONDBLCLK_)) Show();
     help("By Marnoc");
 }

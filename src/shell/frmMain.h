@@ -23,6 +23,12 @@ public:
     // The record as last filled (at the latest load).
     const NotifyIconData& notifyRecord() const { return nid_; }
 
+    // Another start of the program asked for this window (the program runs
+    // once per user and desktop): shown, loaded first if it is not, and
+    // brought forward. Nothing while the splash still runs, which shows it
+    // anyway.
+    static void showForAnotherStart(App& app);
+
     void Form_Load();
     void Form_Unload();
     void Form_MouseMove(const EventArgs& a);

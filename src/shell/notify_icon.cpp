@@ -7,6 +7,7 @@
 #include "platform/screen.h"
 #include "shell/app.h"
 #include "shell/frmMain.h"
+#include "shell/twips.h"
 
 namespace gt {
 
@@ -42,8 +43,8 @@ NotifyIconData makeNotifyIconData(std::uint64_t hWnd, std::uint64_t hIcon) {
     return d;
 }
 
-std::int32_t notifyCodeFromTwips(float xTwips, int twipsPerPixel) {
-    if (twipsPerPixel <= 0) twipsPerPixel = 15;
+std::int32_t notifyCodeFromTwips(float xTwips, double twipsPerPixel) {
+    if (!(twipsPerPixel > 0)) twipsPerPixel = 15;
     const double q = static_cast<double>(xTwips) / twipsPerPixel;
     // Banker's rounding, saturated to the 32-bit range.
     double r = std::floor(q);
@@ -57,9 +58,48 @@ std::int32_t notifyCodeFromTwips(float xTwips, int twipsPerPixel) {
 void deliverNotifyIconEvent(App& app, std::uint32_t mouseEventCode) {
     frmMain& main = app.form<frmMain>();
     if (!main.loaded()) return;  // no live window behind this icon
-    const int tpp = app.services().screen ? app.services().screen->TwipsPerPixelX() : 15;
-    const float x = static_cast<float>((mouseEventCode & 0xFFFFu) * static_cast<std::uint32_t>(tpp));
-    app.mouseMove(main, -1, 0, 0, x, 0);
+    const double tpp = app.services().screen ? app.services().screen->TwipsPerPixelX() : 15;
+    app.mouseMove(main, -1, 0, 0, pixelsToTwips(mouseEventCode & 0xFFFFu, tpp), 0);
+}
+
+namespace {
+constexpr std::uint32_t kLButtonDown = 0x201, kLButtonUp = 0x202, kLButtonDblClk = 0x203;
+}
+
+void IconActivations::activated(App& app) {
+    const TimePoint now = app.clock().now();
+    if (pending_ && now - firstAt_ <= interval_) {
+        // The second click of a double-click: as the platform reports one.
+        pending_ = false;
+        paired_ = true;
+        pairedAt_ = now;
+        deliverNotifyIconEvent(app, kLButtonDblClk);
+        deliverNotifyIconEvent(app, kLButtonUp);
+        return;
+    }
+    pending_ = true;
+    firstAt_ = now;
+    paired_ = false;
+    deliverNotifyIconEvent(app, kLButtonDown);
+    deliverNotifyIconEvent(app, kLButtonUp);
+}
+
+void IconActivations::doubleClicked(App& app) {
+    const TimePoint now = app.clock().now();
+    pending_ = false;
+    if (paired_ && now - pairedAt_ <= interval_) {
+        paired_ = false;
+        return;
+    }
+    paired_ = false;
+    deliverNotifyIconEvent(app, kLButtonDblClk);
+}
+
+void IconActivations::otherButton(App& app, std::uint32_t downCode, std::uint32_t upCode) {
+    pending_ = false;
+    paired_ = false;
+    deliverNotifyIconEvent(app, downCode);
+    deliverNotifyIconEvent(app, upCode);
 }
 
 }  // namespace gt

@@ -166,8 +166,8 @@ public:
 
 class FakeScreen final : public Screen {
 public:
-    int TwipsPerPixelX() override { return twipsPerPixel; }
-    int twipsPerPixel = 15;
+    double TwipsPerPixelX() override { return twipsPerPixel; }
+    double twipsPerPixel = 15;
 };
 
 // All fakes together, wired into one Services value.

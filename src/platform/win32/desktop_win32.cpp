@@ -1,6 +1,7 @@
 #include "platform/win32/win32_services.h"
 
 #include "shell/form.h"
+#include "shell/twips.h"
 
 namespace gt::win32 {
 
@@ -18,11 +19,11 @@ void TopMostWin32::setTopMost(Form& form, bool topMost) {
                  SWP_NOSIZE | SWP_NOMOVE);
 }
 
-int ScreenWin32::TwipsPerPixelX() {
+double ScreenWin32::TwipsPerPixelX() {
     HDC dc = GetDC(nullptr);
     const int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSX) : 96;
     if (dc) ReleaseDC(nullptr, dc);
-    return dpi > 0 ? 1440 / dpi : 15;
+    return twipsPerPixelAt(dpi);
 }
 
 int MessageBoxWin32::MsgBox(std::string_view prompt, int style, std::string_view title) {

@@ -28,7 +28,7 @@ NOTIFYICONDATAA toNative(const NotifyIconData& d) {
     n.hWnd = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(d.hWnd));
     n.uID = d.uID;
     n.uFlags = d.uFlags;
-    n.uCallbackMessage = d.uCallbackMessage;
+    n.uCallbackMessage = d.uCallbackMessage == WM_MOUSEMOVE_ ? kNotifyIconCallback : d.uCallbackMessage;
     n.hIcon = reinterpret_cast<HICON>(static_cast<std::uintptr_t>(d.hIcon));
     static_assert(sizeof n.szTip >= 64, "first-version tip field");
     std::memcpy(n.szTip, d.szTip.data(), 64);

@@ -75,8 +75,17 @@ public:
 
 class ScreenWin32 final : public Screen {
 public:
-    int TwipsPerPixelX() override;
+    // 1440 / dpi of the screen, not rounded (7.5 at 192 dpi).
+    double TwipsPerPixelX() override;
 };
+
+// The message the icon's events come back with. The record names the
+// window's mouse-movement message; passing that to the shell would make an
+// icon event look like a real pointer position (the two collide as soon as
+// the window is wider than the event code, 515 pixels at 200 %), so the shell
+// is given this message of our own instead and the renderer hands it to the
+// core as the pointer movement the record stands for.
+constexpr UINT kNotifyIconCallback = WM_APP + 0x203;
 
 class MessageBoxWin32 final : public MessageBox {
 public:
@@ -85,7 +94,8 @@ public:
 
 // The notification-area icon through Shell_NotifyIconA with the first-version
 // record. Icons added are remembered so that they can be added again when the
-// task bar restarts, and removed when the program ends.
+// task bar restarts, and removed when the program ends. Their events come back
+// as kNotifyIconCallback.
 class NotifyIconWin32 final : public NotifyIcon {
 public:
     ~NotifyIconWin32() override;

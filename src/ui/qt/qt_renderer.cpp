@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "assets/assets.h"
+#include "shell/twips.h"
 #include "ui/qt/widgets.h"
 
 namespace gt::qt {
@@ -78,19 +79,17 @@ int vbShift(Qt::KeyboardModifiers m) {
 
 }  // namespace
 
-int twipsPerPixelOfScreen() {
+double twipsPerPixelOfScreen() {
     QScreen* s = QGuiApplication::primaryScreen();
-    if (!s || s->logicalDotsPerInchX() <= 0) return 15;
-    return std::max(1, static_cast<int>(std::lround(1440.0 / (s->logicalDotsPerInchX() * s->devicePixelRatio()))));
+    return twipsPerPixelAt(s ? s->logicalDotsPerInchX() : 96.0);
 }
 
 QtRenderer::QtRenderer(App& app) : app_(app) {
-    // Twips become pixels by the screen's real resolution: 15 twips per pixel
-    // at 96 dpi, 12 at 120. Widgets are placed in Qt's logical pixels, so the
-    // device pixel ratio is taken out again for them.
-    if (QScreen* s = QGuiApplication::primaryScreen(); s && s->logicalDotsPerInchX() > 0)
-        pxPerTwip_ = s->logicalDotsPerInchX() / 1440.0;
+    // Twips become Qt's logical pixels by the screen's logical resolution:
+    // 15 twips per pixel at 96 dpi, 12 at 120, 7.5 at 192. Pointer positions
+    // go back with the very factor the screen service reports.
     twipsPerPixel_ = twipsPerPixelOfScreen();
+    pxPerTwip_ = 1.0 / twipsPerPixel_;
     // The program's icon, every size the .ico holds.
     auto ico = assets::find("icon/gm-tolvane.ico");
     if (!ico.empty()) {
@@ -475,8 +474,8 @@ bool QtRenderer::eventFilter(QObject* obj, QEvent* ev) {
 
 void QtRenderer::reportMouseMove(Form& f, int slot, QWidget* w, QMouseEvent* e) {
     const QPointF p = w->mapFromGlobal(e->globalPosition());
-    const float x = static_cast<float>(p.x() / pxPerTwip_);
-    const float y = static_cast<float>(p.y() / pxPerTwip_);
+    const float x = pixelsToTwips(p.x(), twipsPerPixel_);
+    const float y = pixelsToTwips(p.y(), twipsPerPixel_);
     const int buttons = vbButtons(e->buttons());
     const int shift = vbShift(e->modifiers());
     dispatch([&] { app_.mouseMove(f, slot, buttons, shift, x, y); });

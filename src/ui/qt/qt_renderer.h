@@ -24,8 +24,9 @@ namespace gt::qt {
 
 class FormWindow;
 
-// Twips per pixel of the primary screen: 15 at 96 dpi, 12 at 120.
-int twipsPerPixelOfScreen();
+// Twips per logical pixel of the primary screen: 15 at 96 dpi, 12 at 120,
+// 7.5 at 192.
+double twipsPerPixelOfScreen();
 
 class QtRenderer final : public QObject, public FormObserver {
     Q_OBJECT
@@ -44,7 +45,7 @@ public:
 
     // Screen geometry: logical pixels per twip and the real twips per pixel.
     double pixelsPerTwip() const { return pxPerTwip_; }
-    int twipsPerPixel() const { return twipsPerPixel_; }
+    double twipsPerPixel() const { return twipsPerPixel_; }
     int px(int twips) const;
 
     const QIcon& programIcon() const { return icon_; }
@@ -90,7 +91,7 @@ private:
     QHash<QString, QImage> pictures_;
     QIcon icon_;
     double pxPerTwip_ = 1.0 / 15;
-    int twipsPerPixel_ = 15;
+    double twipsPerPixel_ = 15;
     int applying_ = 0;  // > 0 while the core's state is being copied to widgets
     ulong lastMoveTime_ = 0;
     QPointF lastMovePos_;

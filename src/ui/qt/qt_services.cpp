@@ -1,6 +1,8 @@
 #include "ui/qt/qt_services.h"
 
+#include <QGuiApplication>
 #include <QIcon>
+#include <QStyleHints>
 #include <QMessageBox>
 #include <algorithm>
 #include <QSystemTrayIcon>
@@ -15,7 +17,6 @@ namespace {
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // Mouse-event codes of the platform's window messages.
-constexpr std::uint32_t kLButtonDown = 0x201, kLButtonUp = 0x202, kLButtonDblClk = 0x203;
 constexpr std::uint32_t kRButtonDown = 0x204, kRButtonUp = 0x205;
 constexpr std::uint32_t kMButtonDown = 0x207, kMButtonUp = 0x208;
 }  // namespace
@@ -27,7 +28,7 @@ int QtMessageBox::MsgBox(std::string_view prompt, int, std::string_view title) {
     return vbOK;
 }
 
-int QtScreen::TwipsPerPixelX() { return twipsPerPixelOfScreen(); }
+double QtScreen::TwipsPerPixelX() { return twipsPerPixelOfScreen(); }
 
 QtNotifyIcon::~QtNotifyIcon() { removeAll(); }
 
@@ -39,8 +40,12 @@ void QtNotifyIcon::removeAll() {
     icons_.clear();
 }
 
-void QtNotifyIcon::deliver(std::uint32_t code) {
-    if (app_ && renderer_) renderer_->dispatch([&] { deliverNotifyIconEvent(*app_, code); });
+void QtNotifyIcon::deliver(const std::function<void(App&)>& fn) {
+    if (!app_ || !renderer_) return;
+    // The desktop's own double-click time (its settings daemon's, else Qt's).
+    activations_.setDoubleClickInterval(
+        std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval()));
+    renderer_->dispatch([&] { fn(*app_); });
 }
 
 bool QtNotifyIcon::ShellNotifyIcon(NotifyMessage message, const NotifyIconData& data) {
@@ -54,18 +59,17 @@ bool QtNotifyIcon::ShellNotifyIcon(NotifyMessage message, const NotifyIconData& 
             icon->setToolTip(QString::fromLatin1(data.szTip.data(), end - data.szTip.begin()));
             QObject::connect(icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
                 switch (r) {
-                    case QSystemTrayIcon::DoubleClick: deliver(kLButtonDblClk); break;
+                    case QSystemTrayIcon::DoubleClick:
+                        deliver([this](App& a) { activations_.doubleClicked(a); });
+                        break;
                     case QSystemTrayIcon::Trigger:
-                        deliver(kLButtonDown);
-                        deliver(kLButtonUp);
+                        deliver([this](App& a) { activations_.activated(a); });
                         break;
                     case QSystemTrayIcon::Context:
-                        deliver(kRButtonDown);
-                        deliver(kRButtonUp);
+                        deliver([this](App& a) { activations_.otherButton(a, kRButtonDown, kRButtonUp); });
                         break;
                     case QSystemTrayIcon::MiddleClick:
-                        deliver(kMButtonDown);
-                        deliver(kMButtonUp);
+                        deliver([this](App& a) { activations_.otherButton(a, kMButtonDown, kMButtonUp); });
                         break;
                     default: break;
                 }

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/message_box.h"
 #include "platform/notify_icon.h"
 #include "platform/screen.h"
+#include "shell/notify_icon.h"
 
 class QSystemTrayIcon;
 
@@ -29,12 +31,15 @@ public:
 
 class QtScreen final : public Screen {
 public:
-    // 15 at 96 dpi, 12 at 120: from the primary screen's real resolution.
-    int TwipsPerPixelX() override;
+    // 15 at 96 dpi, 12 at 120, 7.5 at 192: the factor the renderer converts
+    // pointer positions with.
+    double TwipsPerPixelX() override;
 };
 
 // QSystemTrayIcon behind the notification record. An icon event reaches the
-// core as the mouse-event code it stands for (a double-click is 515).
+// core as the mouse-event code it stands for (a double-click is 515). Qt
+// reports every click of a StatusNotifierItem host as a Trigger and never a
+// double-click; the core pairs them within the desktop's double-click time.
 class QtNotifyIcon final : public QObject, public NotifyIcon {
 public:
     QtNotifyIcon() = default;
@@ -55,11 +60,12 @@ private:
         std::uint32_t uID;
         QSystemTrayIcon* icon;
     };
-    void deliver(std::uint32_t code);
+    void deliver(const std::function<void(App&)>& fn);
 
     App* app_ = nullptr;
     QtRenderer* renderer_ = nullptr;
     std::vector<Entry> icons_;
+    IconActivations activations_;
 };
 
 }  // namespace gt::qt

@@ -102,6 +102,10 @@ Win32Renderer::Win32Renderer(App& app, HINSTANCE instance) : app_(app), instance
                             nullptr, nullptr, instance, this);
 }
 
+const wchar_t* Win32Renderer::pumpClassName() { return kPumpClass; }
+
+UINT Win32Renderer::showMainMessage() { return RegisterWindowMessageW(L"GmTolvane.ShowMainWindow"); }
+
 Win32Renderer::~Win32Renderer() {
     if (pump_) DestroyWindow(pump_);
 }
@@ -551,25 +555,19 @@ LRESULT Win32Renderer::onFormMessage(Win& w, HWND hwnd, UINT msg, WPARAM wp, LPA
         }
         return 0;
     }
-    case WM_MOUSEMOVE: {
-        const int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
-        // The notification icon's callback is this same message, with the
-        // mouse-event code where the pointer's x would be. The pointer itself
-        // (not captured) never reports a point right of the client area.
-        RECT rc;
-        GetClientRect(hwnd, &rc);
-        if (ownsNotifyIcon && ownsNotifyIcon(hwnd) && HIWORD(lp) == 0 && x >= rc.right &&
-            LOWORD(lp) >= WM_MOUSEFIRST && LOWORD(lp) <= WM_MOUSELAST) {
+    case kNotifyIconCallback:
+        // An event of the icon: the code of the mouse message in the low word.
+        if (ownsNotifyIcon && ownsNotifyIcon(hwnd)) {
             if (trace) {
                 std::fprintf(trace, "icon %s %u\n", f.name().c_str(), LOWORD(lp));
                 std::fflush(trace);
             }
             deliverNotifyIconEvent(app_, LOWORD(lp));
-            return 0;
         }
-        app_.mouseMove(f, -1, buttonsOf(wp), shiftOf(wp), twips(x), twips(y));
         return 0;
-    }
+    case WM_MOUSEMOVE:
+        app_.mouseMove(f, -1, buttonsOf(wp), shiftOf(wp), twips(GET_X_LPARAM(lp)), twips(GET_Y_LPARAM(lp)));
+        return 0;
     case WM_ACTIVATE:
         if (LOWORD(wp) == WA_INACTIVE) {
             HWND focus = GetFocus();
@@ -721,6 +719,10 @@ LRESULT CALLBACK Win32Renderer::pumpProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM 
         }
         if (self->taskbarMsg_ != 0 && msg == self->taskbarMsg_) {
             if (self->taskbarCreated) self->taskbarCreated();
+            return 0;
+        }
+        if (msg == showMainMessage()) {
+            if (self->anotherStart) self->anotherStart();
             return 0;
         }
     }

@@ -5,6 +5,7 @@
 
 #include "shell/app.h"
 #include "shell/notify_icon.h"
+#include "shell/twips.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -25,11 +26,18 @@ public:
     Win32Renderer(App& app, HINSTANCE instance);
     ~Win32Renderer() override;
 
-    // Whether `hwnd` has a notification icon registered with the window's own
-    // mouse message as its callback (set by the front end's main).
+    // Whether `hwnd` has a notification icon registered (set by the front
+    // end's main); its events arrive as kNotifyIconCallback.
     std::function<bool(HWND)> ownsNotifyIcon;
     // Called when the task bar has been (re)created.
     std::function<void()> taskbarCreated;
+    // Called when a later start of the program asks for the main window.
+    std::function<void()> anotherStart;
+
+    // How a later start finds the running program (the class of its pump
+    // window) and what it posts there to ask for the main window.
+    static const wchar_t* pumpClassName();
+    static UINT showMainMessage();
     // Test hook: when set, one line per window event is written here.
     std::FILE* trace = nullptr;
 
@@ -76,7 +84,8 @@ private:
     Win* winOf(Form& f);
     Win* winOfHandle(HWND anyWindowOfIt);
     int px(int twips) const { return MulDiv(twips, dpi_, 1440); }
-    float twips(int pixels) const { return static_cast<float>(pixels) * 1440.0f / static_cast<float>(dpi_); }
+    // The screen service's own factor: a position comes back whole when divided.
+    float twips(int pixels) const { return pixelsToTwips(pixels, twipsPerPixelAt(dpi_)); }
 
     App& app_;
     HINSTANCE instance_;

@@ -26,7 +26,8 @@ start_x() {
   local dir=$1 tray=${2:-}
   local fifo="$dir/displayfd"
   rm -f "$fifo" && mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -dpi 96 3>"$fifo" >"$dir/xvfb.log" 2>&1 &
+  # shellcheck disable=SC2086 # XVFB_EXTRA: more options, word by word
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -dpi 96 ${XVFB_EXTRA:-} 3>"$fifo" >"$dir/xvfb.log" 2>&1 &
   PIDS+=($!)
   local num
   read -r -t 20 num <"$fifo" || { fail "Xvfb did not start"; return 1; }
@@ -103,3 +104,10 @@ close_window() { # asks the window manager to close it, as the close box does
 }
 
 shot() { import -window root "$SHOTS/$1.png" 2>/dev/null || fail "screenshot $1"; }
+
+# leftovers <tag>: processes that still carry GT_RUN_TAG=<tag> in their
+# environment (children inherit it, daemons that left the session too).
+leftovers() {
+  { grep -l -z -x "GT_RUN_TAG=$1" /proc/[0-9]*/environ 2>/dev/null || true; } |
+    sed 's|/proc/||; s|/environ||' | { grep -vx "$$" || true; } | tr '\n' ' '
+}

@@ -21,6 +21,7 @@ done
 mkdir -p "$SHOTS"
 WORK="$(mktemp -d /tmp/gt-e2e.XXXXXX)"
 trap 'stop_all; rm -rf "$WORK"' EXIT
+trap 'exit 143' TERM INT   # a time limit still stops what was started
 
 CR=$'\r'
 
@@ -30,10 +31,19 @@ SINK_TYPED=""
 start_sink() {
   SINK_TYPED="$WORK/typed.bin"
   : >"$SINK_TYPED"
-  "$SINK_BIN" "$WORK/sink-events.log" "$SINK_TYPED" >"$WORK/sink.out" 2>&1 &
-  PIDS+=($!)
-  wait_for 50 "[ -s '$WORK/sink.out' ]" || { fail "sink did not start"; return 1; }
-  SINK=$(head -1 "$WORK/sink.out")
+  local try pid
+  for try in 1 2 3; do   # on a busy machine its first focus request can miss
+    : >"$WORK/sink.out"
+    "$SINK_BIN" "$WORK/sink-events.log" "$SINK_TYPED" >"$WORK/sink.out" 2>&1 &
+    pid=$!
+    PIDS+=($pid)
+    if wait_for 50 "[ -s '$WORK/sink.out' ]" && sleep 0.5 && kill -0 "$pid" 2>/dev/null; then
+      SINK=$(head -1 "$WORK/sink.out")
+      return 0
+    fi
+  done
+  fail "sink did not start: $(cat "$WORK/sink.out")"
+  return 1
 }
 focus_sink() { xdotool windowactivate --sync "$SINK" >/dev/null 2>&1; sleep 0.1; }
 
@@ -284,8 +294,85 @@ scenario_no_tray() {
   stop_all
 }
 
+# ============================================================ one copy
+scenario_one_copy() {
+  log "--- one running copy"
+  start_x "$WORK" || return
+  start_sink || return
+  start_app "$WORK" "$BIN"
+  local main first=$APP_PID
+  main=$(wait_window " > Gm Tolvane < ~ .* ~ By Marnoc V 2.0")
+  [ -n "$main" ] || { fail "no main window"; return; }
+  click "$main" 76 96   # Macro User / GM: the main window hides
+  local m
+  m=$(wait_window "Macro Usuarios / GM")
+  expect_form frmMain "loaded=1 visible=0"
+  # A second start hands over to the first and ends, typing nothing.
+  local t0 rc
+  t0=$(date +%s%N)
+  (cd "$WORK" && timeout 15 ./gm-tolvane >"$WORK/second.log" 2>&1); rc=$?
+  if [ "$rc" = 0 ]; then ok; else fail "the second start exited $rc: $(cat "$WORK/second.log")"; fi
+  log "second start ended after $(( ($(date +%s%N) - t0) / 1000000 )) ms"
+  expect_form frmMain "loaded=1 visible=1"
+  if kill -0 "$first"; then ok; else fail "the first copy is gone"; fi
+  expect_form frmMacro "loaded=1 visible=1"
+  # The main window came forward with the focus; back to the game (the
+  # sink) by "Macro User / GM" again, which only hides the main window.
+  main=$(wait_window " > Gm Tolvane < ~ .* ~ By Marnoc V 2.0")
+  click "$main" 76 96
+  expect_form frmMain "loaded=1 visible=0"
+  focus_sink
+  LAYOUT=us
+  press_expect F1 "${CR}/Boveda${CR}"
+  # A copy killed outright leaves nothing that blocks the next start.
+  kill -9 "$first"; wait "$first" 2>/dev/null
+  wait_for 50 "[ -z \"\$(window 'Macro Usuarios / GM')\" ]"
+  start_app "$WORK" "$BIN"
+  if [ -n "$(wait_window " > Gm Tolvane < ~ .* ~ By Marnoc V 2.0" 100)" ]; then ok; else fail "no start after a killed copy"; fi
+  stop_all
+}
+
+# ============================================================ no display
+scenario_no_display() {
+  log "--- no X display"
+  local t0 ms rc err
+  for case in unset bad; do
+    t0=$(date +%s%N)
+    if [ $case = unset ]; then
+      err=$(env -u DISPLAY timeout 10 "$BIN" 2>&1 >/dev/null); rc=$?
+    else
+      err=$(DISPLAY=:4095 timeout 10 "$BIN" 2>&1 >/dev/null); rc=$?
+    fi
+    ms=$(( ($(date +%s%N) - t0) / 1000000 ))
+    local want="Gm Tolvane necesita un escritorio X11 y no lo encuentra: la variable DISPLAY no está definida."
+    [ $case = bad ] && want="Gm Tolvane necesita un escritorio X11 y no puede abrir la pantalla «:4095»."
+    if [ "$rc" != 0 ] && [ "$rc" != 124 ] && [ "$err" = "$want" ] && [ "$ms" -lt 1000 ]; then ok
+    else fail "DISPLAY $case: exit $rc after $ms ms, said '$err'"; fi
+  done
+}
+
+# ============================================================ no XTEST
+scenario_no_xtest() {
+  log "--- an X server without XTEST"
+  XVFB_EXTRA="-extension XTEST" start_x "$WORK" || return
+  start_app "$WORK" "$BIN"
+  local main
+  main=$(wait_window " > Gm Tolvane < ~ .* ~ By Marnoc V 2.0")
+  [ -n "$main" ] || { fail "no main window without XTEST"; return; }
+  # xdotool clicks through XTEST; without it, a click sent to the window.
+  xdotool mousemove --window "$main" 76 96 2>/dev/null; sleep 0.3
+  xdotool click --window "$main" 1 2>/dev/null
+  expect_state frmMacro.Frame1.text "Sin XTEST: no se escriben teclas"
+  expect_state frmMacro.Status.text "Usuarios"
+  [ -n "$(window "Macro Usuarios / GM")" ] && shot macro-no-xtest
+  stop_all
+}
+
 LAYOUT=us
+scenario_no_display
 scenario_tray
 scenario_no_tray
+scenario_one_copy
+scenario_no_xtest
 log "$CHECKS checks passed, $FAILS failed; screenshots in $SHOTS"
 [ "$FAILS" -eq 0 ]

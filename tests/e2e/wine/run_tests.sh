@@ -89,7 +89,7 @@ focus_sink() { xdotool search --name '^GT Sink$' windowactivate --sync >/dev/nul
 
 start_program() {  # start_program [VAR=value...]
     xdotool mousemove 1000 740  # the pointer away from where windows open
-    (cd "$APP" && env "$@" "$WINE" GmTolvane.exe >/dev/null 2>&1) &
+    (cd "$APP" && exec env "$@" "$WINE" GmTolvane.exe >/dev/null 2>&1) &
     PROGRAM=$!
 }
 program_ends() {  # waits up to 10 s for the program to end
@@ -214,12 +214,31 @@ check "closing the macro window shows the main window again" waitfor "$MAIN" 500
 echo "notification icon"
 probe click "$MAIN" "Systray" >/dev/null; sleep 0.5
 check "Systray hides the main window" hidden "$MAIN"
-probe post "$MAIN" 512 0 513 >/dev/null; sleep 0.4   # WM_MOUSEMOVE, lParam WM_LBUTTONDOWN
-check "a single click on the icon does not bring it back" hidden "$MAIN"
-probe post "$MAIN" 512 0 515 >/dev/null               # lParam WM_LBUTTONDBLCLK
-check "a double-click on the icon brings it back" waitfor "$MAIN" 5000
-same "... with By Marnoc in the help box" "By Marnoc" "$(edit "$MAIN" 0)"
-trace | grep -q '^icon frmMain 515$' && ok "the callback went the icon's way" || bad "the callback went the icon's way"
+# (The real icon in the tray, at every scaling: dpi.sh.)
+# A pointer movement over the window is never taken for the icon, even where
+# its x in pixels is an icon event's code.
+probe post "$MAIN" 512 0 513 >/dev/null; sleep 0.4   # WM_MOUSEMOVE at x = 513
+check "a pointer movement does not bring it back" hidden "$MAIN"
+trace | grep -q '^icon ' && bad "no pointer movement went the icon's way" || ok "no pointer movement went the icon's way"
+
+echo "a second start"
+second_start() {  # starts another copy; true when it ended within 10 s
+    (cd "$APP" && exec "$WINE" GmTolvane.exe >/dev/null 2>&1) &
+    local pid=$! i
+    for i in $(seq 100); do kill -0 "$pid" 2>/dev/null || { wait "$pid"; return; }; sleep 0.1; done
+    kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+    return 1
+}
+check "a second start ends by itself" second_start
+check "... and brings the hidden main window back" waitfor "$MAIN" 5000
+probe click "$MAIN" "Macro User / GM" >/dev/null
+check "the macro window opens" waitfor "$MACRO" 5000
+check "a second start while the macro runs ends by itself" second_start
+check "... and shows the main window" waitfor "$MAIN" 5000
+focus_sink
+types "F1 types its command once with two starts" F1 '\r/Boveda\r'
+probe close "$MACRO" >/dev/null
+probe gone "$MACRO" 3000 >/dev/null
 
 echo "stopwatch"
 probe click "$MAIN" "Contador para Torneos" >/dev/null
@@ -283,6 +302,17 @@ echo "end"
 probe close "$MAIN" >/dev/null
 check "closing the last window ends the program" program_ends
 same "the program said so last" "ended" "$(trace | tail -n 1)"
+kill "$PROGRAM" 2>/dev/null
+
+echo "a killed copy"
+start_program
+check "the program starts again" waitfor "$MAIN" 20000
+kill -9 "$PROGRAM" 2>/dev/null; wait "$PROGRAM" 2>/dev/null
+probe gone "$MAIN" 5000 >/dev/null
+start_program
+check "a copy killed outright does not block the next start" waitfor "$MAIN" 20000
+probe close "$MAIN" >/dev/null
+check "... which ends normally" program_ends
 kill "$PROGRAM" 2>/dev/null
 kill "$SINKPID" 2>/dev/null
 

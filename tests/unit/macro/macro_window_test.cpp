@@ -293,3 +293,23 @@ TEST_F(MacroWindowTest, ClosingLoadsTheMainMenuWhenItWasClosed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A desktop that cannot type keys (no XTEST) says so in the macro window
+// itself; the profile and the cursor display stay as they are.
+TEST(MacroWindow, SaysWhatTheDesktopLacks) {
+    for (const char* problem : {static_cast<const char*>(nullptr), "Sin XTEST: no se escriben teclas"}) {
+        fake::Fakes fakes;
+        VirtualClock clock;
+        Services s = fakes.services();
+        s.macroInputProblem = problem;
+        App app(clock, s);
+        app.event([&] { app.show<frmMacro>(); });
+        frmMacro& m = app.form<frmMacro>();
+        EXPECT_EQ(m.ctrl("Frame1").text(), problem ? problem : "Mouse");
+        EXPECT_EQ(m.ctrl("Status").text(), "Usuarios");
+    }
+}
+
+}  // namespace

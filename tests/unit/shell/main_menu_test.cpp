@@ -184,6 +184,40 @@ TEST_F(MainMenuTest, ProgramEndsWhenTheLastWindowIsUnloaded) {
     EXPECT_EQ(h.fakes.notifyIcon.calls.back().first, NotifyMessage::Delete);
 }
 
+// A second start of the program hands over to the first, which shows its main
+// window whatever became of it: hidden, unloaded, or still in the splash.
+TEST(MainMenuAnotherStart, ShowsTheMainWindowFromEveryState) {
+    test::Harness h;
+    frmMain::showForAnotherStart(h.app);  // not started: nothing
+    EXPECT_FALSE(h.form<frmMain>().loaded());
+    h.app.start();
+    frmMain::showForAnotherStart(h.app);  // the splash runs and shows it itself
+    EXPECT_FALSE(h.form<frmMain>().loaded());
+    h.runForMs(20);
+    frmMain& main = h.form<frmMain>();
+    ASSERT_TRUE(main.visible());
+
+    h.mouseMove<frmMain>("cmdMapa");
+    h.click<frmMain>("cmdSystray");
+    frmMain::showForAnotherStart(h.app);
+    EXPECT_TRUE(main.visible());
+    EXPECT_EQ(main.ctrl("txtInformacion").text(), "Mapa del Mundo, y un buscador.");
+
+    h.click<frmMain>("cmdMacro");
+    frmMain::showForAnotherStart(h.app);
+    EXPECT_TRUE(main.visible());
+    EXPECT_TRUE(h.form<frmMacro>().visible());
+
+    h.app.closeRequested(h.form<frmMacro>());
+    h.click<frmMain>("cmdContador");
+    ASSERT_FALSE(main.loaded());
+    frmMain::showForAnotherStart(h.app);
+    EXPECT_TRUE(main.visible());
+    EXPECT_TRUE(main.iconShown());
+    EXPECT_TRUE(h.form<frmContador>().visible());
+    EXPECT_FALSE(h.app.ended());
+}
+
 TEST(MainMenuNoTray, SystrayKeepsTheWindowWhenThePlatformRefusedTheIcon) {
     test::Harness h;
     h.fakes.notifyIcon.accept = false;

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The notification icon of the Windows program at every common scaling: for
+# each system dpi (Wine reads HKCU\Control Panel\Desktop\LogPixels when its
+# session starts) one Wine session checks that the main window has its
+# designed size in pixels (the setting took), that a double-click on the real
+# icon in the XEmbed tray brings the hidden main window back, that single
+# clicks do not, and that the pointer moving over the main window is taken as
+# a pointer movement, not as an icon event.
+#
+#   dpi.sh <GmTolvane.exe (test build)> <probe.exe> <output folder> [dpi...]
+#
+# Needs DISPLAY (an X server with a window manager and trayer), WINEPREFIX
+# (booted) and WINE. Ends every Wine session it starts.
+set -uo pipefail
+EXE=$1 PROBE=$2 OUT=$3
+shift 3
+dpis=("$@")
+[ ${#dpis[@]} -gt 0 ] || dpis=(96 120 144 168 192 216 240 288)
+: "${WINE:?}" "${WINEPREFIX:?}" "${DISPLAY:?}"
+export WINEDEBUG=-all
+WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
+
+APP=$OUT/dpi
+rm -rf "$APP"; mkdir -p "$APP"
+cp "$EXE" "$APP/GmTolvane.exe"; cp "$PROBE" "$APP/probe.exe"
+winpath() { echo "Z:${1//\//\\}"; }
+MAIN=" > Gm Tolvane < ~ www.gmtolvane.example ~ By Marnoc V 2.0"
+passed=0 failed=0
+ok() { passed=$((passed + 1)); echo "  ok   $1"; }
+bad() { failed=$((failed + 1)); echo "  FAIL $1${2:+: $2}"; }
+same() { if [ "$2" = "$3" ]; then ok "$1"; else bad "$1" "expected [$2], got [$3]"; fi; }
+probe() { (cd "$APP" && timeout 30 "$WINE" probe.exe "$@" 2>/dev/null | tr -d '\r'); }
+info() { probe info "$1"; }
+waitvisible() {  # up to 5 s
+    local i
+    for i in $(seq 25); do info "$MAIN" | grep -q '^visible=1' && return 0; sleep 0.2; done
+    return 1
+}
+# The icon in the tray: the red of its cross in the bottom band of the screen.
+find_icon() {
+    import -window root "$APP/root.png" 2>/dev/null || return 1
+    convert "$APP/root.png" -crop 1024x48+0+720 +repage txt:- 2>/dev/null | awk -F'[,:() ]+' '
+      NR > 1 && $3 > 180 && $4 < 70 && $5 < 70 { sx += $1; sy += $2; n++ }
+      END { if (n >= 6) printf "%d %d\n", sx / n, 720 + sy / n }'
+}
+
+# The value is written once through reg.exe, then changed in the registry
+# file itself while no Wine session runs: the next session reads it.
+set_dpi() {
+    "$WINESERVER" -k 2>/dev/null; timeout 30 "$WINESERVER" -w 2>/dev/null
+    local hex
+    hex=$(printf '%08x' "$1")
+    if ! sed -n '/^\[Control Panel\\\\Desktop\]/,/^\[/p' "$WINEPREFIX/user.reg" | grep -q '^"LogPixels"='; then
+        timeout 60 "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+        "$WINESERVER" -k 2>/dev/null; timeout 30 "$WINESERVER" -w 2>/dev/null
+    fi
+    sed -i '/^\[Control Panel\\\\Desktop\]/,/^\[/ s/^"LogPixels"=dword:.*/"LogPixels"=dword:'"$hex"'/' "$WINEPREFIX/user.reg"
+}
+
+for dpi in "${dpis[@]}"; do
+    echo "dpi $dpi"
+    set_dpi "$dpi"
+    TRACE=$APP/trace-$dpi.log; rm -f "$TRACE"
+    xdotool mousemove 1000 700
+    (cd "$APP" && GMTOLVANE_TRACE="$(winpath "$TRACE")" exec timeout 120 "$WINE" GmTolvane.exe >/dev/null 2>&1) &
+    prog=$!
+    if ! probe wait "$MAIN" 30000 >/dev/null; then bad "$dpi dpi: the main window opens"; kill "$prog" 2>/dev/null; wait "$prog" 2>/dev/null; continue; fi
+    # 4305 x 2010 twips, rounded as the renderer places it.
+    want="client=$(( (4305 * dpi + 720) / 1440 ))x$(( (2010 * dpi + 720) / 1440 ))"
+    same "$dpi dpi: the main window is 4305 x 2010 twips in pixels of this dpi" "$want" \
+        "$(info "$MAIN" | grep -o 'client=[0-9x]*')"
+
+    probe click "$MAIN" "Systray" >/dev/null; sleep 0.5
+    info "$MAIN" | grep -q '^visible=0' && ok "$dpi dpi: Systray hides" || bad "$dpi dpi: Systray hides"
+    pos=""
+    for i in $(seq 25); do pos=$(find_icon); [ -n "$pos" ] && break; sleep 0.2; done
+    if [ -z "$pos" ]; then
+        bad "$dpi dpi: the icon is in the tray"; cp "$APP/root.png" "$OUT/dpi-$dpi-noicon.png" 2>/dev/null
+    else
+        read -r ix iy <<<"$pos"
+        xdotool mousemove "$ix" "$iy"; sleep 0.2
+        xdotool click 1; sleep 0.7
+        xdotool click 3; sleep 0.7
+        info "$MAIN" | grep -q '^visible=0' && ok "$dpi dpi: single clicks leave it hidden" ||
+            bad "$dpi dpi: single clicks leave it hidden"
+        xdotool click --repeat 2 --delay 80 1
+        if waitvisible; then ok "$dpi dpi: a double-click on the icon brings it back"
+        else bad "$dpi dpi: a double-click on the icon brings it back" "$(tr -d '\r' <"$TRACE" | grep icon | tail -5 | paste -sd' ')"; fi
+        grep -q '^icon frmMain 515' <(tr -d '\r' <"$TRACE") && ok "$dpi dpi: the icon's own message carried the double-click" ||
+            bad "$dpi dpi: the icon's own message carried the double-click"
+    fi
+    # The pointer over the free area, from left to right across the window:
+    # pointer movements, never icon events.
+    before=$(grep -c '^icon' <(tr -d '\r' <"$TRACE"))
+    line=$(info "$MAIN")
+    if [[ $line =~ client=([0-9]+)x([0-9]+)\ origin=(-?[0-9]+),(-?[0-9]+) ]]; then
+        cw=${BASH_REMATCH[1]} ox=${BASH_REMATCH[3]} oy=${BASH_REMATCH[4]}
+        # First over "Comandos Game Master" (120, 120, 2055, 255 twips).
+        xdotool mousemove $((ox + 1100 * dpi / 1440)) $((oy + 240 * dpi / 1440)); sleep 0.2
+        xdotool mousemove $((ox + 1110 * dpi / 1440)) $((oy + 250 * dpi / 1440)); sleep 0.3
+        same "$dpi dpi: pointer over a button writes its help" "Comandos de Game Master" "$(probe text "$MAIN" 0)"
+        for x in $(seq 1 13 $((cw - 1))); do xdotool mousemove $((ox + x)) $((oy + 1)); done
+        sleep 0.3
+        same "$dpi dpi: pointer over the free area writes By Marnoc" "By Marnoc" "$(probe text "$MAIN" 0)"
+        same "$dpi dpi: no pointer movement is taken for the icon" "$before" "$(grep -c '^icon' <(tr -d '\r' <"$TRACE"))"
+        info "$MAIN" | grep -q '^visible=1' && ok "$dpi dpi: the window stays" || bad "$dpi dpi: the window stays"
+    fi
+    probe close "$MAIN" >/dev/null
+    for i in $(seq 50); do kill -0 "$prog" 2>/dev/null || break; sleep 0.1; done
+    kill "$prog" 2>/dev/null; wait "$prog" 2>/dev/null
+done
+set_dpi 96
+
+echo
+echo "wine dpi: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
