@@ -19,6 +19,7 @@
 #include "shell/app.h"
 
 class QMouseEvent;
+class QPlainTextEdit;
 
 namespace gt::qt {
 
@@ -59,6 +60,7 @@ public:
     void formHidden(Form& f) override;
     void formUnloaded(Form& f) override;
     void controlChanged(Form& f, int slot) override;
+    void controlTextReplaced(Form& f, int slot, const TextChange& c) override;
     void focusChanged(Form& f, int slot) override;
     void programEnded() override;
 
@@ -81,6 +83,7 @@ private:
     void applyFocus(View& v);
     void onFocusChanged(QWidget* old, QWidget* now);
     bool locate(QWidget* w, View*& view, int& slot);
+    void reportTextChange(Form& f, int slot, QPlainTextEdit* t, int pos, int removed, int added);
 
     App& app_;
     std::function<void()> afterEvent_;

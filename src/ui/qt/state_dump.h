@@ -28,3 +28,32 @@ private:
 };
 
 }  // namespace gt::qt
+
+#include <QApplication>
+#include <chrono>
+#include <cstdio>
+
+namespace gt::qt {
+
+// Test builds only: the application object, timing every event it delivers
+// when GT_E2E_TIMES names a file. One line per event that took 1 ms or more,
+// and per key press and mouse click: "<start ms> <QEvent type> <ms taken>";
+// and "change <ms> <bytes>" when the text of a multi-line text box changed.
+// The benchmarks read it; the production program does not contain it.
+class TimedApplication final : public QApplication {
+public:
+    TimedApplication(int& argc, char** argv);
+    ~TimedApplication() override;
+    void watch(const App* app) { app_ = app; }
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    void noteTextChanges(double now);
+    std::FILE* out_ = nullptr;
+    const App* app_ = nullptr;
+    int depth_ = 0;
+    std::uint64_t versions_ = 0;
+    std::chrono::steady_clock::time_point origin_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace gt::qt
