@@ -1,5 +1,6 @@
 #include "notepad/frmQuests.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "notepad/quests_codec.h"
@@ -119,6 +120,7 @@ struct frmQuests::Load {
     quests::Decoder decoder;
     std::string path;
     Scheduler::TimerId timer = 0;
+    std::size_t part = kLoadPart;
     bool first = true;
     Load(std::unique_ptr<FileReader> r, const AnsiCodePage& cp, std::string p)
         : reader(std::move(r)), decoder(cp), path(std::move(p)) {}
@@ -165,9 +167,10 @@ void frmQuests::loadPart() {
         cancelLoad();
         return;
     }
+    const TimePoint start = app().clock().now();
     std::string bytes;
     bool end = false;
-    const FileStatus st = load_->reader->read(kLoadPart, bytes, end);
+    const FileStatus st = load_->reader->read(load_->part, bytes, end);
     if (!st.ok()) {
         const std::string path = load_->path;
         const bool nothingShown = load_->first;
@@ -186,7 +189,19 @@ void frmQuests::loadPart() {
     } else {
         box.appendText(text);
     }
-    if (end) cancelLoad();
+    if (end) {
+        cancelLoad();
+        return;
+    }
+    // The next part: as much as fits in the time a part should take, going
+    // by this one (at most twice as much, so one quick part does not make
+    // the next one long).
+    const auto took = app().clock().now() - start;
+    std::size_t next = load_->part * 2;
+    if (took > Duration::zero())
+        next = std::min<std::size_t>(next, static_cast<std::size_t>(static_cast<double>(load_->part) *
+                                                                     kPartTime.count() / took.count()));
+    load_->part = std::clamp(next, kLoadPartMin, kLoadPartMax);
 }
 
 void frmQuests::finishLoad() {

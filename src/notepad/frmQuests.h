@@ -22,10 +22,15 @@ public:
     static constexpr const char* kFileName = "quests.dat";
     static constexpr const char* kTitle = "Gm_tolvane";
 
-    // A file is read and shown in parts of this many bytes, one part per
-    // turn of the event loop, so that a large file never holds up the
-    // hotkeys or the stopwatch for long.
-    static constexpr std::size_t kLoadPart = 1 << 20;
+    // A file is read and shown in parts, one part per turn of the event
+    // loop, so that a large file never holds up the hotkeys or the
+    // stopwatch for long: the first part has kLoadPart bytes, and each next
+    // one is sized from how long the last took, to take about kPartTime
+    // (the text box's own work on a part is most of it).
+    static constexpr std::size_t kLoadPart = 64 * 1024;
+    static constexpr std::size_t kLoadPartMax = 8 << 20;
+    static constexpr std::size_t kLoadPartMin = 8 * 1024;
+    static constexpr Duration kPartTime = std::chrono::milliseconds(30);
 
     void cmdAbrir_Click();
     void cmdGuardar_Click(const EventArgs& a);

@@ -470,12 +470,14 @@ void QtRenderer::controlTextReplaced(Form& f, int slot, const TextChange& c) {
     }
     ++applying_;
     QTextDocument* doc = p->document();
+    // What the program puts there is not the user's to undo (and recording
+    // it would cost a command per line).
+    doc->setUndoRedoEnabled(false);
     QTextCursor cur(doc);
     cur.setPosition(static_cast<int>(c.pos));
     cur.setPosition(static_cast<int>(c.pos + c.removed), QTextCursor::KeepAnchor);
     cur.insertText(shown(c.inserted));
-    // What the program put there is not the user's to undo.
-    doc->clearUndoRedoStacks();
+    doc->setUndoRedoEnabled(true);
     setShownVersion(p, ctl.textVersion());
     --applying_;
 }

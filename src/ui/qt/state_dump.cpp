@@ -96,20 +96,18 @@ bool TimedApplication::notify(QObject* receiver, QEvent* event) {
 
 void TimedApplication::noteTextChanges(double now) {
     if (!app_) return;
-    std::uint64_t sum = 0;
-    std::size_t bytes = 0;
     for (const Form* f : app_->forms()) {
         if (!f->loaded()) continue;
-        for (const auto& c : f->controls())
-            if (c->buffered()) {
-                sum += c->textVersion();
-                bytes += c->buffer().bytes();
-            }
+        for (const auto& c : f->controls()) {
+            if (!c->buffered()) continue;
+            std::uint64_t& seen = versions_[c.get()];
+            if (seen == c->textVersion() + 1) continue;
+            seen = c->textVersion() + 1;
+            std::fprintf(out_, "change %.3f %s.%s %zu\n", now, f->name().c_str(), c->design().name.c_str(),
+                         c->buffer().bytes());
+            std::fflush(out_);
+        }
     }
-    if (sum == versions_) return;
-    versions_ = sum;
-    std::fprintf(out_, "change %.3f %zu\n", now, bytes);
-    std::fflush(out_);
 }
 
 }  // namespace gt::qt
