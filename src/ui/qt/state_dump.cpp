@@ -89,7 +89,10 @@ bool TimedApplication::notify(QObject* receiver, QEvent* event) {
     const double took = std::chrono::duration<double, std::milli>(t1 - t0).count();
     if (took >= 1.0 || type == QEvent::KeyPress || type == QEvent::MouseButtonPress ||
         type == QEvent::MouseButtonRelease)
+    {
         std::fprintf(out_, "%.3f %d %.3f\n", start, type, took);
+        std::fflush(out_);
+    }
     noteTextChanges(start + took);
     return r;
 }
