@@ -1,28 +1,104 @@
 #!/usr/bin/env bash
-# The notepad's "Abrir Personajes" and "Guardar" on a 10 MB quests.dat (the
-# real file store, flushed to the disk), through the window's handlers.
-# Beside it, Python reading the same file and decoding it from cp1252, and
-# writing it back with an fsync.
+# The notepad in the real Linux window (the test build, for its event timing
+# and state dump), under a private Xvfb: "Abrir Personajes" on a large
+# quests.dat, one keystroke in the middle of the text, "Guardar", and the
+# program's peak memory, for each size given.
 #
-#   bench/notepad.sh [megabytes, default 10] [rounds, default 15]
+#   bench/notepad.sh [megabytes ...]     (default: 10 50 200)
+#
+# Open: from the mouse press on the button to the last part of the text
+# arriving in the box. Keystroke: the time the program spends on the key
+# press and on everything it does in the 250 ms after it (the edit, layout,
+# painting); five keys, the median. Save: the click's handling (encode,
+# write, flush, rename). Longest event: the longest the event loop was held
+# up while the file loaded (what the hotkeys and the stopwatch wait at most).
 source "$(dirname "$0")/common.sh"
-mb=${1:-10}
-rounds=${2:-15}
-bench_need bench/notepad_bench
-work=$(mktemp -d "${TMPDIR:-/tmp}/gt-notepad.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-"$BUILD/bench/notepad_bench" "$mb" "$rounds" "$work" | grep '^#'
-$PY - "$work/quests.dat" "$rounds" <<'PY'
-import os, sys, time
-path, rounds = sys.argv[1], int(sys.argv[2])
-opens, saves = [], []
-for _ in range(rounds):
-    t0 = time.monotonic(); text = open(path, 'rb').read().decode('cp1252', 'replace'); t1 = time.monotonic()
-    with open(path + '.new', 'wb') as f:
-        f.write(text.encode('cp1252', 'replace')); f.flush(); os.fsync(f.fileno())
-    os.replace(path + '.new', path); t2 = time.monotonic()
-    opens.append((t1 - t0) * 1000); saves.append((t2 - t1) * 1000)
-for name, v in (('python open', opens), ('python save', saves)):
-    v.sort(); q = lambda p: v[min(len(v) - 1, int(p * len(v)))]
-    print('# %-11s ms: p50 %.1f  p90 %.1f  max %.1f  (n=%d)' % (name, q(.5), q(.9), v[-1], len(v)))
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(10 50 200)
+bench_need e2e/gm-tolvane-e2e
+x_session_start
+trap x_session_end EXIT
+
+for mb in "${sizes[@]}"; do
+  dir="$X_WORK/n$mb"
+  mkdir -p "$dir/home"
+  cp "$BUILD/e2e/gm-tolvane-e2e" "$dir/gm-tolvane"
+  # Participants' lines as the notepad holds them: Windows-1252 names with
+  # accents, CR LF line ends. The text in the box is its UTF-8.
+  want=$($PY - "$dir/quests.dat" "$mb" <<'PY'
+import sys
+path, mb = sys.argv[1], float(sys.argv[2])
+size = int(mb * 1024 * 1024)
+parts, n, total = [], 0, 0
+while total < size:
+    line = ("Participante %d - Pe\xf1aranda, nivel %d, cl\xe9rigo\r\n" % (n, n % 99)).encode('cp1252')
+    parts.append(line); total += len(line); n += 1
+data = b''.join(parts)
+open(path, 'wb').write(data)
+print(len(data.decode('cp1252').encode('utf-8')))
 PY
+)
+  bytes=$(stat -c %s "$dir/quests.dat")
+  times="$dir/times"
+  : >"$times"
+  (cd "$dir" && exec env HOME="$dir/home" DBUS_SESSION_BUS_ADDRESS=disabled: GT_E2E_STATE="$dir/state" \
+    GT_E2E_TIMES="$times" ./gm-tolvane >"$dir/app.log" 2>&1) &
+  pid=$!
+  X_PIDS+=("$pid")
+  main=$(x_window "Gm Tolvane <" 30)
+  x_main_click cmdQuests
+  q=$(x_window "^Quests / Torneos$" 20)
+
+  # Open.
+  mark=$(wc -l <"$times")
+  x_click "$q" 2640 600 1335 495
+  for _ in $(seq 6000); do
+    tail -n +"$((mark + 1))" "$times" | grep -q "^change [0-9.]* frmQuests.txtContenido $want\$" && break
+    sleep 0.1
+  done
+  open=$(tail -n +"$((mark + 1))" "$times" | awk -v want="$want" '
+    $1 == "change" && $3 == "frmQuests.txtContenido" && $4 == want { done = $2 }
+    $1 != "change" && $2 == 2 && !press { press = $1 }
+    $1 != "change" && press && !done && $3 > longest { longest = $3 }
+    END { if (!done) print "none"; else printf "%.0f %.1f\n", done - press, longest }')
+
+  # The caret to the middle of the text: the scroll bar's thumb dragged
+  # half way down, then a click in the text.
+  tx=$(( (120 + 2415) / 15 - 10 )) ty=$(( 360 / 15 + 22 )) bottom=$(( (360 + 1935) / 15 - 30 ))
+  xdotool mousemove --window "$q" "$tx" "$ty" mousedown 1 mousemove --window "$q" "$tx" $(( (ty + bottom) / 2 )) mouseup 1
+  sleep 0.5
+  x_click "$q" 600 1200 10 10
+  sleep 0.5
+  mark=$(wc -l <"$times")
+  for _ in 1 2 3 4 5; do xdotool key x; sleep 0.4; done
+  keys=$(tail -n +"$((mark + 1))" "$times" | awk '
+    $1 != "change" { t[NR] = $1; ty[NR] = $2; d[NR] = $3; n = NR }
+    END {
+      for (i = 1; i <= n; i++) if (ty[i] == 6) {
+        s = 0; for (j = i; j <= n; j++) if (t[j] >= t[i] && t[j] < t[i] + 250) s += d[j]
+        printf "%.2f\n", s
+      }
+    }' | sort -n | awk '{ v[NR] = $1 } END { print NR ? v[int((NR + 1) / 2)] : "none", NR }')
+
+  # Save.
+  mark=$(wc -l <"$times")
+  before=$(stat -c %Y.%N "$dir/quests.dat" 2>/dev/null || true)
+  x_click "$q" 2640 1080 1335 495
+  for _ in $(seq 600); do
+    [ "$(stat -c %s "$dir/quests.dat")" = $((bytes + 7)) ] && break
+    sleep 0.1
+  done
+  sleep 0.3
+  save=$(tail -n +"$((mark + 1))" "$times" | awk '$1 != "change" && $2 == 3 { printf "%.0f\n", $3; exit }')
+  peak=$(awk '/VmHWM/ { printf "%.0f", $2 / 1024 }' /proc/$pid/status)
+  saved=$(stat -c %s "$dir/quests.dat")
+
+  read -r openms longest <<<"$open"
+  read -r keyms nkeys <<<"$keys"
+  printf '# %s MB quests.dat (%s bytes): open %s ms (longest event %s ms), keystroke %s ms (median of %s), save %s ms, peak memory %s MB (%.1fx the file); saved %s bytes (expected %s)\n' \
+    "$mb" "$bytes" "$openms" "$longest" "$keyms" "$nkeys" "$save" "$peak" \
+    "$($PY -c "print($peak * 1048576 / $bytes)")" "$saved" $((bytes + 7))
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  rm -rf "$dir"
+done

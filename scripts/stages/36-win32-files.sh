@@ -19,6 +19,7 @@ sources=(
   src/notepad/quests_codec.cpp
   src/pcinfo/local_address.cpp
   src/shell/cp1252.cpp
+  src/shell/text_buffer.cpp
 )
 for cxx in x86_64-w64-mingw32-g++ i686-w64-mingw32-g++; do
   $cxx -std=c++20 -Wall -Wextra -Werror -O1 -Isrc "${sources[@]}" -static \

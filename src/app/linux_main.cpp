@@ -47,7 +47,11 @@ int main(int argc, char** argv) {
     (void)argc;
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
+#ifdef GT_E2E_HOOKS
+    gt::qt::TimedApplication qapp(qtArgc, qtArgv);
+#else
     QApplication qapp(qtArgc, qtArgv);
+#endif
     QApplication::setApplicationName("Gm_tolvane");
     QApplication::setQuitOnLastWindowClosed(false);
     // A small sans face, as the windows were laid out for (Liberation Sans
@@ -99,6 +103,9 @@ int main(int argc, char** argv) {
     app.setObserver(&renderer);
     notifyIcon.attach(app, renderer);
     gt::qt::TimerPump pump(app, clock);
+#ifdef GT_E2E_HOOKS
+    qapp.watch(&app);
+#endif
 
 #ifdef GT_E2E_HOOKS
     std::unique_ptr<gt::qt::StateDump> dump;

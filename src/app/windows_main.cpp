@@ -130,6 +130,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (const char* path = std::getenv("GMTOLVANE_TRACE")) renderer.trace = std::fopen(path, "a");
 #endif
     app.setObserver(&renderer);
+    app.setLineBreakUnits(2);  // the edit control keeps CR LF: two positions
 
     app.start();
     gt::win32::runMessageLoop(app, renderer);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/file_store.h"
+#include "shell/text_buffer.h"
 
 namespace gt::quests {
 
@@ -18,11 +19,26 @@ struct Encoded {
 
 // What "Guardar" writes: the whole text, then one CR LF.
 Encoded encode(std::string_view text, const AnsiCodePage& cp);
+Encoded encode(const TextBuffer& text, const AnsiCodePage& cp);
 
 // What "Abrir Personajes" shows: line by line, a line ending at CR LF or at a
 // lone CR (a lone LF is an ordinary character), a last line without an ending
 // still a line, and every line given CR LF. An empty file gives "".
 std::string decode(std::string_view bytes, const AnsiCodePage& cp);
+
+// The same, for a file read in parts: each part gives the text of as much as
+// can be told so far (a CR at a part's end waits for what follows it).
+class Decoder {
+public:
+    explicit Decoder(const AnsiCodePage& cp) : cp_(cp) {}
+    std::string feed(std::string_view bytes, bool last);
+
+private:
+    const AnsiCodePage& cp_;
+    std::string held_;  // bytes of a character cut by the part's end
+    bool pendingCr_ = false;
+    bool lineOpen_ = false;
+};
 
 // The line rule alone, on bytes (CR and LF are single bytes in every ANSI
 // code page).

@@ -4,6 +4,8 @@
 // encoding of the program's files.
 #pragma once
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,7 @@ enum class FileFault {
     NoSpace,       // disk or quota full, or the file grew past a size limit
     InUse,         // another program holds the file
     NotAFile,      // the name belongs to a folder or a device
+    BrokenLink,    // a symbolic link to nothing; detail: where it points
     Other,         // anything else; see FileStatus::detail
 };
 
@@ -41,6 +44,9 @@ public:
     // meaningful when that list stays empty.
     virtual std::string fromUtf8(std::string_view utf8,
                                  std::vector<char32_t>& unencodable) const = 0;
+    // How many bytes of `bytes` make whole characters: all of them in a
+    // single-byte code page; a double-byte one may leave a lead byte over.
+    virtual std::size_t wholeCharacters(std::string_view bytes) const { return bytes.size(); }
 };
 
 // Windows-1252: the ANSI code page on a system that has none of its own.
@@ -50,6 +56,15 @@ public:
     std::string fromUtf8(std::string_view utf8, std::vector<char32_t>& unencodable) const override {
         return cp1252::fromUtf8(utf8, &unencodable);
     }
+};
+
+// A file open for reading, read in parts.
+class FileReader {
+public:
+    virtual ~FileReader() = default;
+    // Appends up to `max` bytes to `out`; `end` becomes true once the whole
+    // file has been read.
+    virtual FileStatus read(std::size_t max, std::string& out, bool& end) = 0;
 };
 
 class FileStore {
@@ -71,6 +86,34 @@ public:
     // and no temporary file is left in the folder.
     virtual FileStatus replace(std::string_view folder, std::string_view name,
                                std::string_view bytes) = 0;
+
+    // Opens the file for reading in parts; the file stays open until the
+    // reader is destroyed. By default the whole file is read at once.
+    virtual FileStatus openRead(std::string_view folder, std::string_view name,
+                                std::unique_ptr<FileReader>& reader);
 };
+
+inline FileStatus FileStore::openRead(std::string_view folder, std::string_view name,
+                                      std::unique_ptr<FileReader>& reader) {
+    class Whole final : public FileReader {
+    public:
+        explicit Whole(std::string bytes) : bytes_(std::move(bytes)) {}
+        FileStatus read(std::size_t max, std::string& out, bool& end) override {
+            const std::size_t n = std::min(max, bytes_.size() - at_);
+            out.append(bytes_, at_, n);
+            at_ += n;
+            end = at_ == bytes_.size();
+            return {};
+        }
+
+    private:
+        std::string bytes_;
+        std::size_t at_ = 0;
+    };
+    std::string bytes;
+    const FileStatus st = readAll(folder, name, bytes);
+    if (st.ok()) reader = std::make_unique<Whole>(std::move(bytes));
+    return st;
+}
 
 }  // namespace gt

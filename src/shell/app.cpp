@@ -110,6 +110,10 @@ void App::notifyChanged(Form& f, int slot) {
     if (observer_) observer_->controlChanged(f, slot);
 }
 
+void App::notifyReplaced(Form& f, int slot, const TextChange& c) {
+    if (observer_) observer_->controlTextReplaced(f, slot, c);
+}
+
 void App::click(Form& f, int slot) {
     event([&] {
         if (f.loaded_) fire(f, slot, Event::Click, {});
@@ -138,9 +142,44 @@ void App::textEdited(Form& f, int slot, std::string text) {
             notifyChanged(f, slot);
             return;
         }
+        if (c.buffered_) {
+            c.buffer_.assign(text);
+            c.textStale_ = false;
+        }
         c.text_ = std::move(text);  // the renderer already shows it
+        ++c.version_;
         fire(f, slot, Event::Change, {});
     });
+}
+
+bool App::textChanged(Form& f, int slot, const TextChange& change) {
+    bool applied = false;
+    event([&] {
+        if (!f.loaded_ || slot < 0) return;
+        Control& c = f.at(slot);
+        if (change.removed == 0 && change.inserted.empty()) {
+            applied = true;
+            return;
+        }
+        if (c.design().readOnly || !c.buffered_) {
+            // Not the user's to change, or not kept in parts: the renderer
+            // shows the control's own text again.
+            ++c.version_;
+            notifyChanged(f, slot);
+            return;
+        }
+        if (!c.buffer_.replace(change.pos, change.removed, change.inserted)) {
+            ++c.version_;
+            notifyChanged(f, slot);
+            return;
+        }
+        c.textStale_ = true;
+        c.text_.clear();
+        ++c.version_;  // the renderer already shows it
+        applied = true;
+        fire(f, slot, Event::Change, {});
+    });
+    return applied;
 }
 
 void App::checkBoxClicked(Form& f, int slot) {
@@ -165,7 +204,9 @@ void App::focusMoved(Form& f, int slot) {
 void App::timerTick(Form& f, int slot) {
     // Each tick is an event of its own.
     event([&] {
-        if (f.loaded_) fire(f, slot, Event::Timer, {});
+        EventArgs a;
+        a.periods = scheduler_.periodsDue();
+        if (f.loaded_) fire(f, slot, Event::Timer, a);
     });
 }
 

@@ -34,6 +34,9 @@ public:
     virtual void formUnloaded(Form&) {}
     // The core changed a control's text, value or visibility.
     virtual void controlChanged(Form&, int /*slot*/) {}
+    // The core changed a part of a multi-line text box's text (positions as
+    // in TextBuffer). A renderer that cannot apply a part shows it whole.
+    virtual void controlTextReplaced(Form& f, int slot, const TextChange&) { controlChanged(f, slot); }
     virtual void focusChanged(Form&, int /*slot*/) {}
     virtual void programEnded() {}
 };
@@ -88,7 +91,16 @@ public:
     // Events reported by a renderer. Slot -1 is the window itself.
     void click(Form& f, int slot);
     void mouseMove(Form& f, int slot, int button, int shift, float x, float y);
+    // The user edited a text box: its whole new text, or (multi-line text
+    // boxes) the part that changed. A change that does not fit the text the
+    // core holds is refused (false) and the renderer is sent the whole text.
     void textEdited(Form& f, int slot, std::string text);
+    bool textChanged(Form& f, int slot, const TextChange& change);
+
+    // How the renderer's multi-line text boxes count a line break in their
+    // positions (see TextBuffer); set before the first window loads.
+    void setLineBreakUnits(int units) { lineBreakUnits_ = units; }
+    int lineBreakUnits() const { return lineBreakUnits_; }
     void checkBoxClicked(Form& f, int slot);  // toggles 0 <-> 1, then Click
     void closeRequested(Form& f);
     void focusMoved(Form& f, int slot);
@@ -116,6 +128,7 @@ private:
     void timerTick(Form& f, int slot);
     void fire(Form& f, int slot, Event ev, const EventArgs& args);
     void notifyChanged(Form& f, int slot);
+    void notifyReplaced(Form& f, int slot, const TextChange& c);
 
     const Clock& clock_;
     Services services_;
@@ -124,6 +137,7 @@ private:
     std::map<std::type_index, std::unique_ptr<Form>> forms_;
     std::vector<Form*> order_;
     int depth_ = 0;
+    int lineBreakUnits_ = 1;
     bool started_ = false;
     bool ended_ = false;
     std::uint64_t nextHandle_ = 0x10010;

@@ -12,6 +12,11 @@ Control::Control(Form& form, int slot) : form_(form), slot_(slot) {
     const ControlDesign& d = design();
     text_ = d.text;
     visible_ = true;
+    if (d.kind == ControlKind::TextBox && d.multiLine) {
+        buffered_ = true;
+        buffer_ = TextBuffer(form.app().lineBreakUnits());
+        buffer_.assign(text_);
+    }
     switch (d.kind) {
         case ControlKind::ProgressBar:
             value_ = d.value;
@@ -30,12 +35,45 @@ const ControlDesign& Control::design() const {
     return form_.design().controls[static_cast<std::size_t>(slot_)];
 }
 
+const std::string& Control::text() const {
+    if (textStale_) {
+        text_ = buffer_.str();
+        textStale_ = false;
+    }
+    return text_;
+}
+
 void Control::setText(std::string text) {
     // Writing the value a control already holds changes nothing on screen,
     // so a selection the user is making in it is left alone.
-    if (text == text_) return;
-    text_ = std::move(text);
+    if (buffered_) {
+        if (buffer_.equals(text)) return;
+        buffer_.assign(text);
+        text_ = std::move(text);
+        textStale_ = false;
+    } else {
+        if (text == text_) return;
+        text_ = std::move(text);
+    }
+    ++version_;
     form_.app().notifyChanged(form_, slot_);
+}
+
+void Control::appendText(std::string_view utf8) {
+    if (utf8.empty()) return;
+    if (!buffered_) {
+        setText(text() + std::string(utf8));
+        return;
+    }
+    TextChange c;
+    c.pos = buffer_.units();
+    c.inserted.assign(utf8);
+    buffer_.append(utf8);
+    textStale_ = true;
+    text_.clear();
+    text_.shrink_to_fit();
+    ++version_;
+    form_.app().notifyReplaced(form_, slot_, c);
 }
 
 void Control::setValue(float v) {

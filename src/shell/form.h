@@ -13,6 +13,7 @@
 
 #include "shell/design.h"
 #include "shell/scheduler.h"
+#include "shell/text_buffer.h"
 
 namespace gt {
 
@@ -34,6 +35,9 @@ struct EventArgs {
     int button = 0;
     int shift = 0;
     float x = 0, y = 0;  // pointer position in twips, relative to the sender
+    // Timer: how many of the timer's intervals had passed when the tick ran
+    // (1 when it ran on time; more after the program was held up).
+    long long periods = 1;
 };
 
 // Run-time state of one control of a loaded window.
@@ -48,8 +52,18 @@ public:
     Form& form() const { return form_; }
 
     // Caption of a label, button, frame or check box; text of a text box.
-    const std::string& text() const { return text_; }
+    const std::string& text() const;
     void setText(std::string text);
+
+    // A multi-line text box keeps its text in a TextBuffer, so that edits
+    // and loads cost time in proportion to what changes. text() gives it
+    // whole (built on demand); these work on it in parts.
+    bool buffered() const { return buffered_; }
+    const TextBuffer& buffer() const { return buffer_; }
+    void appendText(std::string_view utf8);
+    // Counts every change of the text, so a renderer can tell whether it
+    // already shows the current one.
+    std::uint64_t textVersion() const { return version_; }
 
     // Progress bar value and range, check box value (0, 1, 2).
     float value() const { return value_; }
@@ -74,7 +88,11 @@ private:
     friend class App;
     Form& form_;
     int slot_;
-    std::string text_;
+    bool buffered_ = false;
+    mutable std::string text_;  // for a buffered box: the whole text, when asked for
+    mutable bool textStale_ = false;
+    TextBuffer buffer_;
+    std::uint64_t version_ = 0;
     float value_ = 0, min_ = 0, max_ = 0;
     bool visible_ = true;
     Scheduler::TimerId timer_ = 0;

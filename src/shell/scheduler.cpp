@@ -92,8 +92,11 @@ int Scheduler::runDue() {
         if (!e || !e->enabled || e->intervalMs <= 0 || e->due != when) continue;
         const Duration period = ms(e->intervalMs);
         const auto periods = (now - e->start) / period;  // whole periods elapsed
+        const auto dueIndex = (e->due - e->start) / period;
         e->due = e->start + period * (periods + 1);      // next grid point after now
+        periodsDue_ = static_cast<long long>(periods - dueIndex + 1);
         e->cb();  // stays in place even if the tick removes its own timer
+        periodsDue_ = 1;
         ++ran;
     }
     return ran;

@@ -41,6 +41,11 @@ public:
     // Returns the number of ticks run.
     int runDue();
 
+    // While a tick runs: how many of its timer's grid points had passed when
+    // it was run - 1 when on time, more when the program was held up and
+    // the periods in between were skipped. 1 outside a tick.
+    long long periodsDue() const { return periodsDue_; }
+
     const Clock& clock() const { return clock_; }
 
 private:
@@ -62,6 +67,7 @@ private:
     std::deque<Entry> timers_;
     std::vector<std::pair<TimePoint, TimerId>> due_;  // reused by runDue
     bool running_ = false;
+    long long periodsDue_ = 1;
     TimerId nextId_ = 1;
 };
 

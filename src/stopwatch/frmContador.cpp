@@ -23,8 +23,6 @@ long long number(const Control& c) {
     return n;
 }
 
-void bump(Control& c) { c.setText(std::to_string(number(c) + 1)); }
-
 }  // namespace
 
 const FormDesign& frmContador::Design() {
@@ -154,22 +152,32 @@ void frmContador::Check1_Click() {
 
 // One tick is one second. At most one carry per tick, lowest first: so the
 // minutes and hours counters show "60" for one tick and carry on the next.
-void frmContador::Timer1_Timer() {
-    Control& seconds = ctrl("MiliSegundos");
-    Control& minutes = ctrl("Segundos");
-    Control& hours = ctrl("Minutos");
-    Control& days = ctrl("Horas");
-    bump(seconds);
-    if (number(seconds) == 60) {
-        seconds.setText("0");
-        bump(minutes);
-    } else if (minutes.text() == "60") {
-        minutes.setText("0");
-        bump(hours);
-    } else if (hours.text() == "60") {
-        hours.setText("0");
-        bump(days);
+// A tick that comes late (the program was held up) counts every second that
+// passed, each with its own carry, in order: the count keeps to real time.
+void frmContador::Timer1_Timer(const EventArgs& a) {
+    Control& secondsLabel = ctrl("MiliSegundos");
+    Control& minutesLabel = ctrl("Segundos");
+    Control& hoursLabel = ctrl("Minutos");
+    Control& daysLabel = ctrl("Horas");
+    long long seconds = number(secondsLabel), minutes = number(minutesLabel);
+    long long hours = number(hoursLabel), days = number(daysLabel);
+    for (long long i = 0; i < a.periods; ++i) {
+        ++seconds;
+        if (seconds == 60) {
+            seconds = 0;
+            ++minutes;
+        } else if (minutes == 60) {
+            minutes = 0;
+            ++hours;
+        } else if (hours == 60) {
+            hours = 0;
+            ++days;
+        }
     }
+    secondsLabel.setText(std::to_string(seconds));
+    minutesLabel.setText(std::to_string(minutes));
+    hoursLabel.setText(std::to_string(hours));
+    daysLabel.setText(std::to_string(days));
 }
 
 }  // namespace gt

@@ -19,7 +19,7 @@ public:
     void Command2_Click();
     void Command3_Click();
     void Check1_Click();
-    void Timer1_Timer();
+    void Timer1_Timer(const EventArgs& a);
 
 protected:
     void bindHandlers(HandlerTable& t) override;

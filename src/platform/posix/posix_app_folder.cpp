@@ -24,12 +24,9 @@ std::string executableFolder() {
 PosixAppFolder::PosixAppFolder(std::string programFolder)
     : folder_(programFolder.empty() ? executableFolder() : std::move(programFolder)) {
     while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
-}
-
-std::string PosixAppFolder::dataPath() {
+    // Decided once, at the start: the same folder for the whole run.
     // W_OK also fails on a read-only mount, whoever runs the program.
-    if (::access(folder_.c_str(), W_OK) == 0) return folder_;
-    return userDataFolder();
+    data_ = ::access(folder_.c_str(), W_OK) == 0 ? folder_ : userDataFolder();
 }
 
 std::string PosixAppFolder::userDataFolder() {

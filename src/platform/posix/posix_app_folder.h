@@ -14,13 +14,15 @@ public:
     // An empty folder means the folder of the running executable.
     explicit PosixAppFolder(std::string programFolder = {});
     std::string path() override { return folder_; }
-    std::string dataPath() override;
+    // Chosen when the object is made (at the program's start).
+    std::string dataPath() override { return data_; }
 
     // The user's own data folder for the program (it may not exist yet).
     static std::string userDataFolder();
 
 private:
     std::string folder_;
+    std::string data_;
 };
 
 }  // namespace gt::posix

@@ -50,7 +50,8 @@ int makeFolders(const std::string& folder) {
 void sweepStaleTemporaries(const std::string& folder, std::string_view name) {
     DIR* d = ::opendir(folder.c_str());
     if (!d) return;
-    const std::string prefix = "." + std::string(name) + ".tmp-";
+    std::string prefix(".");
+    prefix.append(name).append(".tmp-");
     const std::time_t now = std::time(nullptr);
     while (const dirent* e = ::readdir(d)) {
         const std::string entry = e->d_name;
@@ -82,7 +83,82 @@ int writeAll(int fd, std::string_view bytes) {
     return 0;
 }
 
+// Where a symbolic link finally leads, following links to links. 0 with the
+// path of the file at the end; ENOENT with the path that is missing when
+// the link leads nowhere; another errno on any other failure.
+int followLinks(const std::string& link, std::string& out) {
+    std::string path = link;
+    for (int hops = 0; hops < 40; ++hops) {
+        char buf[4096];
+        const ssize_t n = ::readlink(path.c_str(), buf, sizeof buf - 1);
+        if (n < 0) return errno;
+        std::string next(buf, static_cast<std::size_t>(n));
+        if (next.empty()) return ENOENT;
+        if (next[0] != '/') {
+            const auto slash = path.find_last_of('/');
+            next = (slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash)) +
+                   "/" + next;
+        }
+        struct stat st {};
+        if (::lstat(next.c_str(), &st) != 0) {
+            const int e = errno;
+            out = next;
+            return e;
+        }
+        path = next;
+        if (!S_ISLNK(st.st_mode)) {
+            out = path;
+            return 0;
+        }
+    }
+    return ELOOP;
+}
+
+class PosixReader final : public FileReader {
+public:
+    explicit PosixReader(int fd) : fd_(fd) {}
+    ~PosixReader() override { ::close(fd_); }
+    FileStatus read(std::size_t max, std::string& out, bool& end) override {
+        end = false;
+        std::size_t got = 0;
+        const std::size_t start = out.size();
+        out.resize(start + max);
+        while (got < max) {
+            const ssize_t n = ::read(fd_, out.data() + start + got, max - got);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                const int e = errno;
+                out.resize(start + got);
+                return PosixFileStore::fromErrno(e);
+            }
+            if (n == 0) {
+                end = true;
+                break;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        out.resize(start + got);
+        return {};
+    }
+
+private:
+    int fd_;
+};
+
 }  // namespace
+
+FileStatus PosixFileStore::openRead(std::string_view folder, std::string_view name,
+                                    std::unique_ptr<FileReader>& reader) {
+    const std::string path = pathOf(folder, name);
+    // O_NONBLOCK: a pipe or device under that name must not hang the window.
+    Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    if (f.fd < 0) return fromErrno(errno);
+    struct stat st {};
+    if (::fstat(f.fd, &st) != 0) return fromErrno(errno);
+    if (!S_ISREG(st.st_mode)) return {FileFault::NotAFile, {}};
+    reader = std::make_unique<PosixReader>(f.release());
+    return {};
+}
 
 FileStatus PosixFileStore::fromErrno(int err) {
     FileStatus s;
@@ -136,12 +212,30 @@ FileStatus PosixFileStore::readAll(std::string_view folder, std::string_view nam
     return {};
 }
 
-FileStatus PosixFileStore::replace(std::string_view folderView, std::string_view name,
+FileStatus PosixFileStore::replace(std::string_view folderView, std::string_view nameView,
                                    std::string_view bytes) {
-    const std::string folder(folderView);
-    const std::string target = pathOf(folder, name);
+    std::string folder(folderView);
+    std::string name(nameView);
+    std::string target = pathOf(folder, name);
 
     if (const int e = makeFolders(folder); e != 0) return fromErrno(e);
+
+    // A symbolic link stays a link: the file it leads to is replaced, with
+    // the temporary file beside that one. A link to nothing is refused, as
+    // the file it names would otherwise be made somewhere the user does not
+    // expect, or the link lost.
+    struct stat link {};
+    if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        std::string end;
+        if (const int e = followLinks(target, end); e != 0) {
+            if (e == ENOENT) return {FileFault::BrokenLink, end};
+            return fromErrno(e);
+        }
+        target = end;
+        const auto slash = target.find_last_of('/');
+        folder = slash == 0 ? "/" : target.substr(0, slash);
+        name = target.substr(slash + 1);
+    }
 
     // The old file decides the new one's permissions; a file the user made
     // read-only is not replaced behind their back.
@@ -163,8 +257,10 @@ FileStatus PosixFileStore::replace(std::string_view folderView, std::string_view
     std::string temp;
     Fd f;
     for (int attempt = 0; attempt < 100 && f.fd < 0; ++attempt) {
-        temp = pathOf(folder, "." + std::string(name) + ".tmp-" + std::to_string(::getpid()) + "-" +
-                                  std::to_string(++counter_));
+        std::string tempName(".");
+        tempName.append(name).append(".tmp-").append(std::to_string(::getpid())).append("-");
+        tempName.append(std::to_string(++counter_));
+        temp = pathOf(folder, tempName);
         f.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (f.fd < 0 && errno != EEXIST) return fromErrno(errno);
     }

@@ -45,12 +45,9 @@ bool writable(const std::string& folder) {
 Win32AppFolder::Win32AppFolder(std::string programFolder)
     : folder_(programFolder.empty() ? executableFolder() : std::move(programFolder)) {
     while (folder_.size() > 3 && (folder_.back() == '\\' || folder_.back() == '/')) folder_.pop_back();
-}
-
-std::string Win32AppFolder::dataPath() {
-    if (writable(folder_)) return folder_;
-    const std::string user = userDataFolder();
-    return user.empty() ? folder_ : user;
+    // Decided once, at the start: the same folder for the whole run.
+    const std::string user = writable(folder_) ? std::string() : userDataFolder();
+    data_ = user.empty() ? folder_ : user;
 }
 
 std::string Win32AppFolder::userDataFolder() {

@@ -13,7 +13,8 @@ public:
     // An empty folder means the folder of the running executable.
     explicit Win32AppFolder(std::string programFolder = {});
     std::string path() override { return folder_; }
-    std::string dataPath() override;
+    // Chosen when the object is made (at the program's start).
+    std::string dataPath() override { return data_; }
 
     // The user's own data folder for the program (it may not exist yet);
     // empty when the system names none.
@@ -21,6 +22,7 @@ public:
 
 private:
     std::string folder_;
+    std::string data_;
 };
 
 }  // namespace gt::win32

@@ -64,6 +64,73 @@ bool briefHold(DWORD e) {
     return e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION || e == ERROR_ACCESS_DENIED;
 }
 
+class Win32Reader final : public FileReader {
+public:
+    explicit Win32Reader(HANDLE h) : h_(h) {}
+    ~Win32Reader() override { CloseHandle(h_); }
+    FileStatus read(std::size_t max, std::string& out, bool& end) override {
+        end = false;
+        const std::size_t start = out.size();
+        out.resize(start + max);
+        std::size_t got = 0;
+        while (got < max) {
+            const std::size_t left = max - got;
+            DWORD n = 0;
+            if (!ReadFile(h_, out.data() + start + got, left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left), &n,
+                          nullptr)) {
+                const DWORD e = GetLastError();
+                out.resize(start + got);
+                return Win32FileStore::fromError(e);
+            }
+            if (n == 0) {
+                end = true;
+                break;
+            }
+            got += n;
+        }
+        out.resize(start + got);
+        return {};
+    }
+
+private:
+    HANDLE h_;
+};
+
+// Where a symbolic link (or another name surrogate) points, as it was
+// written; empty when it cannot be read.
+std::wstring linkText(const std::wstring& link) {
+    Handle h{CreateFileW(link.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr)};
+    if (h.h == INVALID_HANDLE_VALUE) return {};
+    alignas(8) unsigned char buf[16 * 1024];
+    DWORD got = 0;
+    constexpr DWORD kGetReparsePoint = 0x000900A8;  // FSCTL_GET_REPARSE_POINT
+    if (!DeviceIoControl(h.h, kGetReparsePoint, nullptr, 0, buf, sizeof buf, &got, nullptr) || got < 20) return {};
+    // Tag, data length, reserved; then substitute and print names' offsets
+    // and lengths (bytes); a symbolic link has a flags field before its names.
+    auto word = [&](std::size_t at) { return static_cast<std::size_t>(buf[at] | (buf[at + 1] << 8)); };
+    const unsigned long tag = buf[0] | (buf[1] << 8) | (buf[2] << 16) | (static_cast<unsigned long>(buf[3]) << 24);
+    const std::size_t names = tag == 0xA000000CUL ? 20 : 16;  // IO_REPARSE_TAG_SYMLINK, else a mount point
+    const std::size_t printAt = word(12), printLen = word(14);
+    if (names + printAt + printLen > got) return {};
+    return std::wstring(reinterpret_cast<const wchar_t*>(buf + names + printAt), printLen / sizeof(wchar_t));
+}
+
+// The path of the file a handle is open on, as the user would write it.
+std::wstring finalPath(HANDLE h) {
+    std::wstring out(MAX_PATH, L'\0');
+    DWORD n = GetFinalPathNameByHandleW(h, out.data(), static_cast<DWORD>(out.size()), 0);
+    if (n >= out.size()) {
+        out.resize(n + 1);
+        n = GetFinalPathNameByHandleW(h, out.data(), static_cast<DWORD>(out.size()), 0);
+    }
+    if (n == 0 || n >= out.size()) return {};
+    out.resize(n);
+    if (out.compare(0, 8, L"\\\\?\\UNC\\") == 0) return L"\\" + out.substr(7);
+    if (out.compare(0, 4, L"\\\\?\\") == 0) return out.substr(4);
+    return out;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ code page
@@ -77,6 +144,31 @@ std::string Win32AnsiCodePage::toUtf8(std::string_view bytes) const {
     std::wstring w(static_cast<std::size_t>(n), L'\0');
     MultiByteToWideChar(cp_, 0, bytes.data(), static_cast<int>(bytes.size()), w.data(), n);
     return narrow(w);
+}
+
+std::size_t Win32AnsiCodePage::wholeCharacters(std::string_view bytes) const {
+    CPINFO info{};
+    if (!GetCPInfo(cp_, &info) || info.MaxCharSize <= 1) return bytes.size();
+    if (cp_ == CP_UTF8) {
+        std::size_t i = bytes.size();
+        std::size_t back = 0;
+        while (i > 0 && back < 3 && (static_cast<unsigned char>(bytes[i - 1]) & 0xC0) == 0x80) --i, ++back;
+        if (i == 0) return bytes.size();
+        const auto lead = static_cast<unsigned char>(bytes[i - 1]);
+        const std::size_t need = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+        return need > back ? i - 1 : bytes.size();
+    }
+    // A double-byte code page: walk from the start, which is a character's.
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        if (IsDBCSLeadByteEx(cp_, static_cast<BYTE>(bytes[i]))) {
+            if (i + 1 >= bytes.size()) return i;
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    return bytes.size();
 }
 
 std::string Win32AnsiCodePage::fromUtf8(std::string_view utf8, std::vector<char32_t>& unencodable) const {
@@ -185,11 +277,50 @@ FileStatus Win32FileStore::readAll(std::string_view folder, std::string_view nam
     return {};
 }
 
-FileStatus Win32FileStore::replace(std::string_view folderView, std::string_view name, std::string_view bytes) {
-    const std::wstring folder = widen(folderView);
-    const std::wstring target = widen(pathOf(folderView, name));
+FileStatus Win32FileStore::openRead(std::string_view folder, std::string_view name,
+                                    std::unique_ptr<FileReader>& reader) {
+    const std::wstring path = widen(pathOf(folder, name));
+    const DWORD attrs = GetFileAttributesW(path.c_str());
+    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY))
+        return {FileFault::NotAFile, {}};
+    Handle f{CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr)};
+    if (f.h == INVALID_HANDLE_VALUE) return fromError(GetLastError());
+    if (GetFileType(f.h) != FILE_TYPE_DISK) return {FileFault::NotAFile, {}};
+    reader = std::make_unique<Win32Reader>(f.release());
+    return {};
+}
+
+FileStatus Win32FileStore::replace(std::string_view folderView, std::string_view nameView, std::string_view bytes) {
+    std::wstring folder = widen(folderView);
+    std::wstring target = widen(pathOf(folderView, nameView));
+    std::string name(nameView);
+    std::string folderUtf8(folderView);
 
     if (const DWORD e = makeFolders(folder); e != ERROR_SUCCESS) return fromError(e);
+
+    // A symbolic link stays a link: the file it leads to is replaced, with
+    // the temporary file beside that one. A link to nothing is refused.
+    if (const DWORD a = GetFileAttributesW(target.c_str());
+        a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT) && !(a & FILE_ATTRIBUTE_DIRECTORY)) {
+        Handle h{CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
+        if (h.h == INVALID_HANDLE_VALUE) {
+            const DWORD e = GetLastError();
+            if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) {
+                const std::wstring to = linkText(target);
+                return {FileFault::BrokenLink, to.empty() ? std::string("?") : narrow(to)};
+            }
+            return fromError(e);
+        }
+        const std::wstring end = finalPath(h.h);
+        const auto sep = end.find_last_of(L"\\/");
+        if (end.empty() || sep == std::wstring::npos) return {FileFault::NotAFile, {}};
+        target = end;
+        folder = end.substr(0, sep);
+        folderUtf8 = narrow(folder);
+        name = narrow(end.substr(sep + 1));
+    }
 
     // A read-only file stays as it is; so does anything that is no file.
     const DWORD attrs = GetFileAttributesW(target.c_str());
@@ -202,7 +333,7 @@ FileStatus Win32FileStore::replace(std::string_view folderView, std::string_view
     std::wstring temp;
     Handle f;
     for (int attempt = 0; attempt < 100 && f.h == INVALID_HANDLE_VALUE; ++attempt) {
-        temp = widen(pathOf(folderView, "." + std::string(name) + ".tmp-" +
+        temp = widen(pathOf(folderUtf8, "." + name + ".tmp-" +
                                             std::to_string(GetCurrentProcessId()) + "-" +
                                             std::to_string(++counter_)));
         f.h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);

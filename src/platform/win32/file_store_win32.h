@@ -1,6 +1,8 @@
 // quests.dat and its like on Windows: text in the system's ANSI code page,
-// read whole, replaced through a temporary file in the same folder that is
-// flushed and then moved over the old file with write-through.
+// read whole or in parts, replaced through a temporary file in the same
+// folder that is flushed and then moved over the old file with
+// write-through. A symbolic link under the name stays a link; the file it
+// leads to is replaced.
 #pragma once
 
 #include "platform/win32/wide_win32.h"
@@ -18,6 +20,7 @@ public:
     explicit Win32AnsiCodePage(unsigned codePage) : cp_(codePage) {}
     std::string toUtf8(std::string_view bytes) const override;
     std::string fromUtf8(std::string_view utf8, std::vector<char32_t>& unencodable) const override;
+    std::size_t wholeCharacters(std::string_view bytes) const override;
     unsigned codePage() const { return cp_; }
 
 private:
@@ -30,6 +33,8 @@ public:
     std::string pathOf(std::string_view folder, std::string_view name) const override;
     FileStatus readAll(std::string_view folder, std::string_view name, std::string& bytes) override;
     FileStatus replace(std::string_view folder, std::string_view name, std::string_view bytes) override;
+    FileStatus openRead(std::string_view folder, std::string_view name,
+                        std::unique_ptr<FileReader>& reader) override;
 
     // The fault that a Windows error code stands for, with the system's wording.
     static FileStatus fromError(unsigned long error);

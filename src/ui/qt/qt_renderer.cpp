@@ -17,8 +17,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QTextCursor>
+#include <QTextDocument>
+
 #include "assets/assets.h"
 #include "shell/twips.h"
+#include "shell/text_display.h"
 #include "ui/qt/widgets.h"
 
 namespace gt::qt {
@@ -36,12 +40,31 @@ QString toDisplay(const std::string& s) {
     return t;
 }
 
-std::string fromDisplay(const QString& t) {
-    QString s = t;
-    s.replace(QChar(0x2029), QChar('\n'));
-    s.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-    return s.toStdString();
+
+// A multi-line text box shows the program's text through the core's display
+// rule (line breaks as the document's own, lone CR, LF and NUL as symbols);
+// one QChar per UTF-16 unit, so positions are the core's.
+QString shown(std::string_view utf8) {
+    const std::u16string u = display::toDisplay(utf8, u"\n");
+    return QString(reinterpret_cast<const QChar*>(u.data()), static_cast<qsizetype>(u.size()));
 }
+
+QString shown(const TextBuffer& text) {
+    QString out;
+    out.reserve(static_cast<qsizetype>(text.units()));
+    text.forEachPiece([&out](std::string_view piece) { out += shown(piece); });
+    return out;
+}
+
+std::string unshown(const QString& s) {
+    return display::fromDisplay(std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()),
+                                                    static_cast<std::size_t>(s.size())));
+}
+
+// Which text of the core a multi-line box shows (Control::textVersion).
+constexpr const char* kShownVersion = "gtShownVersion";
+quint64 shownVersion(QWidget* w) { return w->property(kShownVersion).toULongLong(); }
+void setShownVersion(QWidget* w, quint64 v) { w->setProperty(kShownVersion, QVariant::fromValue(v)); }
 
 Qt::Alignment alignmentOf(Alignment a) {
     switch (a) {
@@ -237,11 +260,14 @@ void QtRenderer::buildControl(View& v, int slot) {
                     t->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
                 t->viewport()->setMouseTracking(true);
                 t->viewport()->installEventFilter(this);
-                QObject::connect(t, &QPlainTextEdit::textChanged, this, [this, form, slot, t] {
-                    if (applying_) return;
-                    std::string text = fromDisplay(t->toPlainText());
-                    dispatch([&] { app_.textEdited(*form, slot, std::move(text)); });
-                });
+                setShownVersion(t, ~0ULL);
+                // Each edit reaches the core as the part that changed, so a
+                // keystroke costs the same in a line as in a 200 MB list.
+                QObject::connect(t->document(), &QTextDocument::contentsChange, this,
+                                 [this, form, slot, t](int pos, int removed, int added) {
+                                     if (applying_) return;
+                                     reportTextChange(*form, slot, t, pos, removed, added);
+                                 });
                 w = t;
             } else {
                 auto* t = new QLineEdit(parent);
@@ -363,12 +389,15 @@ void QtRenderer::apply(View& v, int slot) {
             break;
         }
         case ControlKind::TextBox: {
-            const QString t = toDisplay(ctl.text());
             if (auto* e = qobject_cast<QLineEdit*>(w)) {
+                const QString t = toDisplay(ctl.text());
                 // An unchanged value leaves the caret and selection alone.
                 if (e->text() != t) e->setText(t);
             } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
-                if (p->toPlainText() != t) p->setPlainText(t);
+                if (shownVersion(p) != ctl.textVersion()) {
+                    p->setPlainText(shown(ctl.buffer()));
+                    setShownVersion(p, ctl.textVersion());
+                }
             }
             break;
         }
@@ -426,6 +455,67 @@ void QtRenderer::formUnloaded(Form& f) {
 
 void QtRenderer::controlChanged(Form& f, int slot) {
     if (View* v = viewOf(f); v && slot >= 0 && slot < static_cast<int>(v->widgets.size())) apply(*v, slot);
+}
+
+void QtRenderer::controlTextReplaced(Form& f, int slot, const TextChange& c) {
+    View* v = viewOf(f);
+    if (!v || slot < 0 || slot >= static_cast<int>(v->widgets.size())) return;
+    auto* p = qobject_cast<QPlainTextEdit*>(v->widgets[static_cast<std::size_t>(slot)]);
+    const Control& ctl = f.at(slot);
+    // A box that missed an earlier change gets the whole text instead.
+    if (!p || shownVersion(p) + 1 != ctl.textVersion()) {
+        apply(*v, slot);
+        return;
+    }
+    ++applying_;
+    QTextDocument* doc = p->document();
+    // What the program puts there is not the user's to undo (and recording
+    // it would cost a command per line).
+    doc->setUndoRedoEnabled(false);
+    QTextCursor cur(doc);
+    cur.setPosition(static_cast<int>(c.pos));
+    cur.setPosition(static_cast<int>(c.pos + c.removed), QTextCursor::KeepAnchor);
+    cur.insertText(shown(c.inserted));
+    doc->setUndoRedoEnabled(true);
+    setShownVersion(p, ctl.textVersion());
+    --applying_;
+}
+
+void QtRenderer::reportTextChange(Form& f, int slot, QPlainTextEdit* t, int pos, int removed, int added) {
+    QTextDocument* doc = t->document();
+    const auto before = static_cast<long long>(f.at(slot).buffer().units());
+    const long long after = doc->characterCount() - 1;  // without the document's closing separator
+    long long r = removed, a = added;
+    // Qt counts the closing separator in both figures when an edit reaches
+    // the end of the document.
+    if (pos + r > before) {
+        const long long over = pos + r - before;
+        r -= over;
+        a -= over;
+    }
+    bool applied = false;
+    if (pos >= 0 && r >= 0 && a >= 0 && after - before == a - r) {
+        QTextCursor cur(doc);
+        cur.setPosition(pos);
+        cur.setPosition(static_cast<int>(pos + a), QTextCursor::KeepAnchor);
+        TextChange c;
+        c.pos = static_cast<std::size_t>(pos);
+        c.removed = static_cast<std::size_t>(r);
+        c.inserted = unshown(cur.selectedText());
+        dispatch([&] { applied = app_.textChanged(f, slot, c); });
+    }
+    if (!f.loaded() || viewOf(f) == nullptr) return;
+    const Control& ctl = f.at(slot);
+    if (applied && static_cast<long long>(ctl.buffer().units()) == after) {
+        setShownVersion(t, ctl.textVersion());
+        return;
+    }
+    // Refused: the core has put its own text back. Applied but out of step
+    // (never expected): the box's whole text is the user's.
+    if (!applied) return;
+    std::string text = unshown(doc->toRawText());
+    dispatch([&] { app_.textEdited(f, slot, std::move(text)); });
+    if (f.loaded()) setShownVersion(t, f.at(slot).textVersion());
 }
 
 void QtRenderer::focusChanged(Form& f, int) {

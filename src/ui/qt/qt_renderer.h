@@ -19,6 +19,7 @@
 #include "shell/app.h"
 
 class QMouseEvent;
+class QPlainTextEdit;
 
 namespace gt::qt {
 
@@ -60,6 +61,7 @@ public:
     void formHidden(Form& f) override;
     void formUnloaded(Form& f) override;
     void controlChanged(Form& f, int slot) override;
+    void controlTextReplaced(Form& f, int slot, const TextChange& c) override;
     void focusChanged(Form& f, int slot) override;
     void programEnded() override;
 
@@ -82,6 +84,7 @@ private:
     void applyFocus(View& v);
     void onFocusChanged(QWidget* old, QWidget* now);
     bool locate(QWidget* w, View*& view, int& slot);
+    void reportTextChange(Form& f, int slot, QPlainTextEdit* t, int pos, int removed, int added);
 
     App& app_;
     std::function<void()> afterEvent_;

@@ -45,7 +45,13 @@ void StateDump::writeNow() {
             const Control& c = *f->controls()[i];
             std::string name = f->name() + "." + ds[i].name;
             if (ds[i].index >= 0) name += "(" + std::to_string(ds[i].index) + ")";
-            out += name + ".text=" + escape(c.text()) + "\n";
+            // A large text is summed up by its size: writing it whole every
+            // few milliseconds would be the test's own load.
+            if (c.buffered() && c.buffer().bytes() > 64 * 1024)
+                out += name + ".text=(" + std::to_string(c.buffer().bytes()) + " bytes)\n";
+            else
+                out += name + ".text=" + escape(c.text()) + "\n";
+            if (c.buffered()) out += name + ".bytes=" + std::to_string(c.buffer().bytes()) + "\n";
             if (ds[i].kind == ControlKind::ProgressBar || ds[i].kind == ControlKind::CheckBox)
                 out += name + ".value=" + std::to_string(static_cast<int>(c.value())) + "\n";
             if (ds[i].kind == ControlKind::Timer)
@@ -57,6 +63,54 @@ void StateDump::writeNow() {
     if (!file.open(QIODevice::WriteOnly)) return;
     file.write(out.data(), static_cast<qint64>(out.size()));
     file.commit();
+}
+
+}  // namespace gt::qt
+
+namespace gt::qt {
+
+TimedApplication::TimedApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    if (const QByteArray path = qgetenv("GT_E2E_TIMES"); !path.isEmpty()) out_ = std::fopen(path.constData(), "a");
+}
+
+TimedApplication::~TimedApplication() {
+    if (out_) std::fclose(out_);
+}
+
+bool TimedApplication::notify(QObject* receiver, QEvent* event) {
+    if (!out_ || depth_ > 0) return QApplication::notify(receiver, event);
+    const auto t0 = std::chrono::steady_clock::now();
+    const int type = static_cast<int>(event->type());
+    ++depth_;
+    const bool r = QApplication::notify(receiver, event);
+    --depth_;
+    const auto t1 = std::chrono::steady_clock::now();
+    const double start = std::chrono::duration<double, std::milli>(t0 - origin_).count();
+    const double took = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    if (took >= 1.0 || type == QEvent::KeyPress || type == QEvent::MouseButtonPress ||
+        type == QEvent::MouseButtonRelease)
+    {
+        std::fprintf(out_, "%.3f %d %.3f\n", start, type, took);
+        std::fflush(out_);
+    }
+    noteTextChanges(start + took);
+    return r;
+}
+
+void TimedApplication::noteTextChanges(double now) {
+    if (!app_) return;
+    for (const Form* f : app_->forms()) {
+        if (!f->loaded()) continue;
+        for (const auto& c : f->controls()) {
+            if (!c->buffered()) continue;
+            std::uint64_t& seen = versions_[c.get()];
+            if (seen == c->textVersion() + 1) continue;
+            seen = c->textVersion() + 1;
+            std::fprintf(out_, "change %.3f %s.%s %zu\n", now, f->name().c_str(), c->design().name.c_str(),
+                         c->buffer().bytes());
+            std::fflush(out_);
+        }
+    }
 }
 
 }  // namespace gt::qt

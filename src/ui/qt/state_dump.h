@@ -28,3 +28,34 @@ private:
 };
 
 }  // namespace gt::qt
+
+#include <QApplication>
+#include <chrono>
+#include <cstdio>
+#include <map>
+
+namespace gt::qt {
+
+// Test builds only: the application object, timing every event it delivers
+// when GT_E2E_TIMES names a file. One line per event that took 1 ms or more,
+// and per key press and mouse click: "<start ms> <QEvent type> <ms taken>";
+// and "change <ms> <form.control> <bytes>" when the text of a multi-line text
+// box changed.
+// The benchmarks read it; the production program does not contain it.
+class TimedApplication final : public QApplication {
+public:
+    TimedApplication(int& argc, char** argv);
+    ~TimedApplication() override;
+    void watch(const App* app) { app_ = app; }
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    void noteTextChanges(double now);
+    std::FILE* out_ = nullptr;
+    const App* app_ = nullptr;
+    int depth_ = 0;
+    std::map<const Control*, std::uint64_t> versions_;  // version + 1 last noted
+    std::chrono::steady_clock::time_point origin_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace gt::qt

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/win32/win32_services.h"
+#include "shell/text_display.h"
 #include "ui/win32/picture.h"
 #include "ui/win32/resource.h"
 
@@ -28,6 +29,26 @@ COLORREF rgb(Color c) { return static_cast<COLORREF>(c & 0x00FFFFFF); }
 int buttonsOf(WPARAM wp) {
     return ((wp & MK_LBUTTON) ? 1 : 0) | ((wp & MK_RBUTTON) ? 2 : 0) | ((wp & MK_MBUTTON) ? 4 : 0);
 }
+// A multi-line box shows the program's text by the core's display rule
+// (CR LF kept, lone CR, LF and NUL as symbols: a NUL would end the text).
+std::wstring shownText(const TextBuffer& text) {
+    std::wstring out;
+    out.reserve(text.units());
+    text.forEachPiece([&out](std::string_view piece) {
+        const std::u16string u = display::toDisplay(piece, u"\r\n");
+        out.append(reinterpret_cast<const wchar_t*>(u.data()), u.size());
+    });
+    return out;
+}
+
+std::string unshownText(HWND h) {
+    const int n = GetWindowTextLengthW(h);
+    std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
+    GetWindowTextW(h, text.data(), n + 1);
+    text.resize(static_cast<std::size_t>(n));
+    return display::fromDisplay(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
+}
+
 int shiftOf(WPARAM wp) {
     return ((wp & MK_SHIFT) ? 1 : 0) | ((wp & MK_CONTROL) ? 2 : 0) |
            ((GetKeyState(VK_MENU) & 0x8000) ? 4 : 0);
@@ -43,6 +64,7 @@ struct Win32Renderer::Win {
     std::vector<HWND> ctl;       // by slot; null for timers and lines
     std::vector<HBRUSH> brush;   // by slot; for a designed back colour
     std::vector<HFONT> font;     // by slot; for a designed font
+    std::vector<std::uint64_t> shown;  // by slot: the text version a multi-line box shows, + 1
     HBRUSH back = nullptr;       // the window's own back colour
     int updating = 0;            // >0 while we set a control ourselves
     HWND lastFocus = nullptr;
@@ -160,6 +182,7 @@ void Win32Renderer::formLoaded(Form& f) {
     w.ctl.assign(d.controls.size(), nullptr);
     w.brush.assign(d.controls.size(), nullptr);
     w.font.assign(d.controls.size(), nullptr);
+    w.shown.assign(d.controls.size(), 0);
     if (d.backColor) w.back = CreateSolidBrush(rgb(*d.backColor));
     wins_[&f] = std::move(owned);
 
@@ -346,6 +369,16 @@ void Win32Renderer::applyControl(Win& w, int slot) {
     case ControlKind::PictureBox:
         InvalidateRect(h, nullptr, TRUE);
         break;
+    case ControlKind::TextBox:
+        if (ctl.buffered()) {
+            std::uint64_t& shown = w.shown[static_cast<std::size_t>(slot)];
+            if (shown != ctl.textVersion() + 1) {
+                SetWindowTextW(h, shownText(ctl.buffer()).c_str());
+                shown = ctl.textVersion() + 1;
+            }
+            break;
+        }
+        [[fallthrough]];
     default: {
         const std::wstring text = widen(ctl.text());
         const int n = GetWindowTextLengthW(h);
@@ -416,6 +449,36 @@ void Win32Renderer::formUnloaded(Form& f) {
 
 void Win32Renderer::controlChanged(Form& f, int slot) {
     if (Win* w = winOf(f); w && slot >= 0 && slot < static_cast<int>(w->ctl.size())) applyControl(*w, slot);
+}
+
+// A part of a multi-line box's text (a file being loaded): replaced in place,
+// the user's selection kept where it was.
+void Win32Renderer::controlTextReplaced(Form& f, int slot, const TextChange& c) {
+    Win* w = winOf(f);
+    if (!w || slot < 0 || slot >= static_cast<int>(w->ctl.size())) return;
+    HWND h = w->ctl[static_cast<std::size_t>(slot)];
+    const Control& ctl = f.at(slot);
+    std::uint64_t& shown = w->shown[static_cast<std::size_t>(slot)];
+    if (!h || shown != ctl.textVersion()) {  // it missed an earlier change: the whole text
+        applyControl(*w, slot);
+        return;
+    }
+    ++w->updating;
+    DWORD selStart = 0, selEnd = 0;
+    SendMessageW(h, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
+    const std::u16string u = display::toDisplay(c.inserted, u"\r\n");
+    const std::wstring text(reinterpret_cast<const wchar_t*>(u.data()), u.size());
+    SendMessageW(h, EM_SETSEL, static_cast<WPARAM>(c.pos), static_cast<LPARAM>(c.pos + c.removed));
+    SendMessageW(h, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    auto moved = [&](DWORD p) -> DWORD {
+        if (p <= c.pos) return p;
+        if (p >= c.pos + c.removed) return static_cast<DWORD>(p - c.removed + text.size());
+        return static_cast<DWORD>(c.pos);
+    };
+    SendMessageW(h, EM_SETSEL, moved(selStart), moved(selEnd));
+    SendMessageW(h, EM_SCROLLCARET, 0, 0);
+    shown = ctl.textVersion() + 1;
+    --w->updating;
 }
 
 void Win32Renderer::focusChanged(Form& f, int slot) {
@@ -547,11 +610,17 @@ LRESULT Win32Renderer::onFormMessage(Win& w, HWND hwnd, UINT msg, WPARAM wp, LPA
             app_.click(f, slot);
         } else if (d.kind == ControlKind::TextBox && code == EN_CHANGE && w.updating == 0) {
             // Only the user's edits: our own SetWindowText runs with `updating`.
-            const int n = GetWindowTextLengthW(c);
-            std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
-            GetWindowTextW(c, text.data(), n + 1);
-            text.resize(static_cast<std::size_t>(n));
-            app_.textEdited(f, slot, narrow(text));
+            if (f.at(slot).buffered()) {
+                std::uint64_t& shown = w.shown[static_cast<std::size_t>(slot)];
+                app_.textEdited(f, slot, unshownText(c));
+                if (f.loaded()) shown = f.at(slot).textVersion() + 1;
+            } else {
+                const int n = GetWindowTextLengthW(c);
+                std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
+                GetWindowTextW(c, text.data(), n + 1);
+                text.resize(static_cast<std::size_t>(n));
+                app_.textEdited(f, slot, narrow(text));
+            }
         }
         return 0;
     }

@@ -64,6 +64,7 @@ public:
     void formHidden(Form&) override;
     void formUnloaded(Form&) override;
     void controlChanged(Form&, int slot) override;
+    void controlTextReplaced(Form&, int slot, const TextChange& c) override;
     void focusChanged(Form&, int slot) override;
     void programEnded() override;
 

@@ -170,6 +170,18 @@ scenario_tray() {
     sleep 0.3
     if [ "$(od -An -tx1 "$WORK/quests.dat" | tr -d ' \n')" = "4d75f16f7a0d0a5065f1610d0a0d0a" ]; then ok
     else fail "quests.dat after open and save: $(od -An -tx1 "$WORK/quests.dat")"; fi
+    # Every byte survives an edit elsewhere: a non-breaking space, a lone LF
+    # inside a line, a NUL. One character typed at the end of the text.
+    printf 'Pe\xf1a\xa0uno\ndos\x00tres\r\nfin' >"$WORK/quests.dat"
+    click "$q" 220 56   # Abrir Personajes
+    wait_for 30 "grep -q '^frmQuests.txtContenido.bytes=26\$' '$STATE'" || fail "the file with NUL and LF did not open"
+    xdotool key --clearmodifiers ctrl+End; xdotool type --delay 20 "x"
+    wait_for 30 "grep -q '^frmQuests.txtContenido.bytes=27\$' '$STATE'" || fail "the typed character did not arrive"
+    shot quests-symbols
+    click "$q" 220 88   # Guardar
+    want="50 65 f1 61 a0 75 6e 6f 0a 64 6f 73 00 74 72 65 73 0d 0a 66 69 6e 0d 0a 78 0d 0a"
+    wait_for 30 "[ \"\$(od -An -tx1 -v '$WORK/quests.dat' | tr -s ' \n' ' ' | sed 's/^ //; s/ \$//')\" = '$want' ]" && ok ||
+      fail "quests.dat after an edit: $(od -An -tx1 -v "$WORK/quests.dat")"
     close_window "$q"
     expect_form frmQuests "loaded=0 visible=0"
   else

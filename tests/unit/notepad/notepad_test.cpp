@@ -4,9 +4,11 @@
 
 #include "harness.h"
 #include "notepad/frmQuests.h"
+#include "shell/cp1252.h"
 #include "shell/frmMain.h"
 
 using namespace gt;
+using namespace std::string_literals;
 
 namespace {
 
@@ -164,6 +166,142 @@ TEST_F(Notepad, UsesTheUserDataFolderWhenTheProgramFolderIsNotWritable) {
     guardar();
     EXPECT_EQ(files()["/home/gm/.local/share/gm-tolvane/quests.dat"], "nuevo\r\n");
     EXPECT_EQ(files()[file], "del programa\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Edits as the text box reports them: the part that changed.
+struct NotepadEdits : Notepad {
+    bool change(std::size_t pos, std::size_t removed, const std::string& inserted) {
+        TextChange c;
+        c.pos = pos;
+        c.removed = removed;
+        c.inserted = inserted;
+        return h.app.textChanged(w(), slot("txtContenido"), c);
+    }
+    void finishLoading() {
+        for (int i = 0; i < 1000 && w().loading(); ++i) h.runForMs(1);
+    }
+};
+
+TEST_F(NotepadEdits, EveryByteOfTheFileSurvivesAnEditElsewhere) {
+    // A non-breaking space, a lone LF inside a line, a NUL and the rest of
+    // the code page's upper half.
+    std::string file = "Pe\xF1" "a\xA0" "uno\ndos\0tres\r\n"s;
+    for (int c = 0x80; c <= 0xFF; ++c) file.push_back(static_cast<char>(c));
+    file += "\r\n";
+    files()[this->file] = file;
+    abrir();
+    const std::size_t units = w().ctrl("txtContenido").buffer().units();
+    ASSERT_TRUE(change(units - 1, 0, "x"));  // typed before the last line break
+    guardar();
+    std::string want = file;
+    want.insert(want.size() - 2, "x");
+    EXPECT_EQ(files()[this->file], want + "\r\n");
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(NotepadEdits, ChangesApplyToTheTextAndRaiseNothingElse) {
+    type("uno\r\ndos");
+    const struct {
+        std::size_t pos, removed;
+        const char* inserted;
+        const char* text;
+    } cases[] = {
+        {4, 0, "X", "uno\r\nXdos"},
+        {3, 1, "", "unoXdos"},
+        {0, 0, "\r\n", "\r\nunoXdos"},
+        {1, 7, "fin", "\r\nfin"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(change(c.pos, c.removed, c.inserted));
+        EXPECT_EQ(text(), c.text);
+    }
+    // A change that does not fit is refused and the text stays.
+    EXPECT_FALSE(change(9, 0, "x"));
+    EXPECT_EQ(text(), "\r\nfin");
+}
+
+// A large file is read one part per turn of the event loop, so timers keep
+// running while it loads; the text is whole at the end.
+TEST_F(NotepadEdits, ALargeFileLoadsInPartsBetweenOtherEvents) {
+    std::string file;
+    while (file.size() < 3 * frmQuests::kLoadPart + 1000) file += "Participante \xE9 nivel 7\r\n";
+    files()[this->file] = file;
+    abrir();
+    EXPECT_TRUE(w().loading());
+    EXPECT_LT(w().ctrl("txtContenido").buffer().bytes(), file.size());
+    EXPECT_EQ(w().focusSlot(), slot("txtContenido"));
+    finishLoading();
+    EXPECT_FALSE(w().loading());
+    EXPECT_EQ(text(), cp1252::toUtf8(file));
+}
+
+TEST_F(NotepadEdits, GuardarDuringALoadSavesTheWholeFileLimpiarAndClosingStopIt) {
+    std::string file;
+    while (file.size() < 3 * frmQuests::kLoadPart) file += "Aldana\r\n";
+    files()[this->file] = file;
+    abrir();
+    ASSERT_TRUE(w().loading());
+    guardar();
+    EXPECT_EQ(files()[this->file], file + "\r\n");
+    EXPECT_FALSE(w().loading());
+
+    abrir();
+    limpiar();
+    EXPECT_FALSE(w().loading());
+    h.runForMs(50);
+    EXPECT_EQ(text(), "");
+
+    abrir();
+    h.app.closeRequested(w());
+    h.click<frmMain>("cmdQuests");
+    h.runForMs(50);
+    EXPECT_EQ(text(), "");
+}
+
+// Where quests.dat is read and written, decided once at the start.
+TEST_F(NotepadEdits, TheListIsFoundWhereverTheProgramCouldKeepIt) {
+    const std::string user = "/home/gm/.local/share/gm-tolvane";
+    const std::string userFile = user + "/quests.dat";
+    const struct {
+        bool writable;        // the program's folder
+        bool besideProgram;   // a quests.dat there
+        bool inUserFolder;    // one in the user's folder
+        const char* opens;    // what "Abrir Personajes" shows
+        const char* savesTo;
+        bool tells;           // the save says where it went
+    } cases[] = {
+        {true, true, true, "programa", "/juego/quests.dat", false},
+        {false, true, false, "programa", "/home/gm/.local/share/gm-tolvane/quests.dat", true},
+        {false, true, true, "usuario", "/home/gm/.local/share/gm-tolvane/quests.dat", true},
+        {false, false, true, "usuario", "/home/gm/.local/share/gm-tolvane/quests.dat", false},
+    };
+    for (const auto& c : cases) {
+        test::Harness run;
+        run.fakes.appFolder.folder = "/juego";
+        run.fakes.appFolder.dataFolder = c.writable ? "" : user;
+        auto& fs = run.fakes.files.files;
+        if (c.besideProgram) fs["/juego/quests.dat"] = "programa\r\n";
+        if (c.inUserFolder) fs[userFile] = "usuario\r\n";
+        run.startToMainMenu();
+        run.click<frmMain>("cmdQuests");
+        frmQuests& q = run.form<frmQuests>();
+        run.app.click(q, frmQuests::Design().slotOf("cmdAbrir"));
+        EXPECT_EQ(q.ctrl("txtContenido").text(), std::string(c.opens) + "\r\n") << c.opens;
+        const std::string beside = c.besideProgram ? fs["/juego/quests.dat"] : "";
+        for (int i = 0; i < 2; ++i) run.app.click(q, frmQuests::Design().slotOf("cmdGuardar", 0));
+        EXPECT_EQ(fs[c.savesTo], std::string(c.opens) + "\r\n\r\n");
+        if (c.besideProgram && !c.writable) EXPECT_EQ(fs["/juego/quests.dat"], beside);
+        const auto& shown = run.fakes.messageBox.shown;
+        ASSERT_EQ(shown.size(), c.tells ? 1u : 0u) << c.opens << c.writable;
+        if (c.tells) {
+            EXPECT_NE(shown[0].prompt.find(userFile), std::string::npos) << shown[0].prompt;
+            EXPECT_NE(shown[0].prompt.find("/juego/quests.dat"), std::string::npos) << shown[0].prompt;
+        }
+    }
 }
 
 }  // namespace

@@ -190,11 +190,19 @@ TEST_F(Faults, UnwritableProgramFolderUsesTheUserDataFolder) {
     ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
 
     test::RealNotepad n(ro);
+    // Before anything is saved, the list beside the program is what opens.
+    n.abrir();
+    EXPECT_EQ(n.text(), "del programa\r\n");
     n.type("Marnoc");
     n.guardar();
-    EXPECT_TRUE(n.messages().empty()) << n.lastMessage();
     EXPECT_EQ(readFile(xdg + "/gm-tolvane/quests.dat"), "Marnoc\r\n");
     EXPECT_EQ(readFile(ro + "/quests.dat"), "del programa\r\n");
+    // The first such save says where it went, naming both files; once.
+    ASSERT_EQ(n.messages().size(), 1u);
+    EXPECT_NE(n.lastMessage().find(xdg + "/gm-tolvane/quests.dat"), std::string::npos) << n.lastMessage();
+    EXPECT_NE(n.lastMessage().find(ro + "/quests.dat"), std::string::npos) << n.lastMessage();
+    n.guardar();
+    EXPECT_EQ(n.messages().size(), 1u);
     n.type("");
     n.abrir();
     EXPECT_EQ(n.text(), "Marnoc\r\n");

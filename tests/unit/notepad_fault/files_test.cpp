@@ -144,3 +144,76 @@ TEST_F(Files, AMissingFolderIsCreatedOnSave) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Links : ::testing::Test {
+    std::string dir;
+    void SetUp() override {
+        dir = test::scratchFolder("gt-links");
+        ASSERT_FALSE(dir.empty());
+        ASSERT_EQ(::mkdir((dir + "/juego").c_str(), 0755), 0);
+        ASSERT_EQ(::mkdir((dir + "/listas").c_str(), 0755), 0);
+    }
+    void TearDown() override { test::removeAll(dir); }
+    bool isLink(const std::string& p) {
+        struct stat st {};
+        return ::lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    }
+};
+
+// A quests.dat that is a symbolic link (relative, absolute, a link to a
+// link) stays a link; the file at its end gets the new text, replaced whole
+// through a temporary beside it.
+TEST_F(Links, GuardarWritesThroughALinkAndKeepsIt) {
+    const struct {
+        const char* link;  // what quests.dat points at
+        const char* also;  // a second link on the way, if any
+    } cases[] = {
+        {"../listas/torneo.txt", nullptr},
+        {"@/listas/torneo.txt", nullptr},
+        {"../listas/paso", "torneo.txt"},
+    };
+    for (const auto& c : cases) {
+        const std::string target = dir + "/listas/torneo.txt";
+        writeFile(target, "viejo\r\n");
+        std::string to = c.link;
+        if (to[0] == '@') to = dir + to.substr(1);
+        ::unlink((dir + "/juego/quests.dat").c_str());
+        ::unlink((dir + "/listas/paso").c_str());
+        ASSERT_EQ(::symlink(to.c_str(), (dir + "/juego/quests.dat").c_str()), 0);
+        if (c.also) ASSERT_EQ(::symlink(c.also, (dir + "/listas/paso").c_str()), 0);
+
+        test::RealNotepad n(dir + "/juego");
+        n.abrir();
+        EXPECT_EQ(n.text(), "viejo\r\n");
+        n.type("nuevo");
+        n.guardar();
+        EXPECT_TRUE(n.messages().empty()) << n.lastMessage();
+        EXPECT_TRUE(isLink(dir + "/juego/quests.dat")) << c.link;
+        EXPECT_EQ(readFile(target), "nuevo\r\n") << c.link;
+        EXPECT_EQ(listFolder(dir + "/juego"), std::set<std::string>{"quests.dat"});
+        std::set<std::string> want{"torneo.txt"};
+        if (c.also) want.insert("paso");
+        EXPECT_EQ(listFolder(dir + "/listas"), want);
+    }
+}
+
+// A link to nothing: no file is made anywhere and the link stays; the
+// message names where it points.
+TEST_F(Links, ALinkToNothingIsRefusedAndNamed) {
+    const std::string missing = dir + "/listas/borrado.txt";
+    ASSERT_EQ(::symlink(missing.c_str(), (dir + "/juego/quests.dat").c_str()), 0);
+    test::RealNotepad n(dir + "/juego");
+    n.type("nuevo");
+    n.guardar();
+    ASSERT_EQ(n.messages().size(), 1u);
+    EXPECT_NE(n.lastMessage().find("es un enlace a \"" + missing + "\", que no existe"), std::string::npos)
+        << n.lastMessage();
+    EXPECT_TRUE(isLink(dir + "/juego/quests.dat"));
+    EXPECT_TRUE(listFolder(dir + "/listas").empty());
+    EXPECT_EQ(listFolder(dir + "/juego"), std::set<std::string>{"quests.dat"});
+    EXPECT_EQ(n.text(), "nuevo");
+}
+
+}  // namespace

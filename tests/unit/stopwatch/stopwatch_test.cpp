@@ -138,3 +138,35 @@ TEST_F(Stopwatch, SiempreVisibleFollowsTheCheckBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// When the program is held up (a long load, a busy machine), the late tick
+// counts every second that passed, each with its own carry, in order: the
+// window shows what as many ticks on time would have shown.
+TEST_F(Stopwatch, ALateTickCountsEverySecondThatPassed) {
+    const struct {
+        long long before;  // seconds counted on time first
+        long long stall;   // then held up this long
+        const char* shows;
+    } cases[] = {
+        {3, 7, "10:0:0:0"},
+        {55, 7, "2:1:0:0"},         // one minute carry inside the stall
+        {50, 130, "0:3:0:0"},       // three carries, one per minute
+        {3590, 20, "10:0:1:0"},     // minutes "60" for one second, then the hour carry
+        {0, 216002, "2:0:0:1"},     // days
+    };
+    for (const auto& c : cases) {
+        h.click<frmContador>("Command3");
+        h.click<frmContador>("Command1");
+        ticks(c.before);
+        // Nothing runs for the length of the stall; then the loop turns.
+        h.clock.advance(std::chrono::seconds(c.stall));
+        h.app.runDueTimers();
+        EXPECT_EQ(shown(), c.shows) << c.before << " + " << c.stall;
+        h.click<frmContador>("Command2");
+        h.fakes.messageBox.shown.clear();
+    }
+}
+
+}  // namespace

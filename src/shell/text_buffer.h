@@ -1,0 +1,79 @@
+// The text of a multi-line text box, kept in pieces of a few dozen kilobytes
+// so that an edit anywhere costs time in proportion to the edit, not to the
+// whole text, however large it is.
+//
+// Positions are counted as the text box widgets count them: UTF-16 code
+// units of the text as shown. A line break (CR LF in the program's text) is
+// `lineBreakUnits` units: 1 where the widget keeps one separator per line
+// break (Qt), 2 where it keeps CR LF itself (the Windows edit control). A
+// lone CR, a lone LF and a NUL are shown as one visible symbol each, one
+// unit (see text_display.h).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gt {
+
+// One edit of a text box: `removed` units at `pos` replaced by `inserted`
+// (the program's text: UTF-8, CR LF between lines).
+struct TextChange {
+    std::size_t pos = 0;
+    std::size_t removed = 0;
+    std::string inserted;
+};
+
+class TextBuffer {
+public:
+    explicit TextBuffer(int lineBreakUnits = 1) : lineBreak_(lineBreakUnits) {}
+
+    void assign(std::string_view utf8);
+    void append(std::string_view utf8);
+    void clear() { pieces_.clear(); bytes_ = units_ = 0; }
+
+    // Applies a change. False (and nothing changed) when the range does not
+    // lie inside the text or does not start and end between characters.
+    bool replace(std::size_t pos, std::size_t removed, std::string_view inserted);
+
+    std::size_t bytes() const { return bytes_; }
+    std::size_t units() const { return units_; }
+    bool empty() const { return bytes_ == 0; }
+
+    // The whole text in one string (linear in its size).
+    std::string str() const;
+    bool equals(std::string_view utf8) const;
+
+    // The text piece by piece, in order; every piece ends between two
+    // characters and never between the CR and the LF of a line break.
+    template <class F>
+    void forEachPiece(F&& f) const {
+        for (const Piece& p : pieces_) f(std::string_view(p.text));
+    }
+    std::size_t pieceCount() const { return pieces_.size(); }
+
+    // Units of a text of its own (a text counted as a whole).
+    static std::size_t unitsOf(std::string_view utf8, int lineBreakUnits);
+
+    static constexpr std::size_t kPiece = 64 * 1024;  // a piece's usual size in bytes
+
+private:
+    struct Piece {
+        std::string text;
+        std::size_t units = 0;
+    };
+    // Byte offset in piece `index` of the unit position `pos` (relative to
+    // that piece); npos when `pos` falls inside a character.
+    std::size_t byteAt(const Piece& p, std::size_t pos) const;
+    void splitLarge(std::size_t index);
+    void mend(std::size_t index);  // keeps CR LF pairs inside one piece, drops empty pieces
+    std::size_t count(std::string_view s) const { return unitsOf(s, lineBreak_); }
+
+    int lineBreak_;
+    std::vector<Piece> pieces_;
+    std::size_t bytes_ = 0;
+    std::size_t units_ = 0;
+};
+
+}  // namespace gt
