@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
     services.messageBox = &messageBox;
     services.screen = &screen;
     services.files = &files;
+    services.input = &keys;
 
     gt::SteadyClock clock;
     gt::App app(clock, services);
@@ -91,11 +92,18 @@ int main(int argc, char** argv) {
     renderer.setAfterEvent([&] { pump.rearm(); });
 #endif
 
-    // Raw key events are read as they come, so none pile up while no key
-    // is polled.
+    // Raw key and motion events are read as they come, so none pile up
+    // while no key is polled; the timers that wait for them run at once.
     QSocketNotifier keyEvents(keys.fd(), QSocketNotifier::Read);
-    QObject::connect(&keyEvents, &QSocketNotifier::activated, [&] { keys.processEvents(); });
+    QObject::connect(&keyEvents, &QSocketNotifier::activated, [&] {
+        const gt::InputKind input = keys.processEvents();
+        if (input == gt::InputKind::Nothing || app.ended()) return;
+        app.inputArrived(input);
+        pump.runNow();
+    });
     keys.setWatchedByEventLoop(true);
+    if (keys.reported() == gt::InputKind::Nothing)
+        std::fprintf(stderr, "gm-tolvane: no XInput2; the keys are polled every millisecond.\n");
 
     renderer.dispatch([&] { app.start(); });
     int rc = 0;

@@ -19,6 +19,7 @@
 #include "shell/app.h"
 #include "shell/clock.h"
 #include "ui/win32/message_loop.h"
+#include "ui/win32/raw_input.h"
 #include "ui/win32/renderer.h"
 
 namespace {
@@ -56,6 +57,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     gt::win32::NotifyIconWin32 notifyIcon;
     gt::win32::ScreenWin32 screen;
     gt::win32::MessageBoxWin32 messageBox;
+    gt::win32::RawInput rawInput(instance);
 
     gt::Services services;
     services.keys = &keys;
@@ -65,6 +67,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     services.notifyIcon = &notifyIcon;
     services.screen = &screen;
     services.messageBox = &messageBox;
+    services.input = &rawInput;
 #ifdef GT_WIN32_CORE_SERVICES
     gt::win32::Win32AppFolder appFolder;
     gt::win32::Win32FileStore files;
@@ -89,6 +92,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (const char* path = std::getenv("GMTOLVANE_TRACE")) renderer.trace = std::fopen(path, "a");
 #endif
     app.setObserver(&renderer);
+    // A key or pointer event runs the timers that wait for it at once, in
+    // a modal loop too.
+    rawInput.arrived = [&](gt::InputKind kinds) {
+        app.inputArrived(kinds);
+        renderer.runTimers();
+    };
+#ifdef GT_E2E_HOOKS
+    if (renderer.trace)
+        std::fprintf(renderer.trace, "input %s\n",
+                     rawInput.reported() == gt::InputKind::Nothing ? "polled every millisecond" : "raw input");
+#endif
 
     app.start();
     gt::win32::runMessageLoop(app, renderer);

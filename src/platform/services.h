@@ -14,6 +14,7 @@ class AppFolder;
 class MessageBox;
 class Screen;
 class FileStore;
+class InputEvents;
 
 struct Services {
     KeyState* keys = nullptr;
@@ -26,6 +27,8 @@ struct Services {
     MessageBox* messageBox = nullptr;
     Screen* screen = nullptr;
     FileStore* files = nullptr;
+    // May stay null: then no input is reported and every timer runs on the clock.
+    InputEvents* input = nullptr;
 };
 
 }  // namespace gt

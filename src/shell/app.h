@@ -93,6 +93,10 @@ public:
     void closeRequested(Form& f);
     void focusMoved(Form& f, int slot);
 
+    // Input reported by the platform (InputEvents): pokes the timers of
+    // loaded windows that wait for that kind.
+    void inputArrived(InputKind kinds);
+
     // Timers, for the front end's loop.
     std::optional<TimePoint> nextDue() const { return scheduler_.nextDue(); }
     int runDueTimers();
@@ -116,6 +120,8 @@ private:
     void timerTick(Form& f, int slot);
     void fire(Form& f, int slot, Event ev, const EventArgs& args);
     void notifyChanged(Form& f, int slot);
+    void pokeWaiting(Form& f, InputKind kinds);
+    void updateWatch();
 
     const Clock& clock_;
     Services services_;
@@ -126,6 +132,7 @@ private:
     int depth_ = 0;
     bool started_ = false;
     bool ended_ = false;
+    InputKind watched_ = InputKind::Nothing;
     std::uint64_t nextHandle_ = 0x10010;
 };
 
