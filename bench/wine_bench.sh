@@ -122,19 +122,25 @@ for exe in "${exes[@]}"; do
   sleep 1
   sink_rounds "$app/sink.log" "$name F3" 114 '\r/Resucitar\r\r/Curar\r'
   echo "# typing load average after: $(load_avg)"
-  kill "$sinkpid" "$pid" 2>/dev/null; wait "$sinkpid" "$pid" 2>/dev/null
-  probe close "$main" >/dev/null 2>&1
-  /usr/lib/wine/wineserver -k 2>/dev/null; /usr/lib/wine/wineserver -w 2>/dev/null
+  kill "$sinkpid" "$pid" 2>/dev/null || true
+  wait "$sinkpid" "$pid" 2>/dev/null || true
+  /usr/lib/wine/wineserver -k 2>/dev/null || true
+  /usr/lib/wine/wineserver -w 2>/dev/null || true
   # start-up: exec to the main menu visible
   times=()
   for i in 1 2 3 4 5; do
     t0=$(mono_ns)
     (cd "$app" && exec "$WINE" GmTolvane.exe >/dev/null 2>&1) &
     p=$!
-    until xdotool search --onlyvisible --name 'Gm Tolvane <' >/dev/null 2>&1; do sleep 0.005; done
+    for ((k = 0; k < 6000; k++)); do   # at most a minute
+      xdotool search --onlyvisible --name 'Gm Tolvane <' >/dev/null 2>&1 && break
+      sleep 0.005
+    done
     times+=("$(( ($(mono_ns) - t0) / 1000000 ))")
-    kill "$p" 2>/dev/null; wait "$p" 2>/dev/null
-    /usr/lib/wine/wineserver -k 2>/dev/null; /usr/lib/wine/wineserver -w 2>/dev/null
+    kill "$p" 2>/dev/null || true
+    wait "$p" 2>/dev/null || true
+    /usr/lib/wine/wineserver -k 2>/dev/null || true
+    /usr/lib/wine/wineserver -w 2>/dev/null || true
   done
   echo "# start-up $name, exec to main menu visible, ms: $(printf '%s\n' "${times[@]}" | sort -n | paste -sd' ') (median $(printf '%s\n' "${times[@]}" | sort -n | sed -n 3p)); load average $(load_avg)"
 done
