@@ -22,11 +22,40 @@ bench_start_program() {
   mkdir -p "$X_WORK/home"
   x_run env HOME="$X_WORK/home" "$@" "$BUILD/bin/gm-tolvane"
   PROGRAM_PID=$X_LAST
-  x_window "Gm Tolvane <" 20 >/dev/null
+  x_window "Gm Tolvane <" 60 >/dev/null
 }
 
 bench_open_macro() {
   x_main_click cmdMacro
   x_window "Macro Usuarios / GM" >/dev/null
   sleep 0.3
+}
+
+# proc_counts <pid>: CPU ticks (user + system, all threads) and voluntary
+# context switches summed over the process's threads: each is one time a
+# thread went to sleep and was woken again, i.e. one wake-up.
+proc_counts() {
+  local pid=$1 ticks v=0 n
+  ticks=$(x_cpu_ticks "$pid")
+  for n in $(awk '/^voluntary_ctxt_switches:/ {print $2}' /proc/"$pid"/task/*/status 2>/dev/null); do
+    v=$((v + n))
+  done
+  echo "$ticks $v"
+}
+
+# The load average now (1, 5 and 15 minutes).
+load_avg() { cut -d' ' -f1-3 /proc/loadavg; }
+
+# window_of_pid <pid> <name-pattern> [seconds]: the visible window of that
+# process whose title matches.
+window_of_pid() {
+  local pid=$1 pattern=$2 limit=${3:-60} id
+  local end=$(( $(date +%s%N) + limit * 1000000000 ))
+  while [ "$(date +%s%N)" -lt "$end" ]; do
+    id=$(xdotool search --onlyvisible --pid "$pid" --name "$pattern" 2>/dev/null | head -n1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.05
+  done
+  echo "bench: no window '$pattern' of process $pid" >&2
+  return 1
 }

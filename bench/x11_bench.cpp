@@ -6,6 +6,11 @@
 //       times, holding it until <text> has arrived, then releasing it and
 //       waiting <gap-ms> (default 4) plus up to 1 ms more, so the presses
 //       fall at every phase of a 1 ms poll.
+//   x11_bench tap <key> <text> <count> [gap-ms]
+//       the same, but releases <key> at once after pressing it and times
+//       from the release: for a peer that acts on the key's release
+//       (xbindkeys with a "release" binding, whose grab also keeps the key
+//       itself from the window).
 //   x11_bench peer <text> <count> <program> [args...]
 //       runs <program> <count> times (e.g. xdotool type ...) and waits each
 //       time for <text> to arrive.
@@ -178,6 +183,7 @@ int report(const std::vector<Sink::Round>& rounds, const std::string& want, long
 int main(int argc, char** argv) {
     if (argc < 5) {
         std::fprintf(stderr, "usage: x11_bench hotkey <key> <text> <count> [gap-ms]\n"
+                             "       x11_bench tap <key> <text> <count> [gap-ms]\n"
                              "       x11_bench peer <text> <count> <program> [args...]\n");
         return 2;
     }
@@ -188,7 +194,8 @@ int main(int argc, char** argv) {
     }
     std::vector<Sink::Round> rounds;
     const long long start = nowUs();
-    if (std::strcmp(argv[1], "hotkey") == 0) {
+    const bool tap = std::strcmp(argv[1], "tap") == 0;
+    if (std::strcmp(argv[1], "hotkey") == 0 || tap) {
         const KeySym ks = XStringToKeysym(argv[2]);
         const KeyCode kc = XKeysymToKeycode(sink.dpy, ks);
         const std::string want = unescape(argv[3]);
@@ -203,6 +210,18 @@ int main(int argc, char** argv) {
         std::mt19937 rng(12345);
         for (int i = 0; i < count; ++i) {
             Sink::Round r;
+            if (tap) {
+                XTestFakeKeyEvent(sink.dpy, kc, True, CurrentTime);
+                XSync(sink.dpy, False);
+                const long long t0 = nowUs();
+                XTestFakeKeyEvent(sink.dpy, kc, False, CurrentTime);
+                XFlush(sink.dpy);
+                sink.collect(r, want.size(), t0, 2000000);
+                rounds.push_back(r);
+                sink.drain(gapMs);
+                usleep(static_cast<useconds_t>(rng() % 1000));
+                continue;
+            }
             const long long t0 = nowUs();
             XTestFakeKeyEvent(sink.dpy, kc, True, CurrentTime);
             XFlush(sink.dpy);

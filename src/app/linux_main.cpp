@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
     services.screen = &screen;
     services.files = &files;
     if (!inputProblem.empty()) services.macroInputProblem = inputProblem.c_str();
+    services.input = &keys;
 
     gt::SteadyClock clock;
     gt::App app(clock, services);
@@ -125,11 +126,18 @@ int main(int argc, char** argv) {
     renderer.setAfterEvent([&] { pump.rearm(); });
 #endif
 
-    // Raw key events are read as they come, so none pile up while no key
-    // is polled.
+    // Raw key and motion events are read as they come, so none pile up
+    // while no key is polled; the timers that wait for them run at once.
     QSocketNotifier keyEvents(keys.fd(), QSocketNotifier::Read);
-    QObject::connect(&keyEvents, &QSocketNotifier::activated, [&] { keys.processEvents(); });
+    QObject::connect(&keyEvents, &QSocketNotifier::activated, [&] {
+        const gt::InputKind input = keys.processEvents();
+        if (input == gt::InputKind::Nothing || app.ended()) return;
+        app.inputArrived(input);
+        pump.runNow();
+    });
     keys.setWatchedByEventLoop(true);
+    if (keys.reported() == gt::InputKind::Nothing)
+        std::fprintf(stderr, "gm-tolvane: no XInput2; the keys are polled every millisecond.\n");
 
     // Later starts ask for the main window through the X server.
     QSocketNotifier instanceEvents(instance.fd(), QSocketNotifier::Read);

@@ -21,6 +21,7 @@
 #include "shell/clock.h"
 #include "shell/frmMain.h"
 #include "ui/win32/message_loop.h"
+#include "ui/win32/raw_input.h"
 #include "ui/win32/renderer.h"
 
 namespace {
@@ -96,6 +97,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     gt::win32::NotifyIconWin32 notifyIcon;
     gt::win32::ScreenWin32 screen;
     gt::win32::MessageBoxWin32 messageBox;
+    gt::win32::RawInput rawInput(instance);
 
     gt::Services services;
     services.keys = &keys;
@@ -105,6 +107,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     services.notifyIcon = &notifyIcon;
     services.screen = &screen;
     services.messageBox = &messageBox;
+    services.input = &rawInput;
 #ifdef GT_WIN32_CORE_SERVICES
     gt::win32::Win32AppFolder appFolder;
     gt::win32::Win32FileStore files;
@@ -131,6 +134,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 #endif
     app.setObserver(&renderer);
     app.setLineBreakUnits(2);  // the edit control keeps CR LF: two positions
+    // A key or pointer event runs the timers that wait for it at once, in
+    // a modal loop too.
+    rawInput.arrived = [&](gt::InputKind kinds) {
+        app.inputArrived(kinds);
+        renderer.runTimers();
+    };
+#ifdef GT_E2E_HOOKS
+    if (renderer.trace)
+        std::fprintf(renderer.trace, "input %s\n",
+                     rawInput.reported() == gt::InputKind::Nothing ? "polled every millisecond" : "raw input");
+#endif
 
     app.start();
     gt::win32::runMessageLoop(app, renderer);

@@ -36,10 +36,11 @@ ControlDesign line(const char* name, int x1, int y1, int x2, int y2) {
     return control(ControlKind::Line, name, "", x1, y1, x2, y2, -1);
 }
 
-ControlDesign timer(const char* name, int intervalMs) {
+ControlDesign timer(const char* name, int intervalMs, InputKind wakeOn) {
     ControlDesign c = control(ControlKind::Timer, name, "", 0, 0, 0, 0, -1);
     c.interval = intervalMs;
     c.enabled = true;
+    c.wakeOn = wakeOn;
     return c;
 }
 
@@ -87,9 +88,12 @@ const FormDesign& frmMacro::Design() {
         ControlDesign my = box("MouseY", "", 2040, 360, 975, 2);
         my.container = "Frame1";
         c.push_back(my);
-        c.push_back(timer("Timer1", 1));
-        c.push_back(timer("Timer2", 1000));
-        c.push_back(timer("Timer3", 5));
+        // Between two key events every key reads as held or as up, so the
+        // poll can fire nothing: it waits for key input where the platform
+        // reports it. The cursor display likewise waits for the pointer.
+        c.push_back(timer("Timer1", 1, InputKind::Keys));
+        c.push_back(timer("Timer2", 1000, InputKind::Nothing));
+        c.push_back(timer("Timer3", 5, InputKind::Pointer));
         return f;
     }();
     return d;
@@ -136,7 +140,13 @@ void frmMacro::Command3_Click() {
     if (statusText() == macro::kProfileGameMaster) app().show<frmMacroGM>();
 }
 
-void frmMacro::Timer1_Timer() { dispatcher_.PollTick(); }
+void frmMacro::Timer1_Timer() {
+    dispatcher_.PollTick();
+    // The switches change only here. With both off a repeat tick types
+    // nothing, so it is not woken for; it stays on its grid all the same.
+    static const int repeat = Design().slotOf("Timer2");
+    if (loaded()) at(repeat).setHeld(!AutoOcultar && !AutoPegar);
+}
 
 void frmMacro::Timer2_Timer() { dispatcher_.RepeatTick(); }
 

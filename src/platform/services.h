@@ -14,6 +14,7 @@ class AppFolder;
 class MessageBox;
 class Screen;
 class FileStore;
+class InputEvents;
 
 struct Services {
     KeyState* keys = nullptr;
@@ -29,6 +30,8 @@ struct Services {
     // What the platform cannot do for the hotkey macro, in a few Spanish
     // words that its window shows; null when nothing is missing.
     const char* macroInputProblem = nullptr;
+    // May stay null: then no input is reported and every timer runs on the clock.
+    InputEvents* input = nullptr;
 };
 
 }  // namespace gt

@@ -1,5 +1,6 @@
 #include "shell/app.h"
 
+#include "platform/input_events.h"
 #include "shell/frmCargar.h"
 
 namespace gt {
@@ -30,14 +31,22 @@ void App::load(Form& f) {
     const FormDesign& d = f.design();
     f.controls_.clear();
     f.controls_.reserve(d.controls.size());
+    const InputKind reported = services_.input ? services_.input->reported() : InputKind::Nothing;
     for (std::size_t i = 0; i < d.controls.size(); ++i)
         f.controls_.push_back(std::make_unique<Control>(f, static_cast<int>(i)));
     for (std::size_t i = 0; i < d.controls.size(); ++i) {
         const ControlDesign& c = d.controls[i];
         if (c.kind != ControlKind::Timer) continue;
         const int slot = static_cast<int>(i);
-        f.controls_[i]->timer_ =
+        const auto id =
             scheduler_.add(c.interval, c.enabled, [this, &f, slot] { timerTick(f, slot); });
+        f.controls_[i]->timer_ = id;
+        if (overlaps(c.wakeOn, reported)) {
+            // Waits for its input, but looks once at the start: a key may
+            // be down already.
+            scheduler_.setHeld(id, true);
+            scheduler_.poke(id);
+        }
     }
     f.loaded_ = true;
     f.visible_ = false;
@@ -55,8 +64,24 @@ void App::load(Form& f) {
     }
     f.focus_ = best;
 
+    updateWatch();
     if (observer_) observer_->formLoaded(f);
     fire(f, -1, Event::Load, {});
+}
+
+// Tells the platform which input the loaded windows' timers wait for.
+void App::updateWatch() {
+    if (!services_.input) return;
+    InputKind kinds = InputKind::Nothing;
+    for (const Form* f : order_) {
+        if (!f->loaded_) continue;
+        const FormDesign& d = f->design();
+        for (std::size_t i = 0; i < f->controls_.size(); ++i)
+            if (f->controls_[i]->timer_ != 0) kinds = kinds | d.controls[i].wakeOn;
+    }
+    if (kinds == watched_) return;
+    watched_ = kinds;
+    services_.input->watch(kinds);
 }
 
 void App::show(Form& f) {
@@ -89,6 +114,7 @@ void App::unload(Form& f) {
     f.loaded_ = false;
     f.visible_ = false;
     f.focus_ = -1;
+    updateWatch();
 }
 
 void App::setFocus(Form& f, int slot) {
@@ -114,9 +140,25 @@ void App::notifyReplaced(Form& f, int slot, const TextChange& c) {
     if (observer_) observer_->controlTextReplaced(f, slot, c);
 }
 
+// A click or an edit in a window may change what its waiting timers read
+// (the macro's profile text, a box that the next tick overwrites).
+void App::pokeWaiting(Form& f, InputKind kinds) {
+    if (!f.loaded_) return;
+    const FormDesign& d = f.design();
+    for (std::size_t i = 0; i < f.controls_.size(); ++i) {
+        const Control& c = *f.controls_[i];
+        if (c.timer_ != 0 && overlaps(d.controls[i].wakeOn, kinds)) scheduler_.poke(c.timer_);
+    }
+}
+
+void App::inputArrived(InputKind kinds) {
+    for (Form* f : order_) pokeWaiting(*f, kinds);
+}
+
 void App::click(Form& f, int slot) {
     event([&] {
         if (f.loaded_) fire(f, slot, Event::Click, {});
+        pokeWaiting(f, InputKind::Keys | InputKind::Pointer);
     });
 }
 
@@ -149,6 +191,7 @@ void App::textEdited(Form& f, int slot, std::string text) {
         c.text_ = std::move(text);  // the renderer already shows it
         ++c.version_;
         fire(f, slot, Event::Change, {});
+        pokeWaiting(f, InputKind::Keys | InputKind::Pointer);
     });
 }
 

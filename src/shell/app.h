@@ -105,6 +105,10 @@ public:
     void closeRequested(Form& f);
     void focusMoved(Form& f, int slot);
 
+    // Input reported by the platform (InputEvents): pokes the timers of
+    // loaded windows that wait for that kind.
+    void inputArrived(InputKind kinds);
+
     // Timers, for the front end's loop.
     std::optional<TimePoint> nextDue() const { return scheduler_.nextDue(); }
     int runDueTimers();
@@ -129,6 +133,8 @@ private:
     void fire(Form& f, int slot, Event ev, const EventArgs& args);
     void notifyChanged(Form& f, int slot);
     void notifyReplaced(Form& f, int slot, const TextChange& c);
+    void pokeWaiting(Form& f, InputKind kinds);
+    void updateWatch();
 
     const Clock& clock_;
     Services services_;
@@ -140,6 +146,7 @@ private:
     int lineBreakUnits_ = 1;
     bool started_ = false;
     bool ended_ = false;
+    InputKind watched_ = InputKind::Nothing;
     std::uint64_t nextHandle_ = 0x10010;
 };
 

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/input_events.h"
+
 namespace gt {
 
 using Color = std::uint32_t;  // 0x00BBGGRR
@@ -67,6 +69,11 @@ struct ControlDesign {
     // Timers.
     int interval = 0;  // ms
     bool enabled = true;
+    // Input without which a tick of this timer sees nothing new. Where the
+    // platform reports that input, the timer waits for it: one tick after
+    // each event (never more often than its interval), one when the window
+    // loads, and one after each of the user's clicks and edits in the window.
+    InputKind wakeOn = InputKind::Nothing;
     // Progress bar (single-precision, as the control stores them).
     float min = 0, max = 100, value = 0;
     // Check box.

@@ -92,6 +92,12 @@ bool Control::enabled() const {
     return timer_ != 0 && form_.app().scheduler().enabled(timer_);
 }
 
+void Control::setHeld(bool held) {
+    if (timer_ != 0) form_.app().scheduler().setHeld(timer_, held);
+}
+
+bool Control::held() const { return timer_ != 0 && form_.app().scheduler().held(timer_); }
+
 void Control::setEnabled(bool on) {
     if (timer_ != 0) form_.app().scheduler().setEnabled(timer_, on);
 }

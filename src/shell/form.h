@@ -79,6 +79,10 @@ public:
     void setEnabled(bool on);
     int interval() const;
     void setInterval(int ms);
+    // Held: still running on its grid, but no tick is run or woken for until
+    // it is released (Scheduler::setHeld).
+    void setHeld(bool held);
+    bool held() const;
 
     // Gives this control the keyboard focus (nothing for controls that take none).
     void SetFocus();

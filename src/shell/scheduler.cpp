@@ -9,7 +9,7 @@ Duration ms(int v) { return std::chrono::milliseconds(v); }
 }  // namespace
 
 Scheduler::TimerId Scheduler::add(int intervalMs, bool enabled, Callback cb) {
-    Entry e{nextId_++, intervalMs, enabled, {}, {}, std::move(cb)};
+    Entry e{nextId_++, intervalMs, enabled, false, false, {}, {}, std::move(cb)};
     arm(e);
     timers_.push_back(std::move(e));
     return timers_.back().id;
@@ -52,6 +52,32 @@ int Scheduler::interval(TimerId id) const {
     return e ? e->intervalMs : 0;
 }
 
+void Scheduler::setHeld(TimerId id, bool held) {
+    Entry* e = find(id);
+    if (!e || e->held == held) return;
+    e->held = held;
+    e->poked = false;
+    if (held || e->intervalMs <= 0) return;
+    // Back on the grid: the first grid point not before now.
+    const TimePoint now = clock_.now();
+    if (e->due >= now) return;
+    const Duration period = ms(e->intervalMs);
+    const auto periods = (now - e->start) / period;
+    e->due = e->start + period * periods;
+    if (e->due < now) e->due += period;
+}
+
+bool Scheduler::held(TimerId id) const {
+    const Entry* e = find(id);
+    return e && e->held;
+}
+
+void Scheduler::poke(TimerId id) {
+    // The due time of a held timer stays where its last tick left it: in
+    // the past once a grid point has gone by, and then it runs at once.
+    if (Entry* e = find(id); e && e->held) e->poked = true;
+}
+
 void Scheduler::arm(Entry& e) {
     e.start = clock_.now();
     e.due = e.start + ms(e.intervalMs);
@@ -60,7 +86,7 @@ void Scheduler::arm(Entry& e) {
 std::optional<TimePoint> Scheduler::nextDue() const {
     std::optional<TimePoint> best;
     for (const Entry& e : timers_)
-        if (e.enabled && e.intervalMs > 0 && (!best || e.due < *best)) best = e.due;
+        if (ticks(e) && (!best || e.due < *best)) best = e.due;
     return best;
 }
 
@@ -71,7 +97,7 @@ int Scheduler::runDue() {
     std::vector<std::pair<TimePoint, TimerId>>& due = due_;
     due.clear();
     for (const Entry& e : timers_)
-        if (e.enabled && e.intervalMs > 0 && e.due <= now) due.emplace_back(e.due, e.id);
+        if (ticks(e) && e.due <= now) due.emplace_back(e.due, e.id);
     if (due.empty()) return 0;
     std::sort(due.begin(), due.end());
 
@@ -89,12 +115,13 @@ int Scheduler::runDue() {
     for (const auto& [when, id] : due) {
         Entry* e = find(id);
         // Removed, stopped or re-armed by an earlier tick of this run.
-        if (!e || !e->enabled || e->intervalMs <= 0 || e->due != when) continue;
+        if (!e || !ticks(*e) || e->due != when) continue;
         const Duration period = ms(e->intervalMs);
         const auto periods = (now - e->start) / period;  // whole periods elapsed
         const auto dueIndex = (e->due - e->start) / period;
         e->due = e->start + period * (periods + 1);      // next grid point after now
         periodsDue_ = static_cast<long long>(periods - dueIndex + 1);
+        e->poked = false;  // a tick may poke its own timer again
         e->cb();  // stays in place even if the tick removes its own timer
         periodsDue_ = 1;
         ++ran;

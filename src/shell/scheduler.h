@@ -32,6 +32,19 @@ public:
     bool enabled(TimerId id) const;
     int interval(TimerId id) const;
 
+    // A held timer keeps running on its grid, but its ticks are skipped and
+    // nextDue() leaves it out, so nothing wakes up for it: for ticks that
+    // could change nothing until something happens outside the clock.
+    // Released, it ticks again from the next grid point not before now; the
+    // ticks it was held through are not made up.
+    void setHeld(TimerId id, bool held);
+    bool held(TimerId id) const;
+    // One tick of a held timer: at once when a grid point has passed since
+    // its last tick (a late tick, as any other), else at its next grid
+    // point, so it never ticks more often than its interval. Then it is held
+    // again. Does nothing to a timer that is not held.
+    void poke(TimerId id);
+
     // Earliest due time of any running timer.
     std::optional<TimePoint> nextDue() const;
 
@@ -53,6 +66,8 @@ private:
         TimerId id;
         int intervalMs;
         bool enabled;
+        bool held = false;
+        bool poked = false;
         TimePoint start;
         TimePoint due;
         Callback cb;
@@ -60,6 +75,9 @@ private:
     Entry* find(TimerId id);
     const Entry* find(TimerId id) const;
     void arm(Entry& e);
+    static bool ticks(const Entry& e) {
+        return e.enabled && e.intervalMs > 0 && (!e.held || e.poked);
+    }
 
     const Clock& clock_;
     // A deque keeps entries in place while a tick adds timers; removal during

@@ -15,6 +15,7 @@
 #include "platform/cursor.h"
 #include "platform/file_store.h"
 #include "platform/host_info.h"
+#include "platform/input_events.h"
 #include "platform/key_injector.h"
 #include "platform/key_state.h"
 #include "platform/message_box.h"
@@ -170,6 +171,13 @@ public:
     double twipsPerPixel = 15;
 };
 
+// Reports the kinds it is set to; none by default, so timers run on the clock.
+class FakeInputEvents final : public InputEvents {
+public:
+    InputKind reported() const override { return kinds; }
+    InputKind kinds = InputKind::Nothing;
+};
+
 // All fakes together, wired into one Services value.
 struct Fakes {
     FakeKeyState keys;
@@ -182,6 +190,7 @@ struct Fakes {
     FakeMessageBox messageBox;
     FakeScreen screen;
     FakeFileStore files;
+    FakeInputEvents input;
 
     Services services() {
         Services s;
@@ -195,6 +204,7 @@ struct Fakes {
         s.messageBox = &messageBox;
         s.screen = &screen;
         s.files = &files;
+        s.input = &input;
         return s;
     }
 };

@@ -46,15 +46,9 @@ X11KeyState::X11KeyState() {
         // a grab (a window manager's Alt+F4), so no release is missed.
         int major = 2, minor = 2;
         if (XIQueryVersion(dpy, &major, &minor) == Success) {
-            unsigned char mask[XIMaskLen(XI_LASTEVENT)] = {};
-            XISetMask(mask, XI_RawKeyPress);
-            XISetMask(mask, XI_RawKeyRelease);
-            XIEventMask em;
-            em.deviceid = XIAllMasterDevices;
-            em.mask_len = sizeof mask;
-            em.mask = mask;
-            XISelectEvents(dpy, DefaultRootWindow(dpy), &em, 1);
             xi2_ = true;
+            resync_ = major == 2 && minor < 1;
+            select(false);
         }
     }
     int opcode = 0, xkbError = 0, maj = XkbMajorVersion, min = XkbMinorVersion;
@@ -71,6 +65,30 @@ X11KeyState::X11KeyState() {
     for (int kc = 0; kc < 256; ++kc) down_[kc] = (keys[kc / 8] >> (kc % 8)) & 1;
     for (int vk = 0; vk < 256; ++vk) prevDown_[vk] = anyDown(codes_[vk]);
     XFlush(dpy);
+}
+
+void X11KeyState::select(bool motion) {
+    unsigned char mask[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(mask, XI_RawKeyPress);
+    XISetMask(mask, XI_RawKeyRelease);
+    if (motion) XISetMask(mask, XI_RawMotion);
+    XIEventMask em;
+    em.deviceid = XIAllMasterDevices;
+    em.mask_len = sizeof mask;
+    em.mask = mask;
+    XISelectEvents(display_.get(), DefaultRootWindow(display_.get()), &em, 1);
+    motion_ = motion;
+}
+
+InputKind X11KeyState::reported() const {
+    return xi2_ ? InputKind::Keys | InputKind::Pointer : InputKind::Nothing;
+}
+
+void X11KeyState::watch(InputKind kinds) {
+    const bool motion = xi2_ && overlaps(kinds, InputKind::Pointer);
+    if (motion == motion_ || !display_.ok()) return;
+    select(motion);
+    XFlush(display_.get());
 }
 
 void X11KeyState::loadKeycodes() {
@@ -94,10 +112,11 @@ void X11KeyState::loadKeycodes() {
     XFree(map);
 }
 
-void X11KeyState::processEvents() {
+InputKind X11KeyState::processEvents() {
     Display* dpy = display_.get();
-    if (!dpy) return;
+    if (!dpy) return InputKind::Nothing;
     bool remap = false;
+    InputKind seen = InputKind::Nothing;
     while (XPending(dpy) > 0) {
         XEvent ev;
         XNextEvent(dpy, &ev);
@@ -105,7 +124,10 @@ void X11KeyState::processEvents() {
             XGetEventData(dpy, &ev.xcookie)) {
             const auto* raw = static_cast<const XIRawEvent*>(ev.xcookie.data);
             const int kc = raw->detail;
-            if (kc >= 0 && kc < 256) {
+            if (ev.xcookie.evtype == XI_RawMotion) {
+                seen = seen | InputKind::Pointer;
+            } else if (kc >= 0 && kc < 256) {
+                seen = seen | InputKind::Keys;
                 if (ev.xcookie.evtype == XI_RawKeyPress) {
                     // A press of a key that is down already is the keyboard's
                     // auto-repeat: a held key counts as one press.
@@ -124,6 +146,7 @@ void X11KeyState::processEvents() {
         }
     }
     if (remap) loadKeycodes();
+    return seen;
 }
 
 void X11KeyState::refreshSnapshot() {
@@ -134,9 +157,12 @@ void X11KeyState::refreshSnapshot() {
         // reads it before it runs the timers.
         if (!watched_ || XEventsQueued(display_.get(), QueuedAlready) > 0) processEvents();
         // After a pause in polling, the keys that are down are read afresh
-        // once, in case an event was lost meanwhile.
+        // once, in case an event was lost meanwhile: before XInput 2.1 no
+        // raw event comes while another client holds a grab. Later servers
+        // lose none, and a poll after a pause is the one that a new press
+        // wakes, so it is spared the round trip.
         const auto now = std::chrono::steady_clock::now();
-        if (now - lastSync_ > std::chrono::seconds(1)) {
+        if (resync_ && now - lastSync_ > std::chrono::seconds(1)) {
             char keys[32];
             XQueryKeymap(display_.get(), keys);
             for (int kc = 0; kc < 256; ++kc) down_[kc] = (keys[kc / 8] >> (kc % 8)) & 1;

@@ -15,19 +15,28 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/input_events.h"
 #include "platform/key_state.h"
 #include "platform/x11/x11_display.h"
 
 namespace gt::x11 {
 
-class X11KeyState final : public KeyState {
+//
+// The same raw events tell the program when a key went down or up, and raw
+// motion when the pointer moved, so that it need not poll on the clock.
+class X11KeyState final : public KeyState, public InputEvents {
 public:
     X11KeyState();  // opens its own connection
     bool ok() const { return display_.ok(); }
     // Readable when events wait; the front end calls processEvents() then, so
-    // that nothing piles up while no key is polled.
+    // that nothing piles up while no key is polled. Returns the kinds of
+    // input among the events read.
     int fd() const { return display_.fd(); }
-    void processEvents();
+    InputKind processEvents();
+    // Keys and pointer with XInput2; nothing without it.
+    InputKind reported() const override;
+    // Raw motion is asked of the server only while a window waits for it.
+    void watch(InputKind kinds) override;
     // The front end promises to call processEvents() whenever fd() is
     // readable (its event loop watches the descriptor anyway), so a poll
     // need not look at the connection itself: one system call less per
@@ -37,12 +46,15 @@ public:
     std::uint16_t GetAsyncKeyState(int virtualKey) override;
 
 private:
+    void select(bool motion);
     void loadKeycodes();
     void refreshSnapshot();
     bool anyDown(const std::vector<int>& codes) const;
 
     X11Display display_;
     bool xi2_ = false;
+    bool resync_ = true;   // raw events may be missed during another client's grab
+    bool motion_ = false;  // raw motion selected
     bool watched_ = false;
     int xiOpcode_ = 0;
     int xkbEvent_ = -1;

@@ -16,6 +16,9 @@ public:
     // Called after every event: timers may have been enabled, disabled or
     // changed; the program may have ended.
     void rearm();
+    // Runs the timers that are due now (input has just made one due), then
+    // rearms.
+    void runNow() { fire(); }
 
 private:
     void fire();

@@ -76,3 +76,47 @@ TEST_F(SchedulerTest, ZeroIntervalNeverTicks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SchedulerTest, AHeldTimerIsNeitherDueNorRunUntilPoked) {
+    auto id = add('a', 1);
+    sched.setHeld(id, true);
+    EXPECT_FALSE(sched.nextDue());
+    clock.set(50ms);
+    EXPECT_EQ(sched.runDue(), 0);
+    // Grid points went by: the poke runs at once, as a late tick, and the
+    // timer is held again after it.
+    sched.poke(id);
+    EXPECT_EQ(sched.nextDue(), TimePoint(1ms));
+    EXPECT_EQ(sched.runDue(), 1);
+    EXPECT_FALSE(sched.nextDue());
+    // A poke within the same period waits for the next grid point.
+    clock.set(50300us);
+    sched.poke(id);
+    EXPECT_EQ(sched.nextDue(), TimePoint(51ms));
+    EXPECT_EQ(sched.runDue(), 0);
+    stepTo(60ms);
+    const std::vector<std::pair<char, long long>> want{{'a', 50}, {'a', 51}};
+    EXPECT_EQ(log, want);
+}
+
+TEST_F(SchedulerTest, ReleasedTimerResumesOnItsGridWithoutMakingUpHeldTicks) {
+    auto id = add('a', 1000);
+    sched.setHeld(id, true);
+    stepTo(2300ms);
+    sched.setHeld(id, false);
+    EXPECT_EQ(sched.nextDue(), TimePoint(3000ms));
+    stepTo(4000ms);
+    // Released before its due time: that tick comes as it would have.
+    sched.setHeld(id, true);
+    clock.set(4500ms);
+    sched.setHeld(id, false);
+    stepTo(5000ms);
+    const std::vector<std::pair<char, long long>> want{{'a', 3000}, {'a', 4000}, {'a', 5000}};
+    EXPECT_EQ(log, want);
+    sched.poke(id);  // not held: no effect
+    EXPECT_EQ(sched.nextDue(), TimePoint(6000ms));
+}
+
+}  // namespace
