@@ -102,4 +102,14 @@ close_window() { # asks the window manager to close it, as the close box does
   sleep 0.3
 }
 
-shot() { import -window root "$SHOTS/$1.png" 2>/dev/null || fail "screenshot $1"; }
+# shot <name> [window]: the screen, or one window's client area.
+shot() { import -window "${2:-root}" "$SHOTS/$1.png" 2>/dev/null || fail "screenshot $1"; }
+
+# pixels <check> <shot name> <arguments>: a pixel check of a screenshot
+# (tests/e2e/pixels.py tells the checks).
+pixels() {
+  local what=$1 name=$2; shift 2
+  local why
+  if why=$(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../pixels.py" "$what" "$SHOTS/$name.png" "$@"); then ok
+  else fail "$name: $why"; fi
+}
