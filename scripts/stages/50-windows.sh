@@ -63,5 +63,5 @@ export WINE=/usr/lib/wine/wine64
 "$WINE" wineboot -i >/dev/null 2>&1 || true
 /usr/lib/wine/wineserver -w
 
-out=${GT_WINE_OUT:-$work/out}
+out=${GT_WINE_OUT:-$root/build-win-x86_64/e2e-out}  # the screenshots stay in shots/
 bash tests/e2e/wine/run_tests.sh build-win-x86_64/e2e/GmTolvane.exe "$work/sink.exe" "$work/probe.exe" "$out"

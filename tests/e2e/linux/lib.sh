@@ -22,11 +22,12 @@ stop_all() {
 }
 
 # start_x <workdir> [tray]: Xvfb on a free display, openbox, and trayer when asked.
+# SCREEN_SIZE (WxH) makes the screen another size than 1024x768.
 start_x() {
   local dir=$1 tray=${2:-}
   local fifo="$dir/displayfd"
   rm -f "$fifo" && mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -dpi 96 3>"$fifo" >"$dir/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${SCREEN_SIZE:-1024x768}x24" -nolisten tcp -dpi 96 3>"$fifo" >"$dir/xvfb.log" 2>&1 &
   PIDS+=($!)
   local num
   read -r -t 20 num <"$fifo" || { fail "Xvfb did not start"; return 1; }

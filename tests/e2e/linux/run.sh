@@ -303,8 +303,33 @@ scenario_no_tray() {
   stop_all
 }
 
+# ============================================================ two monitors
+# The cursor readout counts from the primary monitor's top-left corner: with
+# a monitor left of the primary one, x is negative there.
+scenario_monitors() {
+  log "--- two monitors, the primary one on the right"
+  SCREEN_SIZE=2048x768 start_x "$WORK" || return
+  xrandr --setmonitor left 1024/270x768/203+0+0 none >/dev/null
+  xrandr --setmonitor '*right' 1024/270x768/203+1024+0 none >/dev/null
+  start_app "$WORK" "$BIN"
+  local main m
+  main=$(wait_window " > Gm Tolvane < ~ .* ~ By Marnoc V 2.0")
+  [ -n "$main" ] || { fail "no main window"; return; }
+  click "$main" 76 96
+  m=$(wait_window "Macro Usuarios / GM")
+  [ -n "$m" ] || { fail "no macro window"; return; }
+  xdotool mousemove 100 50
+  expect_state frmMacro.MouseX.text "-924"
+  expect_state frmMacro.MouseY.text "50"
+  xdotool mousemove 1030 7
+  expect_state frmMacro.MouseX.text "6"
+  expect_state frmMacro.MouseY.text "7"
+  stop_all
+}
+
 LAYOUT=us
 scenario_tray
 scenario_no_tray
+scenario_monitors
 log "$CHECKS checks passed, $FAILS failed; screenshots in $SHOTS"
 [ "$FAILS" -eq 0 ]
