@@ -107,8 +107,10 @@ void TextBox::paintEvent(QPaintEvent* e) {
         }
     }
     if (cut < 0) return;
+    // One pixel further down than the viewport's height: under a fractional
+    // scale its last row of device pixels lies partly below that.
     QPainter p(viewport());
-    p.fillRect(QRect(0, cut, viewport()->width(), bottom - cut), palette().color(QPalette::Base));
+    p.fillRect(QRect(0, cut, viewport()->width(), bottom - cut + 1), palette().color(QPalette::Base));
 }
 
 }  // namespace gt::qt
