@@ -51,7 +51,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-timeout 300 env DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
+if ! timeout 300 env DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "$deb" \
+     >"$work/apt.log" 2>&1; then
+  cat "$work/apt.log"
+  exit 1
+fi
 for f in /usr/bin/gm-tolvane /usr/share/applications/gm-tolvane.desktop \
          /usr/share/metainfo/example.gmtolvane.GmTolvane.metainfo.xml \
          /usr/share/icons/hicolor/{16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256}/apps/gm-tolvane.png; do
@@ -82,7 +86,9 @@ for _ in $(seq 300); do   # up to 30 s: the splash first, then the main window
   sleep 0.1
 done
 if [ -z "$found" ]; then
-  echo "package: the installed program showed no main window"
+  kill -0 "$app" 2>/dev/null && alive="still running" || alive="ended"
+  echo "package: the installed program showed no main window ($alive)"
+  xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null || true
   cat "$work/app.log"
   exit 1
 fi
