@@ -319,6 +319,8 @@ void QtRenderer::buildControl(View& v, int slot) {
         for (QPalette::ColorRole r : {QPalette::Window, QPalette::Light, QPalette::Midlight, QPalette::Mid,
                                       QPalette::Dark, QPalette::Shadow, QPalette::Button})
             pal.setColor(r, sys.color(r));
+        // The corner between two scroll bars is the box's own background.
+        if (c.multiLine && c.hScroll && c.vScroll) w->setAutoFillBackground(true);
     }
     if (c.foreColor) {
         pal.setColor(isText ? QPalette::Text : QPalette::WindowText, fromBgr(*c.foreColor));
