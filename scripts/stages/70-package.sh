@@ -74,12 +74,12 @@ pids+=($!)
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
 
 mkdir -p "$work/home"
-(cd "$work/home" && HOME=$work/home XDG_DATA_HOME=$work/home/data DBUS_SESSION_BUS_ADDRESS=disabled: \
+(cd "$work/home" && XDG_DATA_HOME=$work/home/data DBUS_SESSION_BUS_ADDRESS=disabled: \
   exec $exec_line >"$work/app.log" 2>&1) &
 app=$!
 pids+=($app)
 found=""
-for _ in $(seq 300); do   # up to 30 s: the splash first, then the main window
+for _ in $(seq 600); do   # up to a minute on a busy machine: the splash first, then the main window
   found=$(xdotool search --onlyvisible --name '^ > Gm Tolvane < ~ .* ~ By Marnoc V 2\.0$' 2>/dev/null | head -1 || true)
   [ -n "$found" ] && break
   kill -0 "$app" 2>/dev/null || break
