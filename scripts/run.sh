@@ -1,13 +1,30 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the Linux program and starts it.
+# Builds the Linux program and starts it: installs only what building and
+# running need, builds without the tests, and keeps quiet unless a step fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)" --target gm-tolvane
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "Gm Tolvane needs a graphical session: no DISPLAY is set." >&2
-  echo "Start it from a desktop terminal, or under Xvfb: xvfb-run -a scripts/run.sh" >&2
+
+if [ -z "${DISPLAY:-}" ]; then
+  echo "Gm Tolvane necesita un escritorio X11 y no lo encuentra: la variable DISPLAY no está definida." >&2
   exit 1
 fi
+
+log=$(mktemp /tmp/gm-tolvane-run.XXXXXX)
+trap 'rm -f "$log"' EXIT
+step() { # <message> <command...>: one line, the command's output only on failure
+  local what=$1; shift
+  printf '%s... ' "$what"
+  if "$@" >"$log" 2>&1; then
+    echo "ok"
+  else
+    echo "falló"
+    cat "$log" >&2
+    exit 1
+  fi
+}
+
+step "Paquetes" env GT_QUIET=1 bash scripts/setup.sh run
+step "Configuración" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGT_TESTS=OFF
+step "Compilación" cmake --build build -j"$(nproc)" --target gm-tolvane
+echo "Iniciando Gm Tolvane"
 exec build/bin/gm-tolvane "$@"

@@ -1,26 +1,43 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need.
-# Safe to run again: apt-get skips what is already there.
+# Installs the Debian packages that Gm Tolvane needs. Safe to run again:
+# apt-get skips what is already there.
+#
+#   setup.sh        everything: building, running and testing (scripts/test.sh)
+#   setup.sh run    only what building and running the Linux program need
+#                   (scripts/run.sh)
 set -euo pipefail
 
-packages=(
-  # build
-  cmake ninja-build g++ pkg-config libgtest-dev
-  # Linux front end
-  qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libxtst-dev libxi-dev libxkbcommon-dev fonts-liberation
+# Building and running the Linux program.
+run_packages=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libxtst-dev libxi-dev libxrandr-dev libxkbcommon-dev
+  fonts-liberation
+)
+
+# Testing only.
+test_packages=(
+  libgtest-dev
   # Windows front end, cross-built and run under Wine
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools wine wine64
   # end-to-end tests: X server, window manager, notification area, tools
-  xvfb xauth x11-utils x11-xkb-utils xkb-data xdotool openbox trayer imagemagick
+  xvfb xauth x11-utils x11-xkb-utils x11-xserver-utils xkb-data xdotool openbox trayer imagemagick
   # real clients: xterm under Xvfb, and on XWayland under a headless sway
   xterm xinput sway xwayland wtype
   # notification areas of real desktops, each on a session bus of its own
   lxqt-panel xfce4-panel dbus dbus-x11
   # assets and fuzzing
   python3-pil clang-14 libclang-rt-14-dev
+  # the package: its checks
+  lintian appstream desktop-file-utils
   # benchmarks
   procps strace
 )
+
+case "${1:-all}" in
+  run) packages=("${run_packages[@]}") ;;
+  all) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: setup.sh [run|all]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -34,5 +51,10 @@ fi
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 echo "setup: installing ${missing[*]}"
-$SUDO apt-get update
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+if [ -n "${GT_QUIET:-}" ]; then
+  $SUDO apt-get update -qq >/dev/null
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+else
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi

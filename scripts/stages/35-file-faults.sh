@@ -5,9 +5,8 @@
 # faults cannot be set up.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-if [ ! -f build/CMakeCache.txt ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-fi
+# The tests may be off in a folder that scripts/run.sh configured.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGT_TESTS=ON >/dev/null
 cmake --build build -j"$(nproc)" --target notepad_fault_tests notepad_files_tests
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

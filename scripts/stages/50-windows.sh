@@ -65,7 +65,7 @@ export WINE=/usr/lib/wine/wine64
 timeout 120 "$WINE" wineboot -i >/dev/null 2>&1 || true
 timeout 60 /usr/lib/wine/wineserver -w || true
 
-out=${GT_WINE_OUT:-$work/out}
+out=${GT_WINE_OUT:-$root/build-win-x86_64/e2e-out}  # the screenshots stay in shots/
 timeout -k 10 900 bash tests/e2e/wine/run_tests.sh build-win-x86_64/e2e/GmTolvane.exe "$work/sink.exe" "$work/probe.exe" "$out"
 
 # The notification icon at every common scaling, one Wine session each.

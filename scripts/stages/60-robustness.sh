@@ -10,7 +10,9 @@ root=$PWD
 build=${GT_BUILD_DIR:-build}   # another build folder, for a run outside CI
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGT_TESTS=ON
+else
+  cmake -S . -B "$build" -DGT_TESTS=ON >/dev/null  # off in a folder that scripts/run.sh configured
 fi
 cmake --build "$build" -j"$(nproc)" --target save_driver gm-tolvane
 

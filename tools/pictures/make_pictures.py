@@ -15,6 +15,13 @@ It needs Debian's python3-pil and fonts-liberation, and writes
 Pass a folder to write somewhere else (for a look before replacing the
 committed files). The output is the same on every run: the only randomness
 comes from fixed seeds. The build never runs this script.
+
+The desktop's icons, the same cross as PNG in every size a desktop asks for:
+
+    /usr/bin/python3 tools/pictures/make_pictures.py --desktop-icons
+        writes packaging/linux/icons/<N>x<N>/gm-tolvane.png, N = 16 ... 256
+    /usr/bin/python3 tools/pictures/make_pictures.py --desktop-icons --check
+        fails when a committed PNG differs from what it would write
 """
 
 import io
@@ -596,8 +603,44 @@ def make_credits(out):
     save_jpeg(shrink(img, (W, H)), os.path.join(out, "pictures", "credits.jpg"), exact_size=CREDITS_BYTES)
 
 
+DESKTOP_ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+
+
+def desktop_icon_png(size):
+    buf = io.BytesIO()
+    # No time stamp or other varying chunk: the same bytes on every run.
+    draw_cross(size).save(buf, "PNG", optimize=True)
+    return buf.getvalue()
+
+
+def desktop_icons(root, check):
+    base = os.path.join(root, "packaging", "linux", "icons")
+    stale = []
+    for size in DESKTOP_ICON_SIZES:
+        path = os.path.join(base, f"{size}x{size}", "gm-tolvane.png")
+        data = desktop_icon_png(size)
+        if check:
+            try:
+                with open(path, "rb") as f:
+                    same = f.read() == data
+            except OSError:
+                same = False
+            if not same:
+                stale.append(path)
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+        print(f"{path}: {len(data)} bytes")
+    for path in stale:
+        print(f"differs from what the script makes: {path}")
+    return 1 if stale else 0
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    if "--desktop-icons" in sys.argv[1:]:
+        sys.exit(desktop_icons(root, "--check" in sys.argv[1:]))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "assets")
     for sub in ("icon", "pictures"):
         os.makedirs(os.path.join(out, sub), exist_ok=True)

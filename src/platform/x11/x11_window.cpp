@@ -4,6 +4,7 @@
 #include "platform/x11/x11_window.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
 
 namespace gt::x11 {
 
@@ -15,9 +16,41 @@ bool X11Cursor::GetCursorPos(PointApi& p) {
     unsigned mask = 0;
     if (!XQueryPointer(dpy, DefaultRootWindow(dpy), &root, &child, &rx, &ry, &wx, &wy, &mask))
         return false;
-    p.x = rx;
-    p.y = ry;
+    const auto now = std::chrono::steady_clock::now();
+    if (!originKnown_ || now - originAt_ > std::chrono::seconds(1)) {
+        origin_ = primaryOrigin(dpy);
+        originKnown_ = true;
+        originAt_ = now;
+    }
+    p.x = rx - origin_.x;
+    p.y = ry - origin_.y;
     return true;
+}
+
+// The top-left corner of the primary monitor in root-window coordinates:
+// the monitor RandR marks primary, else the first one, else the root's
+// corner. A monitor plugged in or moved is seen within a second.
+PointApi X11Cursor::primaryOrigin(Display* dpy) {
+    PointApi o;
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XRRQueryExtension(dpy, &event, &error) || !XRRQueryVersion(dpy, &major, &minor) ||
+        (major == 1 && minor < 5))
+        return o;
+    int n = 0;
+    XRRMonitorInfo* m = XRRGetMonitors(dpy, DefaultRootWindow(dpy), True, &n);
+    if (!m) return o;
+    int pick = n > 0 ? 0 : -1;
+    for (int i = 0; i < n; ++i)
+        if (m[i].primary) {
+            pick = i;
+            break;
+        }
+    if (pick >= 0) {
+        o.x = m[pick].x;
+        o.y = m[pick].y;
+    }
+    XRRFreeMonitors(m);
+    return o;
 }
 
 void X11TopMost::setTopMost(Form& form, bool topMost) {

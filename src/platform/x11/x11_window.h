@@ -1,19 +1,28 @@
 // Cursor position and the top-most band, on an X11 connection.
 #pragma once
 
+#include <chrono>
+
 #include "platform/cursor.h"
 #include "platform/top_most.h"
 #include "platform/x11/x11_display.h"
 
 namespace gt::x11 {
 
+// The pointer relative to the primary monitor's top-left corner (RandR),
+// negative on a monitor left of or above it.
 class X11Cursor final : public CursorPosition {
 public:
     explicit X11Cursor(const X11Display& d) : display_(d) {}
     bool GetCursorPos(PointApi& p) override;
 
 private:
+    static PointApi primaryOrigin(_XDisplay* dpy);
+
     const X11Display& display_;
+    PointApi origin_;
+    bool originKnown_ = false;
+    std::chrono::steady_clock::time_point originAt_;
 };
 
 // Uses the window handle that the renderer gave the form (its X window) and

@@ -4,7 +4,6 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QGroupBox>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -202,6 +201,13 @@ void QtRenderer::formLoaded(Form& f) {
         cw->setParent(v.widgets[static_cast<std::size_t>(parentSlot)]);
         cw->setGeometry(g);
     }
+    // A frame lies under the controls beside it that it overlaps (a button
+    // reaching one pixel into its top edge); lines stay lowest of all.
+    for (std::size_t i = 0; i < d.controls.size(); ++i)
+        if (d.controls[i].kind == ControlKind::Frame && v.widgets[i]) v.widgets[i]->lower();
+    for (std::size_t i = 0; i < d.controls.size(); ++i)
+        if (d.controls[i].kind == ControlKind::Line && v.widgets[i] && d.controls[i].container.empty())
+            v.widgets[i]->lower();
     // Tab order by tab index.
     std::vector<int> order;
     for (std::size_t i = 0; i < d.controls.size(); ++i)
@@ -248,7 +254,7 @@ void QtRenderer::buildControl(View& v, int slot) {
         }
         case ControlKind::TextBox: {
             if (c.multiLine) {
-                auto* t = new QPlainTextEdit(parent);
+                auto* t = new TextBox(parent, !c.vScroll);
                 t->setHorizontalScrollBarPolicy(c.hScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
                 t->setVerticalScrollBarPolicy(c.vScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
                 // Without a horizontal scroll bar long lines wrap at words.
@@ -297,7 +303,7 @@ void QtRenderer::buildControl(View& v, int slot) {
             break;
         }
         case ControlKind::Frame: {
-            auto* g = new QGroupBox(parent);
+            auto* g = new FrameBox(parent);
             g->setAutoFillBackground(true);
             w = g;
             break;
@@ -330,6 +336,16 @@ void QtRenderer::buildControl(View& v, int slot) {
     if (c.backColor) {
         pal.setColor(isText ? QPalette::Base : QPalette::Window, fromBgr(*c.backColor));
         if (c.kind == ControlKind::Button) pal.setColor(QPalette::Button, fromBgr(*c.backColor));
+    }
+    if (isText) {
+        // A box keeps the system's colours around its text (frame, scroll
+        // bars, their corner) whatever the window's background.
+        const QPalette sys = QApplication::palette();
+        for (QPalette::ColorRole r : {QPalette::Window, QPalette::Light, QPalette::Midlight, QPalette::Mid,
+                                      QPalette::Dark, QPalette::Shadow, QPalette::Button})
+            pal.setColor(r, sys.color(r));
+        // The corner between two scroll bars is the box's own background.
+        if (c.multiLine && c.hScroll && c.vScroll) w->setAutoFillBackground(true);
     }
     if (c.foreColor) {
         pal.setColor(isText ? QPalette::Text : QPalette::WindowText, fromBgr(*c.foreColor));
@@ -379,7 +395,7 @@ void QtRenderer::apply(View& v, int slot) {
             l->setGeometry(g);
             break;
         }
-        case ControlKind::Frame: static_cast<QGroupBox*>(w)->setTitle(q(ctl.text())); break;
+        case ControlKind::Frame: static_cast<FrameBox*>(w)->setTitle(q(ctl.text())); break;
         case ControlKind::CheckBox: {
             auto* b = static_cast<QCheckBox*>(w);
             b->setText(q(ctl.text()));

@@ -1,9 +1,11 @@
 // The few widgets Qt has no ready equivalent for: the top-level window of a
-// form, a straight line and a picture box.
+// form, a straight line, a picture box, a frame and a text box that shows
+// whole lines only.
 #pragma once
 
 #include <QColor>
 #include <QImage>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 namespace gt {
@@ -57,6 +59,33 @@ protected:
 private:
     QImage picture_;
     QColor back_;
+};
+
+// A frame as the designs draw it: an etched rectangle whose top edge runs
+// through the middle of the caption, the caption on the frame's background.
+class FrameBox final : public QWidget {
+public:
+    explicit FrameBox(QWidget* parent);
+    void setTitle(const QString& t);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString title_;
+};
+
+// A multi-line text box. Without a vertical scroll bar it shows only the
+// lines that fit whole: a line cut by the lower edge is not drawn at all.
+class TextBox final : public QPlainTextEdit {
+public:
+    TextBox(QWidget* parent, bool wholeLinesOnly);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    bool wholeLinesOnly_;
 };
 
 }  // namespace gt::qt

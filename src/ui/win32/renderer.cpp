@@ -250,9 +250,13 @@ void Win32Renderer::formLoaded(Form& f) {
     }
     // Labels are drawn beneath the windowed controls that they overlap, as
     // the designs expect ("X:" reaches under its box in the macro window).
-    for (std::size_t i = 0; i < d.controls.size(); ++i)
-        if (d.controls[i].kind == ControlKind::Label && w.ctl[i])
-            SetWindowPos(w.ctl[i], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Among labels, the ones that paint their own background go lowest:
+    // where two touch (a ":" and the counter beside it), the transparent one
+    // lies on top and the other's background never covers its text.
+    for (const bool opaque : {false, true})
+        for (std::size_t i = 0; i < d.controls.size(); ++i)
+            if (d.controls[i].kind == ControlKind::Label && w.ctl[i] && d.controls[i].transparent != opaque)
+                SetWindowPos(w.ctl[i], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     f.setNativeHandles(reinterpret_cast<std::uintptr_t>(hwnd),
                        d.hasIcon ? reinterpret_cast<std::uintptr_t>(iconBig_) : 0);
     log("loaded", f);
@@ -564,6 +568,12 @@ LRESULT Win32Renderer::onControlColor(Win& w, UINT msg, WPARAM wp, LPARAM lp) {
     if (HBRUSH b = w.brush[static_cast<std::size_t>(slot)]) {
         SetBkColor(dc, rgb(*d.backColor));
         return reinterpret_cast<LRESULT>(b);
+    }
+    if (d.kind == ControlKind::TextBox && msg == WM_CTLCOLORSTATIC && IsWindowEnabled(c)) {
+        // A read-only box asks as a static would; it keeps the colours of a box.
+        if (!d.foreColor) SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
     }
     if (d.kind == ControlKind::Frame && w.back) {
         // A frame without a colour of its own takes the window's.

@@ -22,12 +22,13 @@ stop_all() {
 }
 
 # start_x <workdir> [tray]: Xvfb on a free display, openbox, and trayer when asked.
+# SCREEN_SIZE (WxH) makes the screen another size than 1024x768.
 start_x() {
   local dir=$1 tray=${2:-}
   local fifo="$dir/displayfd"
   rm -f "$fifo" && mkfifo "$fifo"
   # shellcheck disable=SC2086 # XVFB_EXTRA: more options, word by word
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -dpi 96 ${XVFB_EXTRA:-} 3>"$fifo" >"$dir/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${SCREEN_SIZE:-1024x768}x24" -nolisten tcp -dpi 96 ${XVFB_EXTRA:-} 3>"$fifo" >"$dir/xvfb.log" 2>&1 &
   PIDS+=($!)
   local num
   read -r -t 20 num <"$fifo" || { fail "Xvfb did not start"; return 1; }
@@ -103,7 +104,17 @@ close_window() { # asks the window manager to close it, as the close box does
   sleep 0.3
 }
 
-shot() { import -window root "$SHOTS/$1.png" 2>/dev/null || fail "screenshot $1"; }
+# shot <name> [window]: the screen, or one window's client area.
+shot() { import -window "${2:-root}" "$SHOTS/$1.png" 2>/dev/null || fail "screenshot $1"; }
+
+# pixels <check> <shot name> <arguments>: a pixel check of a screenshot
+# (tests/e2e/pixels.py tells the checks).
+pixels() {
+  local what=$1 name=$2; shift 2
+  local why
+  if why=$(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../pixels.py" "$what" "$SHOTS/$name.png" "$@"); then ok
+  else fail "$name: $why"; fi
+}
 
 # leftovers <tag>: processes that still carry GT_RUN_TAG=<tag> in their
 # environment (children inherit it, daemons that left the session too).

@@ -110,7 +110,7 @@ scenario_tray() {
   # 4305 x 2010 twips = 287 x 134 pixels; the frame's corner at the screen's.
   if [ "$(geometry "$main")" = "287 134 0 0" ]; then ok; else fail "main geometry $(geometry "$main")"; fi
   expect_state frmMain.txtInformacion.text ""
-  shot main
+  shot main "$main"
 
   # Hover help.
   xdotool mousemove --window "$main" 212 16; expect_state frmMain.txtInformacion.text "Mapa del Mundo, y un buscador."
@@ -118,6 +118,11 @@ scenario_tray() {
   xdotool mousemove --window "$main" 284 60; expect_state frmMain.txtInformacion.text "By Marnoc"
   xdotool mousemove --window "$main" 100 125; sleep 0.2   # the help box itself: no change
   expect_state frmMain.txtInformacion.text "By Marnoc"
+  # A help text that wraps shows its first line only, nothing of the second.
+  xdotool mousemove --window "$main" 76 32
+  expect_state frmMain.txtInformacion.text "Npc Comunes, porejemplo el monje, el comerciante,etc"
+  sleep 0.3; shot main-help "$main"
+  pixels one-line main-help 9 113 271 17 404040
 
   # Systray hides; a double-click on the icon brings the window back.
   local icon
@@ -144,7 +149,18 @@ scenario_tray() {
     click "$main" "$x" "$y"
     local w
     w=$(wait_window "${name%%:*}")
-    if [ -n "$w" ]; then ok; sleep 0.4; shot "${name##*:}"; close_window "$w"; else fail "window ${name%%:*} did not open"; fi
+    if [ -n "$w" ]; then
+      ok; sleep 0.4; shot "${name##*:}" "$w"
+      case ${name##*:} in
+        comandos|npc|hostiles|reglamento)
+          # A read-only reference box in the system's window colour: the
+          # inside of the box, left of its scroll bar.
+          local cw ch
+          read -r cw ch _ < <(geometry "$w")
+          pixels background "${name##*:}" 12 12 $((cw - 48)) $((ch - 24)) ffffff ;;
+      esac
+      close_window "$w"
+    else fail "window ${name%%:*} did not open"; fi
   done
   expect_form frmMain "loaded=1 visible=1"
 
@@ -165,7 +181,7 @@ scenario_tray() {
     printf 'Mu\xf1oz\r\nPe\xf1a' >"$WORK/quests.dat"
     click "$q" 220 56   # Abrir Personajes
     expect_state frmQuests.txtContenido.text 'Muñoz\r\nPeña\r\n'
-    shot quests
+    shot quests "$q"
     click "$q" 220 88
     sleep 0.3
     if [ "$(od -An -tx1 "$WORK/quests.dat" | tr -d ' \n')" = "4d75f16f7a0d0a5065f1610d0a0d0a" ]; then ok
@@ -196,14 +212,17 @@ scenario_tray() {
   expect_form frmMain "loaded=0 visible=0"
   if [ -n "$c" ]; then
     expect_state frmContador.MiliSegundos.text "0"
+    # Every counter's "0" whole: the ":" beside a counter never covers it.
+    sleep 0.3; shot contador-zero "$c"
+    pixels same-glyphs contador-zero 8 15 16 8 32 56 80
     click "$c" 36 36     # Comenzar
     expect_state frmContador.MiliSegundos.text "2" 40
-    shot contador
+    shot contador "$c"
     click "$c" 88 36     # Stop
     local box
     wait_for 30 '[ -n "$(report_box)" ]'
     box=$(report_box)
-    if [ -n "$box" ]; then ok; shot report; xdotool windowactivate --sync "$box"; xdotool key Return; sleep 0.3
+    if [ -n "$box" ]; then ok; shot report "$box"; xdotool windowactivate --sync "$box"; xdotool key Return; sleep 0.3
     else fail "no report box titled Gm_tolvane"; fi
     local secs
     secs=$(state frmContador.MiliSegundos.text)
@@ -222,13 +241,13 @@ scenario_tray() {
   m=$(wait_window "Macro Usuarios / GM")
   expect_form frmMain "loaded=1 visible=0"
   expect_state frmMacro.Status.text "Usuarios"
-  [ -n "$m" ] && shot macro
+  [ -n "$m" ] && shot macro "$m"
   if [ -n "$m" ]; then
     # The key legends.
     click "$m" 168 56    # Teclas
     local lu
     lu=$(wait_window "Usuarios")
-    if [ -n "$lu" ]; then ok; sleep 0.3; shot legend-usuarios
+    if [ -n "$lu" ]; then ok; sleep 0.3; shot legend-usuarios "$lu"
       if [ "$(geometry "$lu" | cut -d' ' -f3-)" = "0 0" ]; then ok; else fail "user legend at $(geometry "$lu")"; fi
       close_window "$lu"; else fail "user legend did not open"; fi
 
@@ -248,7 +267,7 @@ scenario_tray() {
     click "$m" 168 56
     local lg
     lg=$(wait_window "GM")
-    if [ -n "$lg" ]; then ok; sleep 0.3; shot legend-gm; close_window "$lg"; else fail "GM legend did not open"; fi
+    if [ -n "$lg" ]; then ok; sleep 0.3; shot legend-gm "$lg"; close_window "$lg"; else fail "GM legend did not open"; fi
     click "$m" 48 16
     expect_state frmMacro.Status.text "Usuarios"
     focus_sink
@@ -380,11 +399,36 @@ scenario_no_xtest() {
   stop_all
 }
 
+# ============================================================ two monitors
+# The cursor readout counts from the primary monitor's top-left corner: with
+# a monitor left of the primary one, x is negative there.
+scenario_monitors() {
+  log "--- two monitors, the primary one on the right"
+  SCREEN_SIZE=2048x768 start_x "$WORK" || return
+  xrandr --setmonitor left 1024/270x768/203+0+0 none >/dev/null
+  xrandr --setmonitor '*right' 1024/270x768/203+1024+0 none >/dev/null
+  start_app "$WORK" "$BIN"
+  local main m
+  main=$(wait_window " > Gm Tolvane < ~ .* ~ By Marnoc V 2.0")
+  [ -n "$main" ] || { fail "no main window"; return; }
+  click "$main" 76 96
+  m=$(wait_window "Macro Usuarios / GM")
+  [ -n "$m" ] || { fail "no macro window"; return; }
+  xdotool mousemove 100 50
+  expect_state frmMacro.MouseX.text "-924"
+  expect_state frmMacro.MouseY.text "50"
+  xdotool mousemove 1030 7
+  expect_state frmMacro.MouseX.text "6"
+  expect_state frmMacro.MouseY.text "7"
+  stop_all
+}
+
 LAYOUT=us
 scenario_no_display
 scenario_tray
 scenario_no_tray
 scenario_one_copy
 scenario_no_xtest
+scenario_monitors
 log "$CHECKS checks passed, $FAILS failed; screenshots in $SHOTS"
 [ "$FAILS" -eq 0 ]

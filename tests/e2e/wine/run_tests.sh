@@ -42,7 +42,8 @@ absent() { [ "$(info "$1")" = "no such window" ]; }
 waitfor() { probe wait "$1" "${2:-10000}" >/dev/null; }
 edit() { probe text "$1" "$2"; }
 
-# A screenshot of one window, frame included.
+# A screenshot of one window, frame included; its client area alone goes to
+# $SHOTS/.client.png for the pixel checks that follow (CW x CH pixels).
 shot() {
     local name=$1 caption=$2 line x y ox oy cw ch b
     import -window root "$SHOTS/.root.png" 2>/dev/null || return 0
@@ -53,10 +54,22 @@ shot() {
         b=$((ox - x))
         convert "$SHOTS/.root.png" -crop "$((cw + 2 * b))x$((oy - y + ch + b))+$x+$y" +repage \
             "$SHOTS/$name.png"
+        convert "$SHOTS/.root.png" -crop "${cw}x${ch}+$ox+$oy" +repage "$SHOTS/.client.png"
+        CW=$cw CH=$ch
     else
         cp "$SHOTS/.root.png" "$SHOTS/$name.png"
     fi
     rm -f "$SHOTS/.root.png"
+}
+# pixels <description> <check> <arguments>: a check of tests/e2e/pixels.py on
+# the client area of the last screenshot.
+pixels() {
+    local d=$1 what=$2 why; shift 2
+    if why=$(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../pixels.py" "$what" "$SHOTS/.client.png" "$@"); then
+        ok "$d"
+    else
+        bad "$d" "$why"
+    fi
 }
 
 # ------------------------------------------------------------------ keys
@@ -144,6 +157,11 @@ xdotool mousemove $((OX + 76)) $((OY + 16)); sleep 0.3; xdotool mousemove $((OX 
 same "pointer over a button writes its help" "Comandos de Game Master" "$(edit "$MAIN" 0)"
 xdotool mousemove $((OX + 280)) $((OY + 2)); sleep 0.3; xdotool mousemove $((OX + 281)) $((OY + 3)); sleep 0.3
 same "pointer over the free area writes By Marnoc" "By Marnoc" "$(edit "$MAIN" 0)"
+# "Listado de NPC Comunes": its help wraps; the box shows the first line only.
+xdotool mousemove $((OX + 76)) $((OY + 32)); sleep 0.3; xdotool mousemove $((OX + 78)) $((OY + 33)); sleep 0.3
+same "a help text that wraps" "Npc Comunes, porejemplo el monje, el comerciante,etc" "$(edit "$MAIN" 0)"
+shot 02-main-help "$MAIN"
+pixels "... shows one line, no sliver of the second" one-line 10 114 269 15 404040
 
 # A real click on "Macro User / GM" (120, 1320, 2055, 255 twips).
 xdotool mousemove $((OX + 76)) $((OY + 96)) click 1
@@ -245,6 +263,7 @@ probe click "$MAIN" "Contador para Torneos" >/dev/null
 check "Contador para Torneos opens the stopwatch" waitfor "Contador" 5000
 check "... and unloads the main window" absent "$MAIN"
 shot 06-contador "Contador"
+pixels "every counter's 0 is whole" same-glyphs 8 15 16 8 32 56 80
 probe click "Contador" "Siempre Visible" >/dev/null; sleep 0.4
 [[ $(info Contador) =~ exstyle=0x[0-9a-f]*[89a-f]$ ]] && ok "Siempre Visible puts it on top" || bad "Siempre Visible puts it on top" "$(info Contador)"
 probe click "Contador" "Comenzar" >/dev/null
@@ -290,6 +309,10 @@ for pair in "Comandos Game Master|Comandos Gm" "Mapa|Mapa Velmora Online" \
         ok "$button opens \"$caption\""
         sleep 0.6
         shot "$(printf '%02d' $n)-${caption//[^A-Za-z]/_}" "$caption"
+        case $caption in
+            "Comandos Gm"|"NPC Comunes"|"Reglamento"|"Listado de NPC - HOSTILES")
+                pixels "... its read-only box has the window colour" background 12 12 $((CW - 48)) $((CH - 24)) ffffff ;;
+        esac
         probe close "$caption" >/dev/null
         probe gone "$caption" 3000 >/dev/null
     else
