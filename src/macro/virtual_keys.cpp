@@ -64,7 +64,9 @@ public:
 
     // Control + the key that types `letter`. Where no key of the layout
     // types it (a Cyrillic or Greek layout), the key named after the letter:
-    // every Windows layout gives the letter keys their Latin virtual keys.
+    // Windows layouts give the letter keys their Latin virtual keys. Where
+    // even that key types no control code with Control, the code goes as a
+    // packet.
     void control(char32_t letter) {
         std::uint16_t virtualKey = static_cast<std::uint16_t>(U'A' + (letter - U'a'));
         const std::int16_t answer = layout_.keyScan(static_cast<char16_t>(letter));
@@ -72,6 +74,11 @@ public:
         const int shiftState = (static_cast<std::uint16_t>(answer) >> 8) & 0xFF;
         if (answer != -1 && (shiftState & 6) == 0 && typesCharacters(found, layout_))
             virtualKey = found;
+        const char16_t code = static_cast<char16_t>(letter - U'a' + 1);
+        if (layout_.typedWithControl(virtualKey) != code) {
+            unicode(code);
+            return;
+        }
         key(kControl, false);
         tap(virtualKey);
         key(kControl, true);

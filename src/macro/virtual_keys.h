@@ -25,7 +25,7 @@ inline constexpr std::uint16_t kBack = 0x08, kTab = 0x09, kReturn = 0x0D, kShift
                                // down so that their release opens no menu.
                                kMask = 0xE8;
 
-// What a keyboard layout answers (VkKeyScanExW and MapVirtualKeyExW).
+// What a keyboard layout answers (VkKeyScanExW, MapVirtualKeyExW, ToUnicodeEx).
 class VirtualKeyLayout {
 public:
     virtual ~VirtualKeyLayout() = default;
@@ -34,6 +34,8 @@ public:
     virtual std::int16_t keyScan(char16_t unit) const = 0;
     // The scan code of the key, 0 when no key of the layout has it.
     virtual std::uint16_t scanCode(std::uint16_t virtualKey) const = 0;
+    // The one character Control + the key types, 0 if none or several.
+    virtual char16_t typedWithControl(std::uint16_t virtualKey) const = 0;
 };
 
 // The keyboard as the user left it when the text is typed.

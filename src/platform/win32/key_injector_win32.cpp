@@ -4,23 +4,22 @@
 
 namespace gt::win32 {
 
-namespace {
+std::int16_t KeyboardLayoutWin32::keyScan(char16_t unit) const {
+    return VkKeyScanExW(static_cast<wchar_t>(unit), hkl_);
+}
 
-class LayoutWin32 final : public vk::VirtualKeyLayout {
-public:
-    explicit LayoutWin32(HKL hkl) : hkl_(hkl) {}
-    std::int16_t keyScan(char16_t unit) const override {
-        return VkKeyScanExW(static_cast<wchar_t>(unit), hkl_);
-    }
-    std::uint16_t scanCode(std::uint16_t virtualKey) const override {
-        return static_cast<std::uint16_t>(MapVirtualKeyExW(virtualKey, MAPVK_VK_TO_VSC, hkl_));
-    }
+std::uint16_t KeyboardLayoutWin32::scanCode(std::uint16_t virtualKey) const {
+    return static_cast<std::uint16_t>(MapVirtualKeyExW(virtualKey, MAPVK_VK_TO_VSC, hkl_));
+}
 
-private:
-    HKL hkl_;
-};
-
-}  // namespace
+char16_t KeyboardLayoutWin32::typedWithControl(std::uint16_t virtualKey) const {
+    BYTE state[256] = {};
+    state[VK_CONTROL] = state[VK_LCONTROL] = 0x80;
+    wchar_t out[4] = {};
+    // Flag 4: the query leaves the keyboard state (a pending dead key) alone.
+    const int n = ToUnicodeEx(virtualKey, scanCode(virtualKey), state, out, 4, 4, hkl_);
+    return n == 1 ? static_cast<char16_t>(out[0]) : 0;
+}
 
 vk::HeldKeys KeyInjectorWin32::heldKeys() {
     vk::HeldKeys held;
@@ -34,7 +33,7 @@ vk::HeldKeys KeyInjectorWin32::heldKeys() {
 std::vector<INPUT> KeyInjectorWin32::keystrokes(std::string_view text, HKL hkl,
                                                 const vk::HeldKeys& held) {
     std::vector<INPUT> out;
-    for (const vk::KeyEvent& e : vk::keyEvents(planKeystrokes(text), LayoutWin32(hkl), held)) {
+    for (const vk::KeyEvent& e : vk::keyEvents(planKeystrokes(text), KeyboardLayoutWin32(hkl), held)) {
         INPUT in{};
         in.type = INPUT_KEYBOARD;
         in.ki.wVk = e.virtualKey;

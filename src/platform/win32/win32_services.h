@@ -52,6 +52,18 @@ private:
     std::array<bool, 256> down_{};
 };
 
+// The answers of one keyboard layout (VkKeyScanExW, MapVirtualKeyExW, ToUnicodeEx).
+class KeyboardLayoutWin32 final : public vk::VirtualKeyLayout {
+public:
+    explicit KeyboardLayoutWin32(HKL hkl) : hkl_(hkl) {}
+    std::int16_t keyScan(char16_t unit) const override;
+    std::uint16_t scanCode(std::uint16_t virtualKey) const override;
+    char16_t typedWithControl(std::uint16_t virtualKey) const override;
+
+private:
+    HKL hkl_;
+};
+
 // Types text into the window that has the keyboard focus with SendInput, one
 // text as one batch. The text's keystroke plan is looked up in the keyboard
 // layout of the focused window's thread, keys sent with scan codes; only

@@ -62,6 +62,15 @@ public:
         auto it = fixed.find(vk);
         return it == fixed.end() ? 0 : it->second;
     }
+    char16_t typedWithControl(std::uint16_t vk) const override {
+        return controlCodes_ && vk >= 'A' && vk <= 'Z' ? vk - 'A' + 1 : 0;
+    }
+    // Control + a letter key types nothing (Wine under a layout with no
+    // Latin letters).
+    FakeLayout& withoutControlCodes() {
+        controlCodes_ = false;
+        return *this;
+    }
     // What the real key `vk` types with Shift / AltGr, 0 if nothing.
     char16_t typed(std::uint16_t vk, bool shift, bool altGr) const {
         for (const Row& r : rows_)
@@ -75,6 +84,7 @@ private:
     std::vector<Row> rows_;
     std::map<char16_t, std::int16_t> lies_;
     std::map<std::uint16_t, std::uint16_t> extraScans_;
+    bool controlCodes_ = true;
 };
 
 // Letter keys: `letters` in the order of `vks`, scan codes from 0x10 upwards
@@ -156,6 +166,7 @@ struct Keyboard {
     std::set<std::uint16_t> down;
     bool caps = false;
     std::u32string typed;
+    bool controlCodes = true;
 
     bool any(std::initializer_list<std::uint16_t> keys) const {
         return std::any_of(keys.begin(), keys.end(), [&](auto k) { return down.count(k) > 0; });
@@ -185,7 +196,7 @@ struct Keyboard {
         if (alt) return typed.push_back(0xFFFF);
         if (control) {
             const bool letter = e.virtualKey >= 'A' && e.virtualKey <= 'Z';
-            return typed.push_back(letter && !shift ? e.virtualKey - 'A' + 1 : 0xFFFF);
+            return typed.push_back(letter && !shift && controlCodes ? e.virtualKey - 'A' + 1 : 0xFFFF);
         }
         switch (e.virtualKey) {
             case kReturn: return typed.push_back(shift || altGr ? 0xFFFF : U'\r');
@@ -246,11 +257,13 @@ TEST(VirtualKeys, EveryTextOfBothTablesComesOutExactlyOnEveryLayoutAndKeyboardSt
         us(), es(), fr(), de(), ru(),
         // Wine under "ru": "/" claimed by a function key with a scan code;
         // under "ru,us": a key of no keyboard without one.
-        ru().claims(u'/', 0x185, 0x56), ru().claims(u'/', 0x0E1, 0)};
+        ru().claims(u'/', 0x185, 0x56), ru().claims(u'/', 0x0E1, 0),
+        ru().withoutControlCodes()};
     for (const FakeLayout& layout : layouts) {
         for (const HeldKeys& held : kHeldCases) {
             for (const std::string& text : allTexts()) {
-                Keyboard kb{layout, {held.modifiers.begin(), held.modifiers.end()}, held.capsLock, {}};
+                Keyboard kb{layout, {held.modifiers.begin(), held.modifiers.end()}, held.capsLock, {},
+                            layout.typedWithControl('Q') == 17};
                 for (const KeyEvent& e : keyEvents(planKeystrokes(text), layout, held)) kb.apply(e);
                 const std::string where = std::string(layout.name) + " caps=" +
                                           std::to_string(held.capsLock) + " held=" +
@@ -312,6 +325,9 @@ TEST(VirtualKeys, ControlCodesAreControlPlusTheLettersKeyOfTheLayout) {
     EXPECT_EQ(controlQ(us()), (KeyEvent{'Q', 0x10, false}));
     EXPECT_EQ(controlQ(fr()), (KeyEvent{'Q', 0x1A, false}));  // where AZERTY has its Q
     EXPECT_EQ(controlQ(ru()), (KeyEvent{'Q', 0x10, false}));  // the key named Q
+    // Where Control + that key types no control code, a packet of it.
+    const auto packet = keyEvents(planKeystrokes(macro::kPegarText), ru().withoutControlCodes(), {});
+    EXPECT_EQ(packet, (std::vector<KeyEvent>{{0, 17, false, false, true}, {0, 17, true, false, true}}));
     EXPECT_EQ(describe(planKeystrokes("\n")), "{Ctrl+j}");
     const auto lf = keyEvents(planKeystrokes("\n"), de(), {});
     ASSERT_EQ(lf.size(), 4u);
