@@ -7,11 +7,13 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config libgtest-dev
   # Linux front end
-  qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libxtst-dev libxi-dev fonts-liberation
+  qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libxtst-dev libxi-dev libxkbcommon-dev fonts-liberation
   # Windows front end, cross-built and run under Wine
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools wine wine64
   # end-to-end tests: X server, window manager, notification area, tools
   xvfb xauth x11-utils x11-xkb-utils xkb-data xdotool openbox trayer imagemagick
+  # real clients: xterm under Xvfb, and on XWayland under a headless sway
+  xterm xinput sway xwayland wtype
   # assets and fuzzing
   python3-pil clang-14 libclang-rt-14-dev
   # benchmarks

@@ -45,6 +45,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!injector.ok()) std::fprintf(stderr, "gm-tolvane: the XTEST extension is missing; no keys can be typed.\n");
+    if (!qgetenv("WAYLAND_DISPLAY").isEmpty())
+        std::fprintf(stderr, "gm-tolvane: on Wayland only keys pressed in X11 (XWayland) windows are seen and typed into.\n");
+    // Characters the layout lacks are bound to spare keycodes for a moment;
+    // this timer gives the keymap back once clients have read them.
+    QTimer keymapRestore;
+    keymapRestore.setSingleShot(true);
+    QObject::connect(&keymapRestore, &QTimer::timeout, [&] { injector.restoreKeymap(); });
+    injector.setRestoreScheduler([&](int ms) { keymapRestore.start(ms); });
     gt::x11::X11Cursor cursor(display);
     gt::x11::X11TopMost topMost(display);
     gt::posix::PosixAppFolder folder;
@@ -104,5 +112,6 @@ int main(int argc, char** argv) {
     if (dump) dump->writeNow();
 #endif
     notifyIcon.removeAll();
+    injector.restoreKeymap();
     return rc;
 }

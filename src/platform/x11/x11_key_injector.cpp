@@ -1,24 +1,219 @@
 #include "platform/x11/x11_key_injector.h"
 
-#include <X11/Xlib.h>
 #include <X11/XKBlib.h>
+#include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+#include <thread>
 
+#include "macro/keystroke_plan.h"
 #include "platform/x11/x11_keysyms.h"
 
 namespace gt::x11 {
 
 namespace {
 
-// Ranks the ways of typing a character: no modifiers before Shift before
-// AltGr, the first group before the others.
-int cost(const KeyStroke& s) {
-    return s.group * 64 + std::popcount(s.mods) * 8 + (s.mods & ~ShiftMask ? 4 : 0);
+using Clock = std::chrono::steady_clock;
+
+// Modifiers a held key may add to what a key types (Caps Lock is unlocked
+// separately; Num Lock touches only the keypad, which is never used).
+constexpr unsigned kHeldMods = ShiftMask | ControlMask | Mod1Mask | Mod3Mask | Mod4Mask | Mod5Mask;
+
+// Something a key of the burst must produce: a character, or a keysym of its
+// own (Return, Tab, BackSpace, Escape).
+struct Need {
+    char32_t ch = 0;
+    KeySym keysym = NoSymbol;
+    bool operator==(const Need&) const = default;
+
+    KeySym bindAs() const { return ch ? static_cast<KeySym>(ucsToKeysym(ch)) : keysym; }
+    bool matches(KeySym ks) const {
+        if (ks == NoSymbol) return false;
+        if (!ch) return ks == keysym;
+        if (ks >= XK_KP_Space && ks <= XK_KP_Equal) return false;  // keypad: Num Lock decides
+        return keysymToUcs(ks) == ch;
+    }
+};
+
+Need needFor(const KeyStep& step) {
+    switch (step.kind) {
+        case KeyStep::Enter: return {0, XK_Return};
+        case KeyStep::Tab: return {0, XK_Tab};
+        case KeyStep::Backspace: return {0, XK_BackSpace};
+        case KeyStep::Escape: return {0, XK_Escape};
+        case KeyStep::Char:
+        case KeyStep::ControlKey: break;
+    }
+    return {step.ch, NoSymbol};
+}
+
+struct Stroke {
+    KeyCode code = 0;
+    unsigned mods = 0;
+};
+
+// The XTEST keyboard's keymap, as fetched for one burst.
+class Keymap {
+public:
+    Keymap(Display* dpy, int device) {
+        xkb_ = XkbGetMap(dpy, XkbAllClientInfoMask | XkbAllServerInfoMask, static_cast<unsigned>(device));
+        if (!xkb_) return;
+        for (int kc = xkb_->min_key_code; kc <= xkb_->max_key_code; ++kc)
+            groups_ = std::max(groups_, static_cast<int>(XkbKeyNumGroups(xkb_, kc)));
+        // One key that sets each real modifier: from the modifier map, a key
+        // that sets exactly that modifier while held.
+        for (unsigned m = 0; m < 8; ++m) {
+            const unsigned bit = 1u << m;
+            int best = -1;
+            for (int kc = xkb_->min_key_code; kc <= xkb_->max_key_code; ++kc) {
+                if (xkb_->map->modmap[kc] != bit) continue;
+                int score = 1;
+                if (XkbKeyHasActions(xkb_, kc)) {
+                    const unsigned char type = XkbKeyActionEntry(xkb_, kc, 0, 0)->type;
+                    if (type != XkbSA_SetMods) continue;  // a lock or a latch would stay
+                    score = 2;
+                }
+                if (score > best) {
+                    best = score;
+                    modKey_[m] = static_cast<KeyCode>(kc);
+                }
+            }
+        }
+    }
+    ~Keymap() {
+        if (xkb_) XkbFreeKeyboard(xkb_, 0, True);
+    }
+    Keymap(const Keymap&) = delete;
+    Keymap& operator=(const Keymap&) = delete;
+
+    explicit operator bool() const { return xkb_ != nullptr; }
+    XkbDescPtr desc() const { return xkb_; }
+    int groups() const { return std::max(groups_, 1); }
+    KeyCode modifierKey(unsigned bit) const { return modKey_[static_cast<std::size_t>(std::countr_zero(bit))]; }
+
+    bool canHold(unsigned mods) const {
+        for (unsigned m = 0; m < 8; ++m)
+            if ((mods & (1u << m)) && !modKey_[m]) return false;
+        return true;
+    }
+
+    // The group a key shows while `group` is locked.
+    int effectiveGroup(int kc, int group) const {
+        const int n = XkbKeyNumGroups(xkb_, kc);
+        if (n == 0) return -1;
+        if (group < n) return group;
+        const unsigned info = XkbKeyGroupInfo(xkb_, kc);
+        switch (XkbOutOfRangeGroupAction(info)) {
+            case XkbClampIntoRange: return n - 1;
+            case XkbRedirectIntoRange: {
+                const int r = XkbOutOfRangeGroupNumber(info);
+                return r < n ? r : 0;
+            }
+            default: return group % n;
+        }
+    }
+
+    // The key and modifiers that produce `need` while `group` is locked and
+    // `locked` modifiers stay locked; the fewest modifiers win, Shift before
+    // the others.
+    bool find(const Need& need, int group, unsigned locked, const std::vector<KeyCode>& skip, Stroke& out) const {
+        int bestCost = 1 << 20;
+        for (int kc = xkb_->min_key_code; kc <= xkb_->max_key_code; ++kc) {
+            if (std::find(skip.begin(), skip.end(), kc) != skip.end()) continue;
+            const int g = effectiveGroup(kc, group);
+            if (g < 0) continue;
+            XkbKeyTypePtr type = XkbKeyKeyType(xkb_, kc, g);
+            for (int level = 0; level < type->num_levels; ++level) {
+                if (!need.matches(XkbKeySymEntry(xkb_, kc, level, g))) continue;
+                unsigned mods = 0;
+                if (!modsForLevel(type, level, locked, mods)) continue;
+                const int cost = std::popcount(mods) * 2 + ((mods & ~ShiftMask) ? 1 : 0);
+                if (cost < bestCost) {
+                    bestCost = cost;
+                    out = {static_cast<KeyCode>(kc), mods};
+                }
+            }
+        }
+        return bestCost < (1 << 20);
+    }
+
+    // Keycodes with nothing on them at all: no symbol, no modifier.
+    std::vector<KeyCode> spares() const {
+        std::vector<KeyCode> out;
+        for (int kc = xkb_->min_key_code; kc <= xkb_->max_key_code; ++kc)
+            if (kc < 256 && XkbKeyNumGroups(xkb_, kc) == 0 && xkb_->map->modmap[kc] == 0 &&
+                (!xkb_->server || xkb_->server->vmodmap[kc] == 0) && !XkbKeyHasActions(xkb_, kc))
+                out.push_back(static_cast<KeyCode>(kc));
+        return out;
+    }
+
+    // True while `kc` still carries exactly the one symbol we gave it.
+    bool holds(KeyCode kc, KeySym ks) const {
+        return XkbKeyNumGroups(xkb_, kc) == 1 && XkbKeyGroupWidth(xkb_, kc, 0) == 1 &&
+               XkbKeySymEntry(xkb_, kc, 0, 0) == ks;
+    }
+
+private:
+    // The modifiers that select `level` of `type`, with `locked` modifiers on
+    // as well; Lock is never used.
+    bool modsForLevel(XkbKeyTypePtr type, int level, unsigned locked, unsigned& out) const {
+        auto levelOf = [&](unsigned state) {
+            const unsigned m = state & type->mods.mask;
+            for (int i = 0; i < type->map_count; ++i)
+                if (type->map[i].active && type->map[i].mods.mask == m) return static_cast<int>(type->map[i].level);
+            return 0;
+        };
+        bool found = false;
+        auto consider = [&](unsigned mods) {
+            if ((mods & LockMask) || !canHold(mods) || levelOf(mods | locked) != level) return;
+            if (!found || std::popcount(mods) < std::popcount(out)) {
+                out = mods;
+                found = true;
+            }
+        };
+        consider(0);
+        for (int i = 0; i < type->map_count; ++i)
+            if (type->map[i].active && type->map[i].level == level) consider(type->map[i].mods.mask & ~locked);
+        return found;
+    }
+
+    XkbDescPtr xkb_ = nullptr;
+    int groups_ = 0;
+    std::array<KeyCode, 8> modKey_{};
+};
+
+// Keymap requests are checked with a handler of our own, so that a server
+// that refuses one does not end the program.
+int gError = 0;
+int recordError(Display*, XErrorEvent* e) {
+    gError = e->error_code;
+    return 0;
+}
+
+// Sends the changes of one key. Each key goes alone, so that no key between
+// two of ours is written back to the server.
+void changeKey(Display* dpy, XkbDescPtr xkb, KeyCode kc, unsigned what) {
+    XkbMapChangesRec changes{};
+    changes.changed = static_cast<unsigned short>(what);
+    if (what & XkbKeySymsMask) changes.first_key_sym = kc, changes.num_key_syms = 1;
+    if (what & XkbModifierMapMask) changes.first_modmap_key = kc, changes.num_modmap_keys = 1;
+    if (what & XkbKeyActionsMask) changes.first_key_act = kc, changes.num_key_acts = 1;
+    XkbChangeMap(dpy, xkb, &changes);
+}
+
+// Waits until the server has handled what was sent; false if it refused any.
+bool syncChecked(Display* dpy) {
+    auto* previous = XSetErrorHandler(recordError);
+    gError = 0;
+    XSync(dpy, False);
+    XSetErrorHandler(previous);
+    return gError == 0;
 }
 
 }  // namespace
@@ -27,17 +222,16 @@ X11KeyInjector::X11KeyInjector() {
     Display* dpy = display_.get();
     if (!dpy) return;
     int ev = 0, err = 0, maj = 0, min = 0;
-    xtest_ = XTestQueryExtension(dpy, &ev, &err, &maj, &min);
-    int opcode = 0, xkbError = 0, kmaj = XkbMajorVersion, kmin = XkbMinorVersion;
-    if (XkbQueryExtension(dpy, &opcode, &xkbEvent_, &xkbError, &kmaj, &kmin)) {
-        XkbSelectEvents(dpy, XkbUseCoreKbd, XkbNewKeyboardNotifyMask | XkbMapNotifyMask,
-                        XkbNewKeyboardNotifyMask | XkbMapNotifyMask);
-    } else {
-        xkbEvent_ = -1;
-    }
+    int opcode = 0, xkbEvent = 0, xkbError = 0, kmaj = XkbMajorVersion, kmin = XkbMinorVersion;
+    xtest_ = XTestQueryExtension(dpy, &ev, &err, &maj, &min) &&
+             XkbQueryExtension(dpy, &opcode, &xkbEvent, &xkbError, &kmaj, &kmin);
+    if (!xtest_) return;
+    xtestId_ = xtestDevice();
     // Our own fake keys never block on a grab of the server.
     XTestGrabControl(dpy, True);
 }
+
+X11KeyInjector::~X11KeyInjector() { restoreKeymap(); }
 
 int X11KeyInjector::xtestDevice() {
     // The keys we send come from the XTEST keyboard, so its keymap is the one
@@ -55,178 +249,243 @@ int X11KeyInjector::xtestDevice() {
     return id;
 }
 
-void X11KeyInjector::rebuildIfMappingChanged() {
-    Display* dpy = display_.get();
-    while (XPending(dpy) > 0) {
-        XEvent ev;
-        XNextEvent(dpy, &ev);
-        if (ev.type == MappingNotify) {
-            XRefreshKeyboardMapping(&ev.xmapping);
-            dirty_ = true;
-        } else if (xkbEvent_ >= 0 && ev.type == xkbEvent_) {
-            dirty_ = true;
-        }
-    }
-    if (dirty_) rebuild();
+void X11KeyInjector::waitSettled() {
+    const auto due = lastBurst_ + kSettle;
+    const auto now = Clock::now();
+    if (now < due) std::this_thread::sleep_for(due - now);
 }
 
-void X11KeyInjector::rebuild() {
-    dirty_ = false;
+void X11KeyInjector::restoreKeymap() {
+    if (bound_.empty() || !ok()) return;
+    waitSettled();
     Display* dpy = display_.get();
-    table_.clear();
-    spare_.clear();
-    modKey_.fill(0);
-
-    const unsigned parts = XkbKeyTypesMask | XkbKeySymsMask | XkbModifierMapMask | XkbVirtualModsMask;
-    XkbDescPtr xkb = XkbGetMap(dpy, parts, static_cast<unsigned>(xtestDevice()));
-    if (!xkb) xkb = XkbGetMap(dpy, parts, XkbUseCoreKbd);
-    if (!xkb) return;
-
-    for (int kc = xkb->min_key_code; kc <= xkb->max_key_code; ++kc) {
-        const int groups = XkbKeyNumGroups(xkb, kc);
-        bool any = false;
-        for (int g = 0; g < groups; ++g) {
-            XkbKeyTypePtr type = XkbKeyKeyType(xkb, kc, g);
-            for (int level = 0; level < type->num_levels; ++level) {
-                const KeySym ks = XkbKeySymEntry(xkb, kc, level, g);
-                if (ks == NoSymbol) continue;
-                any = true;
-                if (g == 0 && level == 0) {
-                    if (ks == XK_Return) returnKey_ = static_cast<KeyCode>(kc);
-                    if (ks == XK_Tab) tabKey_ = static_cast<KeyCode>(kc);
-                    if (ks == XK_BackSpace) backKey_ = static_cast<KeyCode>(kc);
-                    if (ks == XK_Escape) escKey_ = static_cast<KeyCode>(kc);
-                }
-                const char32_t c = keysymToUcs(ks);
-                if (!c) continue;
-                // The modifiers that select this level: the simplest entry of
-                // the key type's map, never one that needs Caps Lock.
-                bool found = level == 0;
-                unsigned mods = 0;
-                for (int i = 0; i < type->map_count; ++i) {
-                    const XkbKTMapEntryRec& e = type->map[i];
-                    if (!e.active || e.level != level || (e.mods.mask & LockMask)) continue;
-                    if (!found || std::popcount(e.mods.mask) < std::popcount(mods)) {
-                        mods = e.mods.mask;
-                        found = true;
-                    }
-                }
-                if (!found) continue;
-                KeyStroke s{static_cast<KeyCode>(kc), g, mods};
-                auto it = table_.find(c);
-                if (it == table_.end() || cost(s) < cost(it->second)) table_[c] = s;
+    Keymap map(dpy, xtestId_);
+    if (map) {
+        XkbDescPtr xkb = map.desc();
+        for (const Binding& b : bound_) {
+            // A keymap loaded meanwhile (a layout change) has replaced ours:
+            // then the keycode is not ours to clear.
+            if (!map.holds(b.code, b.keysym)) continue;
+            int types[XkbNumKbdGroups] = {XkbOneLevelIndex};
+            XkbMapChangesRec unused{};
+            XkbChangeTypesOfKey(xkb, b.code, 0, XkbGroup1Mask, types, &unused);
+            unsigned what = XkbKeySymsMask;
+            if (xkb->map->modmap[b.code]) {
+                xkb->map->modmap[b.code] = 0;
+                what |= XkbModifierMapMask;
             }
+            if (XkbKeyHasActions(xkb, b.code)) {
+                xkb->server->key_acts[b.code] = 0;
+                what |= XkbKeyActionsMask;
+            }
+            changeKey(dpy, xkb, b.code, what);
         }
-        if (!any) spare_.push_back(static_cast<KeyCode>(kc));
+        syncChecked(dpy);
     }
-    XkbFreeKeyboard(xkb, 0, True);
-
-    // A key that sets each real modifier, from the modifier map.
-    if (XModifierKeymap* mm = XGetModifierMapping(dpy)) {
-        for (int m = 0; m < 8; ++m)
-            for (int k = 0; k < mm->max_keypermod; ++k)
-                if (KeyCode kc = mm->modifiermap[m * mm->max_keypermod + k]) {
-                    modKey_[static_cast<std::size_t>(m)] = kc;
-                    break;
-                }
-        XFreeModifiermap(mm);
-    }
-    if (!returnKey_) returnKey_ = XKeysymToKeycode(dpy, XK_Return);
-}
-
-const KeyStroke* X11KeyInjector::strokeFor(char32_t c) {
-    if (!ok()) return nullptr;
-    rebuildIfMappingChanged();
-    auto it = table_.find(c);
-    return it == table_.end() ? nullptr : &it->second;
-}
-
-void X11KeyInjector::tap(const KeyStroke& s, int currentGroup, unsigned currentMods) {
-    Display* dpy = display_.get();
-    // Lock the group the key needs and hold its modifiers; the burst restores
-    // both, in reverse order, right after the key.
-    const bool switchGroup = s.group != currentGroup;
-    if (switchGroup) XkbLockGroup(dpy, XkbUseCoreKbd, static_cast<unsigned>(s.group));
-    std::vector<KeyCode> held;
-    for (unsigned m = 0; m < 8; ++m) {
-        const unsigned bit = 1u << m;
-        if (!(s.mods & bit) || (currentMods & bit)) continue;
-        if (KeyCode kc = modKey_[m]) {
-            XTestFakeKeyEvent(dpy, kc, True, CurrentTime);
-            held.push_back(kc);
-        }
-    }
-    XTestFakeKeyEvent(dpy, s.code, True, CurrentTime);
-    XTestFakeKeyEvent(dpy, s.code, False, CurrentTime);
-    for (auto it = held.rbegin(); it != held.rend(); ++it) XTestFakeKeyEvent(dpy, *it, False, CurrentTime);
-    if (switchGroup) XkbLockGroup(dpy, XkbUseCoreKbd, static_cast<unsigned>(currentGroup));
-}
-
-KeyCode X11KeyInjector::spareFor(char32_t c) {
-    if (spare_.empty()) return 0;
-    Display* dpy = display_.get();
-    // Spare keycodes are used in turn, so that a client still reading an
-    // earlier character sees its binding for a while longer.
-    const KeyCode kc = spare_[nextSpare_++ % spare_.size()];
-    KeySym syms[2] = {ucsToKeysym(c), ucsToKeysym(c)};
-    XChangeKeyboardMapping(dpy, kc, 2, syms, 1);
-    XSync(dpy, False);
-    return kc;
-}
-
-void X11KeyInjector::type(char32_t c, int currentGroup, unsigned currentMods) {
-    switch (c) {
-        case U'\r':
-        case U'\n':
-            if (returnKey_) tap({returnKey_, currentGroup, 0}, currentGroup, currentMods);
-            return;
-        case U'\t':
-            if (tabKey_) tap({tabKey_, currentGroup, 0}, currentGroup, currentMods);
-            return;
-        case 0x08:
-            if (backKey_) tap({backKey_, currentGroup, 0}, currentGroup, currentMods);
-            return;
-        case 0x1b:
-            if (escKey_) tap({escKey_, currentGroup, 0}, currentGroup, currentMods);
-            return;
-        default:
-            break;
-    }
-    if (c >= 1 && c <= 26) {
-        // A control character is Control plus the key that types its letter
-        // (code 17 is Control + the key of "q").
-        auto it = table_.find(U'a' + (c - 1));
-        if (it == table_.end()) return;
-        KeyStroke s = it->second;
-        s.mods |= ControlMask;
-        tap(s, currentGroup, currentMods);
-        return;
-    }
-    if (c < 0x20 || c == 0x7f) return;
-    auto it = table_.find(c);
-    if (it != table_.end()) {
-        tap(it->second, currentGroup, currentMods);
-        return;
-    }
-    if (KeyCode kc = spareFor(c)) tap({kc, currentGroup, 0}, currentGroup, currentMods);
+    bound_.clear();
 }
 
 void X11KeyInjector::SendKeys(std::string_view text, bool wait) {
     if (!ok()) return;
-    rebuildIfMappingChanged();
     Display* dpy = display_.get();
+    // Mapping events about our own and others' changes: nothing to keep, the
+    // keymap is read afresh for every burst.
+    while (XPending(dpy) > 0) {
+        XEvent ev;
+        XNextEvent(dpy, &ev);
+    }
+    typeBurst(text, wait);
+}
+
+void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
+    Display* dpy = display_.get();
+    const std::vector<KeyStep> plan = planKeystrokes(text);
+    if (plan.empty()) return;
+
     XkbStateRec st{};
     XkbGetState(dpy, XkbUseCoreKbd, &st);
-    const int group = st.locked_group;
-    // Modifiers the user holds already need no second press; the others are
-    // added per character.
-    const unsigned held = st.base_mods;
-    for (char32_t c : decodeUtf8(text)) type(c, group, held);
+    const int userGroup = st.locked_group;
+    const bool capsLocked = st.locked_mods & LockMask;
+    const unsigned locked = st.locked_mods & ~LockMask & 0xff;
+
+    // The modifier keys the user holds, released for the burst. A key held on
+    // another keyboard cannot be released by ours; it is left alone.
+    std::vector<KeyCode> held;
+    {
+        char keys[32];
+        XQueryKeymap(dpy, keys);
+        if (XModifierKeymap* mm = XGetModifierMapping(dpy)) {
+            for (int m = 0; m < 8; ++m) {
+                if (!((1u << m) & kHeldMods)) continue;
+                for (int k = 0; k < mm->max_keypermod; ++k) {
+                    const KeyCode kc = mm->modifiermap[m * mm->max_keypermod + k];
+                    if (kc && (keys[kc / 8] & (1 << (kc % 8))) &&
+                        std::find(held.begin(), held.end(), kc) == held.end())
+                        held.push_back(kc);
+                }
+            }
+            XFreeModifiermap(mm);
+        }
+        if (!held.empty()) {
+            for (KeyCode kc : held) XTestFakeKeyEvent(dpy, kc, False, CurrentTime);
+            XSync(dpy, False);
+            XQueryKeymap(dpy, keys);
+            std::erase_if(held, [&](KeyCode kc) { return keys[kc / 8] & (1 << (kc % 8)); });
+        }
+    }
+    if (capsLocked) XkbLockModifiers(dpy, XkbUseCoreKbd, LockMask, 0);
+
+    std::size_t next = 0;
+    int lockedGroup = userGroup;
+    while (next < plan.size()) {
+        Keymap map(dpy, xtestId_);
+        if (!map) break;
+
+        // Our bindings that a new keymap has replaced are gone.
+        std::erase_if(bound_, [&](const Binding& b) { return !map.holds(b.code, b.keysym); });
+        std::vector<KeyCode> ours;
+        for (const Binding& b : bound_) ours.push_back(b.code);
+
+        // What the rest of the burst needs, in order of first use.
+        std::vector<Need> needs;
+        bool control = false;
+        for (std::size_t i = next; i < plan.size(); ++i) {
+            const Need n = needFor(plan[i]);
+            if (std::find(needs.begin(), needs.end(), n) == needs.end()) needs.push_back(n);
+            control |= plan[i].kind == KeyStep::ControlKey;
+        }
+
+        // One group for the whole burst: the user's when it has every
+        // character, otherwise the one that has the most.
+        int group = userGroup;
+        {
+            int bestCount = -1;
+            Stroke s;
+            for (int i = -1; i < map.groups(); ++i) {
+                const int g = i < 0 ? userGroup : i;
+                int count = 0;
+                for (const Need& n : needs) count += map.find(n, g, locked, ours, s);
+                if (count > bestCount) {
+                    bestCount = count;
+                    group = g;
+                }
+                if (count == static_cast<int>(needs.size())) break;
+            }
+        }
+        if (group != lockedGroup) {
+            XkbLockGroup(dpy, XkbUseCoreKbd, static_cast<unsigned>(group));
+            lockedGroup = group;
+        }
+
+        // What has no key: a spare keycode each, all bound at once.
+        auto boundCode = [&](KeySym ks) -> KeyCode {
+            for (const Binding& b : bound_)
+                if (b.keysym == ks) return b.code;
+            return 0;
+        };
+        std::vector<Need> missing;
+        Stroke s;
+        for (const Need& n : needs)
+            if (!map.find(n, group, locked, ours, s) && !boundCode(n.bindAs())) missing.push_back(n);
+        const bool makeControl = control && !map.modifierKey(ControlMask) && !boundCode(XK_Control_L);
+        std::vector<KeyCode> free = map.spares();
+        if (free.size() < missing.size() + (makeControl ? 1 : 0) && !bound_.empty()) {
+            // Old bindings make room once clients have read them.
+            restoreKeymap();
+            continue;
+        }
+
+        XkbDescPtr xkb = map.desc();
+        std::size_t used = 0;
+        bool changed = false;
+        auto bindSpare = [&](KeySym ks, char32_t ch, bool control) -> bool {
+            if (used >= free.size()) return false;
+            const KeyCode kc = free[used++];
+            int types[XkbNumKbdGroups] = {XkbOneLevelIndex};
+            XkbMapChangesRec unused{};
+            if (XkbChangeTypesOfKey(xkb, kc, 1, XkbGroup1Mask, types, &unused) != Success) return false;
+            KeySym* syms = XkbResizeKeySyms(xkb, kc, 1);
+            if (!syms) return false;
+            syms[0] = ks;
+            unsigned what = XkbKeySymsMask;
+            if (control) {
+                // A key that holds Control, for a keymap that has none.
+                xkb->map->modmap[kc] = ControlMask;
+                what |= XkbModifierMapMask;
+                if (XkbAction* act = XkbResizeKeyActions(xkb, kc, 1)) {
+                    act->mods.type = XkbSA_SetMods;
+                    act->mods.flags = XkbSA_ClearLocks;
+                    act->mods.mask = act->mods.real_mods = ControlMask;
+                    what |= XkbKeyActionsMask;
+                }
+            }
+            changeKey(dpy, xkb, kc, what);
+            bound_.push_back({kc, ch, ks});
+            changed = true;
+            return true;
+        };
+        if (makeControl) bindSpare(XK_Control_L, 0, true);
+        for (const Need& n : missing)
+            if (!bindSpare(n.bindAs(), n.ch, false)) break;
+            if (changed && !syncChecked(dpy)) {
+            // Refused: take back whatever did get through.
+            lastBurst_ = Clock::now() - kSettle;
+            restoreKeymap();
+            break;
+        }
+        const KeyCode controlKey = makeControl ? boundCode(XK_Control_L) : map.modifierKey(ControlMask);
+        if (changed) lastBurst_ = Clock::now();
+
+        // Type every step that has its keys now; a step whose character found
+        // no spare keycode ends this part of the burst.
+        auto hold = [&](unsigned mods, bool down) {
+            for (unsigned m = 0; m < 8; ++m) {
+                const unsigned bit = 1u << m;
+                if (!(mods & bit)) continue;
+                const KeyCode kc = bit == ControlMask ? controlKey : map.modifierKey(bit);
+                XTestFakeKeyEvent(dpy, kc, down, CurrentTime);
+            }
+        };
+        for (; next < plan.size(); ++next) {
+            const KeyStep& step = plan[next];
+            const Need n = needFor(step);
+            Stroke stroke;
+            if (!map.find(n, group, locked, ours, stroke)) {
+                stroke = {boundCode(n.bindAs()), 0};
+                if (!stroke.code) break;
+            }
+            if (step.kind == KeyStep::ControlKey) {
+                if (!controlKey) continue;  // nothing can hold Control: typed as nothing rather than a letter
+                stroke.mods |= ControlMask;
+            }
+            hold(stroke.mods, true);
+            XTestFakeKeyEvent(dpy, stroke.code, True, CurrentTime);
+            XTestFakeKeyEvent(dpy, stroke.code, False, CurrentTime);
+            hold(stroke.mods, false);
+        }
+        lastBurst_ = Clock::now();
+        if (next < plan.size()) {
+            if (bound_.empty() && missing.empty()) break;  // nothing more can be done
+            if (bound_.empty()) {
+                ++next;  // a character no keycode could take at all
+                continue;
+            }
+            // More characters than spare keycodes: the next part binds anew,
+            // once clients have read this part.
+            XSync(dpy, False);
+            restoreKeymap();
+        }
+    }
+
+    if (lockedGroup != userGroup) XkbLockGroup(dpy, XkbUseCoreKbd, static_cast<unsigned>(userGroup));
+    if (capsLocked) XkbLockModifiers(dpy, XkbUseCoreKbd, LockMask, LockMask);
+    for (KeyCode kc : held) XTestFakeKeyEvent(dpy, kc, True, CurrentTime);
     // One ordered burst, handed over at once.
     if (wait)
         XSync(dpy, False);
     else
         XFlush(dpy);
+    if (!bound_.empty() && schedule_) schedule_(static_cast<int>(kSettle.count()) + 20);
 }
 
 }  // namespace gt::x11

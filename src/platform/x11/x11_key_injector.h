@@ -1,16 +1,24 @@
 // Typing text into the focused window with XTest.
 //
-// Each character is looked up in a table built from the keymap of the XTEST
-// keyboard over every keycode, group and level, so that the keystrokes are
-// the ones the current layout needs ("/" is Shift+7 on a Spanish keyboard).
-// The table is rebuilt when the keyboard mapping changes. A character that no
-// key types is bound to a spare keycode for the moment: slow, a last resort.
+// The text becomes a plan of key actions (planKeystrokes); this class only
+// finds the keys of each action in the keymap of the XTEST keyboard, the
+// device our keys come from, and sends them as one burst:
+//  - the group is locked once for the whole burst (Enter included) and given
+//    back after it; Caps Lock is unlocked for the burst and locked again; the
+//    modifier keys the user holds are released for the burst and pressed
+//    again after it, so what is typed never depends on them;
+//  - the modifiers a character needs come from that same keymap;
+//  - characters that no key types are bound, all at once and each to a
+//    spare keycode of its own, before the first key of the burst. Clients read
+//    a keycode's binding when they handle the key, so the bindings stay until
+//    they have had time to do so (restoreKeymap, scheduled through the hook
+//    given to setRestoreScheduler); then the keymap is given back as found.
 #pragma once
 
-#include <array>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/key_injector.h"
@@ -18,39 +26,43 @@
 
 namespace gt::x11 {
 
-struct KeyStroke {
-    std::uint8_t code = 0;
-    int group = 0;
-    unsigned mods = 0;  // real modifier mask to hold down
-};
-
 class X11KeyInjector final : public KeyInjector {
 public:
     X11KeyInjector();  // opens its own connection
+    ~X11KeyInjector() override;
     bool ok() const { return display_.ok() && xtest_; }
 
     void SendKeys(std::string_view text, bool wait) override;
 
-    // The keystroke that types `c` on the current layout, if any key does.
-    const KeyStroke* strokeFor(char32_t c);
+    // Takes the temporary bindings of missing characters away again, waiting
+    // first until clients have had kSettle to read them. Called by the
+    // scheduled hook, before bindings are needed anew, and at the end.
+    void restoreKeymap();
+
+    // The front end's timer: called with a delay in milliseconds after which
+    // restoreKeymap() should run.
+    void setRestoreScheduler(std::function<void(int)> schedule) { schedule_ = std::move(schedule); }
+
+    // How long clients are given to read a binding before it is taken away.
+    static constexpr std::chrono::milliseconds kSettle{400};
 
 private:
-    void rebuildIfMappingChanged();
-    void rebuild();
+    struct Binding {
+        std::uint8_t code;
+        char32_t ch;           // the character, or 0 for the Control key we made
+        unsigned long keysym;  // what the keycode was given
+    };
+
     int xtestDevice();
-    void type(char32_t c, int currentGroup, unsigned currentMods);
-    void tap(const KeyStroke& s, int currentGroup, unsigned currentMods);
-    std::uint8_t spareFor(char32_t c);
+    void waitSettled();
+    void typeBurst(std::string_view text, bool wait);
 
     X11Display display_;
     bool xtest_ = false;
-    int xkbEvent_ = -1;
-    bool dirty_ = true;
-    std::unordered_map<char32_t, KeyStroke> table_;
-    std::array<std::uint8_t, 8> modKey_{};  // a keycode that sets each real modifier
-    std::uint8_t returnKey_ = 0, tabKey_ = 0, backKey_ = 0, escKey_ = 0;
-    std::vector<std::uint8_t> spare_;       // keycodes without any symbol
-    std::size_t nextSpare_ = 0;
+    int xtestId_ = -1;
+    std::vector<Binding> bound_;  // our bindings on spare keycodes
+    std::chrono::steady_clock::time_point lastBurst_{};
+    std::function<void(int)> schedule_;
 };
 
 }  // namespace gt::x11

@@ -1,10 +1,6 @@
 // Keysyms and characters: which character a keysym types, and the keysym
-// that stands for a character.
+// that stands for a character (libxkbcommon's tables).
 #pragma once
-
-#include <string>
-#include <string_view>
-#include <vector>
 
 namespace gt::x11 {
 
@@ -13,12 +9,8 @@ using KeySymValue = unsigned long;  // an X KeySym
 // The Unicode character a keysym types, or 0 when it types none.
 char32_t keysymToUcs(KeySymValue ks);
 
-// The keysym for a character (Latin-1 keysyms where they exist, the Unicode
-// keysym range otherwise).
+// The keysym for a character (a named keysym where there is one, the Unicode
+// keysym range otherwise); 0 for a code point that is not a character.
 KeySymValue ucsToKeysym(char32_t c);
-
-// UTF-8 to code points; a malformed byte stands for itself (as Latin-1), so
-// nothing is dropped.
-std::vector<char32_t> decodeUtf8(std::string_view s);
 
 }  // namespace gt::x11

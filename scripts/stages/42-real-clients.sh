@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Real clients under many keyboard layouts: the Linux program types every
+# command into xterm under Xvfb and openbox. See tests/e2e/clients/xterm_layouts.sh.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)" --target gm-tolvane-e2e
+timeout -k 10 540 bash tests/e2e/clients/xterm_layouts.sh build

@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# A real client under many keyboard layouts: the Linux program types every
+# command of both profiles, and the two repeats, into xterm in raw mode, whose
+# bytes are captured as they arrive. Each layout also with Caps Lock on and
+# with Shift held during the function key; one switches layout between two
+# presses. The keymap (core keyboard and the XTEST keyboard our keys come
+# from) must be the same before and after typing, and after the program
+# ends; Caps Lock, the group and held keys must be given back.
+#
+#   tests/e2e/clients/xterm_layouts.sh <build dir> [layout...]
+set -uo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+BUILD="$(cd "${1:-build}" && pwd)"
+shift || true
+BIN="$BUILD/e2e/gm-tolvane-e2e"
+. "$here/../linux/lib.sh"
+[ -x "$BIN" ] || { echo "clients: missing $BIN (build the target gm-tolvane-e2e)"; exit 1; }
+LAYOUTS=("$@")
+[ ${#LAYOUTS[@]} -gt 0 ] || LAYOUTS=(us es latam fr de ru us,ru:1)
+
+WORK="$(mktemp -d /tmp/gt-clients.XXXXXX)"
+trap 'stop_all; rm -rf "$WORK"' EXIT
+trap 'exit 1' TERM INT
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+XKBSTATE="python3 $here/xkbstate.py"
+CR=$'\r'
+CTRL_Q=$'\x11'
+
+start_x "$WORK" || exit 1
+XTEST_ID=$(xinput list --id-only "Virtual core XTEST keyboard")
+keymaps() { xkbcomp -xkb "$DISPLAY" - 2>/dev/null; echo "--- XTEST"; xkbcomp -xkb -i "$XTEST_ID" "$DISPLAY" - 2>/dev/null; }
+same_keymaps() { # <saved file> <what>
+  keymaps >"$WORK/now.xkb"
+  if cmp -s "$1" "$WORK/now.xkb"; then ok; else fail "$2: keymap changed: $(diff "$1" "$WORK/now.xkb" | head -8 | tr '\n' ' ')"; fi
+}
+expect_xkb_state() { # <state line> <what>
+  local got; got=$($XKBSTATE state)
+  if [ "$got" = "$1" ]; then ok; else fail "$2: keyboard state '$got', expected '$1'"; fi
+}
+
+# set_layout <layouts[:group]>
+set_layout() {
+  LAYOUT=$1
+  setxkbmap -layout "${1%%:*}"
+  case $1 in *:*) $XKBSTATE group "${1##*:}" ;; esac
+}
+
+# The capture: xterm in raw mode, every byte kept.
+CAP="$WORK/capture.bin"
+: >"$CAP"
+xterm -geometry 80x20+320+40 -T capture -e sh -c "stty raw -echo -ixon; : >'$WORK/ready'; exec cat >>'$CAP'" \
+  >"$WORK/xterm.log" 2>&1 &
+PIDS+=($!)
+wait_for 100 "[ -e '$WORK/ready' ]" || { fail "xterm did not start"; exit 1; }
+XT=$(wait_window capture)
+OFFSET=0
+focus_xterm() { xdotool windowactivate --sync "$XT" >/dev/null 2>&1; sleep 0.1; }
+
+keymaps >"$WORK/before-start.xkb"
+start_app "$WORK" "$BIN"
+main=$(wait_window " > Gm Tolvane < ~ .* ~ By Marnoc V 2.0")
+[ -n "$main" ] || { fail "no main window"; exit 1; }
+click "$main" 76 96
+MACRO=$(wait_window "Macro Usuarios / GM")
+[ -n "$MACRO" ] || { fail "no macro window"; exit 1; }
+profile() { # usuarios | gm
+  if [ "$1" = usuarios ]; then click "$MACRO" 48 16; expect_state frmMacro.Status.text "Usuarios"
+  else click "$MACRO" 48 48; expect_state frmMacro.Status.text "Game Master"; fi
+  focus_xterm
+}
+
+# press <mode> <key>: a press of a function key; Shift held around it in
+# mode "shift", released only after the command has been typed.
+press() {
+  if [ "$1" = shift ]; then
+    xdotool keydown shift keydown "$2"; sleep 0.2; xdotool keyup "$2"; sleep 0.15; xdotool keyup shift
+  else
+    xdotool keydown "$2"; sleep 0.2; xdotool keyup "$2"
+  fi
+  sleep 0.08
+}
+
+# expect <what> <bytes> [regex]: the capture since the last check.
+expect() {
+  if python3 "$here/capture.py" "$CAP" "$OFFSET" "$2" ${3:-} >"$WORK/check.out"; then ok
+  else fail "$LAYOUT $1: $(cat "$WORK/check.out")"; fi
+  OFFSET=$(stat -c %s "$CAP")
+}
+
+USER_KEYS=(F1 F2 F3 F4 F7 F8 F12)
+USER_TEXT=("${CR}/Boveda${CR}" "${CR}/Online${CR}" "${CR}/Resucitar${CR}${CR}/Curar${CR}" "${CR}/OnlineGm${CR}"
+           "${CR}/Meditar${CR}" "${CR}/Comerciar${CR}" "${CR}/Salir${CR}")
+GM_KEYS=(F1 F2 F3 F4 F6 F7 F8 F12)
+GM_TEXT=("${CR}/Show sos${CR}" "${CR}/Online${CR}" "${CR}/Telep yo 1 50 50${CR}${CR}/Curar${CR}" "${CR}/Teleploc${CR}"
+         "${CR}/Mata${CR}" "${CR}/Meditar${CR}" "${CR}/Comerciar${CR}" "${CR}/Salir${CR}")
+
+# every_command <mode> <times>: each command of both profiles, <times> in a row.
+every_command() {
+  local mode=$1 times=$2 i n want
+  profile usuarios
+  want=""
+  for i in "${!USER_KEYS[@]}"; do
+    for ((n = 0; n < times; n++)); do press "$mode" "${USER_KEYS[i]}"; want+="${USER_TEXT[i]}"; done
+  done
+  expect "Usuarios ($mode)" "$want"
+  profile gm
+  want=""
+  for i in "${!GM_KEYS[@]}"; do
+    for ((n = 0; n < times; n++)); do press "$mode" "${GM_KEYS[i]}"; want+="${GM_TEXT[i]}"; done
+  done
+  expect "Game Master ($mode)" "$want"
+}
+
+for L in "${LAYOUTS[@]}"; do
+  log "--- layout $L"
+  set_layout "$L"
+  keymaps >"$WORK/layout.xkb"
+  state0=$($XKBSTATE state)
+  every_command plain 2
+  expect_xkb_state "$state0" "after the commands"
+
+  $XKBSTATE caps on
+  state1=$($XKBSTATE state)
+  every_command caps 1
+  # The repeats: code 17 (Control+Q) and "O", once a second, Caps Lock on.
+  profile usuarios
+  both() { xdotool keydown F9 keydown F6; sleep 0.2; xdotool keyup F9 keyup F6; }
+  both; sleep 2.2; both
+  expect "repeats (caps)" "(${CTRL_Q}O){2,3}" regex
+  expect_xkb_state "$state1" "Caps Lock after the commands"
+  $XKBSTATE caps off
+
+  every_command shift 1
+  expect_xkb_state "$state0" "after the commands with Shift held"
+  sleep 0.6   # the spare keycodes are given back once clients have read them
+  same_keymaps "$WORK/layout.xkb" "$L"
+done
+
+# The layout changed between two presses, while characters of the first are
+# still bound.
+log "--- layout switched between presses"
+profile usuarios
+set_layout ru; press plain F3; set_layout fr; press plain F3
+set_layout us,ru:1; press plain F1
+set_layout ru; keymaps >"$WORK/layout.xkb"; press plain F12
+expect "switched" "${USER_TEXT[2]}${USER_TEXT[2]}${USER_TEXT[0]}${USER_TEXT[6]}"
+
+# The program ends right after typing: the keymap is as it was before.
+press plain F1
+close_window "$MACRO"
+main=$(wait_window " > Gm Tolvane < ~ .* ~ By Marnoc V 2.0")
+xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
+if wait_for 50 "! kill -0 $APP_PID"; then ok; else fail "the program did not end"; fi
+same_keymaps "$WORK/layout.xkb" "after the program ended"
+setxkbmap us
+same_keymaps "$WORK/before-start.xkb" "us again after the program ended"
+expect_xkb_state "group=0 locked=0x0 base=0x0" "after the program ended"
+
+log "$CHECKS checks passed, $FAILS failed"
+[ "$FAILS" -eq 0 ]
