@@ -44,8 +44,17 @@ for _ in $(seq 100); do
 done
 [ -n "$display" ] || { echo "windows-layouts: Xvfb did not start"; exit 1; }
 export DISPLAY=:$display
-openbox >/dev/null 2>&1 &
-pids+=($!)
+# The window manager; started again should it have gone (the notepad runs
+# need it to give notepad the focus).
+wm() {
+  if [ -z "${wm_pid:-}" ] || ! kill -0 "$wm_pid" 2>/dev/null; then
+    openbox --sm-disable >/dev/null 2>&1 &
+    wm_pid=$!
+    pids+=($wm_pid)
+    for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+  fi
+}
+wm
 setxkbmap us
 python3 tests/e2e/clients/xkbstate.py caps off
 
@@ -75,9 +84,11 @@ echo "windows-layouts: layout table done after $(($(date +%s) - t0)) s"
 
 # The real client, for each build.
 xkbcomp -xkb "$DISPLAY" - >"$work/keymap-before.xkb" 2>/dev/null
+wm
 bash tests/e2e/wine/notepad_layouts.sh exe build-win-x86_64/e2e/GmTolvane.exe "$work/probe.exe" "$work/exe" || failed=1
 echo "windows-layouts: .exe into notepad done after $(($(date +%s) - t0)) s"
 setxkbmap us
+wm
 bash tests/e2e/wine/notepad_layouts.sh linux build/bin/gm-tolvane "$work/probe.exe" "$work/linux" || failed=1
 echo "windows-layouts: Linux program into notepad done after $(($(date +%s) - t0)) s"
 setxkbmap us

@@ -162,7 +162,11 @@ int main(int argc, char** argv) {
         for (const std::string& t : texts) all += t;
         check(route(all, hkl) == "key", "every character of the tables is a layout key");
     } else {
-        check(route("B", hkl) == "packet", "a Latin letter is a packet");
+        // A packet on Windows; what Wine answers depends on the X keymap
+        // it found: either way the letter must arrive.
+        std::printf("  info a Latin letter is a %s (layout answer 0x%04x)\n", route("B", hkl).c_str(),
+                    static_cast<unsigned short>(VkKeyScanExW(L'B', hkl)));
+        types("... and arrives", "B", hkl);
         // A key on Windows; Wine finds no key for any character beyond
         // Latin-1 and sends it as a packet.
         std::printf("  info a Cyrillic letter is a %s\n", route("\xD0\xB1", hkl).c_str());

@@ -35,8 +35,13 @@ bad() { failed=$((failed + 1)); echo "  FAIL [$BUILD] $*"; FAILED_LAYOUTS+=" ${L
 winpath() { echo "Z:${1//\//\\}"; }
 probe() { (cd "$WORK" && timeout 30 "$WINE" "$PROBE" "$@" 2>/dev/null); }
 # The edit box's text as it is: the probe's standard output writes each LF as
-# CR LF, which is undone here.
-notepad_text() { probe text "$NOTEPAD" 0 | python3 -c 'import sys; sys.stdout.buffer.write(sys.stdin.buffer.read().replace(b"\r\n", b"\n"))'; }
+# CR LF, and ends with a line end of its own; both are undone here.
+notepad_text() {
+    probe text "$NOTEPAD" 0 | python3 -c '
+import sys
+t = sys.stdin.buffer.read().replace(b"\r\n", b"\n")
+sys.stdout.buffer.write(t[:-1] if t.endswith(b"\n") else t)'
+}
 wait_for() {  # <tenths> <command...>
     local n=$1 i; shift
     for ((i = 0; i < n; i++)); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
@@ -60,7 +65,10 @@ cleanup() {
 trap cleanup EXIT
 probe wait "$NOTEPAD" 30000 >/dev/null || { echo "notepad did not open"; exit 1; }
 NP=$(xdotool search --name "^$NOTEPAD\$" | head -n 1)
-focus_notepad() { xdotool windowactivate --sync "$NP" >/dev/null 2>&1; sleep 0.15; }
+focus_notepad() {
+    timeout 5 xdotool windowactivate --sync "$NP" >/dev/null 2>&1 || timeout 5 xdotool windowfocus --sync "$NP" >/dev/null 2>&1
+    sleep 0.15
+}
 
 # ------------------------------------------------------------------ program
 MAIN=" > Gm Tolvane < ~ www.gmtolvane.example ~ By Marnoc V 2.0"
