@@ -115,6 +115,8 @@ GM_TEXT=("${CR}/Show sos${CR}" "${CR}/Online${CR}" "${CR}/Telep yo 1 50 50${CR}$
 
 # press <mode> <key>: a function key as a hand presses it; Shift held around
 # it in mode "shift"; Control around F1 and F3 (see above).
+# Modifiers stay down a while after the key: the program presses again what
+# it found held, so a release it has not yet seen would be undone by it.
 press() {
     local mods=()
     case $2 in F1|F3) mods+=(ctrl) ;; esac
@@ -122,9 +124,9 @@ press() {
     local m
     for m in "${mods[@]}"; do xdotool keydown "$m"; done
     xdotool keydown "$2"; sleep 0.25; xdotool keyup "$2"
-    [ ${#mods[@]} -gt 0 ] && sleep 0.15
+    [ ${#mods[@]} -gt 0 ] && sleep 0.4
     for m in "${mods[@]}"; do xdotool keyup "$m"; done
-    sleep 0.15
+    sleep 0.3
 }
 
 EXPECTED=$WORK/expected-$BUILD.txt
