@@ -227,11 +227,11 @@ press plain F9; press plain F6
 sleep 2.3
 press plain F6; press plain F9
 sleep 1
-cur=$(notepad_text)
-exp=$(cat "$EXPECTED")
-tail=${cur#"$exp"}
-if [ "$tail" != "$cur" ] && [[ $tail =~ ^O{2,3}$ ]]; then ok; printf '%s' "$tail" >>"$EXPECTED"
-else bad "repeats: [$(printf '%s' "${tail:0:40}" | od -c | head -2 | tr '\n' ' ')]"; notepad_text >"$EXPECTED"; fi
+notepad_text >"$WORK/now.txt"
+size=$(stat -c %s "$EXPECTED")
+tail=$(tail -c +$((size + 1)) "$WORK/now.txt")
+if cmp -s -n "$size" "$WORK/now.txt" "$EXPECTED" && [[ $tail =~ ^O{2,3}$ ]]; then ok; printf '%s' "$tail" >>"$EXPECTED"
+else bad "repeats: [$(printf '%s' "${tail:0:40}" | od -c | head -2 | tr '\n' ' ')]"; cp "$WORK/now.txt" "$EXPECTED"; fi
 
 # Notepad saves; the file holds exactly the expected bytes.
 LAYOUT=save
