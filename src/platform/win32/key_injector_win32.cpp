@@ -1,76 +1,46 @@
 #include "platform/win32/win32_services.h"
 
+#include "macro/keystroke_plan.h"
+
 namespace gt::win32 {
 
-namespace {
-
-INPUT key(WORD vk, HKL hkl, bool up) {
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.wScan = static_cast<WORD>(MapVirtualKeyExW(vk, MAPVK_VK_TO_VSC, hkl));
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    if (vk == VK_RMENU || vk == VK_RCONTROL) in.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
-    return in;
+std::int16_t KeyboardLayoutWin32::keyScan(char16_t unit) const {
+    return VkKeyScanExW(static_cast<wchar_t>(unit), hkl_);
 }
 
-void unicode(std::vector<INPUT>& out, wchar_t unit) {
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wScan = unit;
-    in.ki.dwFlags = KEYEVENTF_UNICODE;
-    out.push_back(in);
-    in.ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-    out.push_back(in);
+std::uint16_t KeyboardLayoutWin32::scanCode(std::uint16_t virtualKey) const {
+    return static_cast<std::uint16_t>(MapVirtualKeyExW(virtualKey, MAPVK_VK_TO_VSC, hkl_));
 }
 
-// A key with its modifiers: down in order, then up in reverse.
-void chord(std::vector<INPUT>& out, WORD vk, int shiftState, HKL hkl) {
-    std::vector<WORD> mods;
-    if ((shiftState & 6) == 6) {
-        mods.push_back(VK_RMENU);  // AltGr
-    } else {
-        if (shiftState & 2) mods.push_back(VK_CONTROL);
-        if (shiftState & 4) mods.push_back(VK_MENU);
-    }
-    if (shiftState & 1) mods.insert(mods.begin(), VK_SHIFT);
-    for (WORD m : mods) out.push_back(key(m, hkl, false));
-    out.push_back(key(vk, hkl, false));
-    out.push_back(key(vk, hkl, true));
-    for (auto it = mods.rbegin(); it != mods.rend(); ++it) out.push_back(key(*it, hkl, true));
+char16_t KeyboardLayoutWin32::typedWithControl(std::uint16_t virtualKey) const {
+    BYTE state[256] = {};
+    state[VK_CONTROL] = state[VK_LCONTROL] = 0x80;
+    wchar_t out[4] = {};
+    // Flag 4: the query leaves the keyboard state (a pending dead key) alone.
+    const int n = ToUnicodeEx(virtualKey, scanCode(virtualKey), state, out, 4, 4, hkl_);
+    return n == 1 ? static_cast<char16_t>(out[0]) : 0;
 }
 
-}  // namespace
+vk::HeldKeys KeyInjectorWin32::heldKeys() {
+    vk::HeldKeys held;
+    held.capsLock = (GetKeyState(VK_CAPITAL) & 1) != 0;
+    for (int m : {VK_LSHIFT, VK_RSHIFT, VK_LCONTROL, VK_RCONTROL, VK_LMENU, VK_RMENU, VK_LWIN,
+                  VK_RWIN})
+        if (::GetAsyncKeyState(m) & 0x8000) held.modifiers.push_back(static_cast<std::uint16_t>(m));
+    return held;
+}
 
-std::vector<INPUT> KeyInjectorWin32::keystrokes(std::string_view text, HKL hkl) {
+std::vector<INPUT> KeyInjectorWin32::keystrokes(std::string_view text, HKL hkl,
+                                                const vk::HeldKeys& held) {
     std::vector<INPUT> out;
-    const std::wstring w = widen(text);
-    for (std::size_t i = 0; i < w.size(); ++i) {
-        const wchar_t c = w[i];
-        if (c == L'\r') {
-            chord(out, VK_RETURN, 0, hkl);
-            continue;
-        }
-        if (c >= 0xD800 && c <= 0xDFFF) {  // outside the basic plane: no layout types it
-            unicode(out, c);
-            continue;
-        }
-        // Control characters 1..26 (but for backspace, tab, line feed and
-        // carriage return, which are keys of their own) are Control plus the
-        // letter, wherever this layout keeps that letter.
-        if (c >= 1 && c <= 26 && c != 8 && c != 9 && c != 10) {
-            const SHORT r = VkKeyScanExW(static_cast<wchar_t>(L'a' + c - 1), hkl);
-            if (r != -1 && LOBYTE(r) != 0xFF) {
-                chord(out, LOBYTE(r), 2, hkl);
-                continue;
-            }
-        }
-        const SHORT r = VkKeyScanExW(c, hkl);
-        if (r == -1 || LOBYTE(r) == 0xFF || (HIBYTE(r) & ~7) != 0) {
-            unicode(out, c);
-            continue;
-        }
-        chord(out, LOBYTE(r), HIBYTE(r) & 7, hkl);
+    for (const vk::KeyEvent& e : vk::keyEvents(planKeystrokes(text), KeyboardLayoutWin32(hkl), held)) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = e.virtualKey;
+        in.ki.wScan = e.scan;
+        in.ki.dwFlags = (e.up ? KEYEVENTF_KEYUP : 0) | (e.extended ? KEYEVENTF_EXTENDEDKEY : 0) |
+                        (e.unicode ? KEYEVENTF_UNICODE : 0);
+        out.push_back(in);
     }
     return out;
 }
@@ -79,11 +49,11 @@ void KeyInjectorWin32::SendKeys(std::string_view text, bool /*wait*/) {
     // The layout of the thread that owns the focused window, not ours.
     HWND fg = GetForegroundWindow();
     const DWORD tid = fg ? GetWindowThreadProcessId(fg, nullptr) : 0;
-    HKL hkl = GetKeyboardLayout(tid);
-    std::vector<INPUT> in = keystrokes(text, hkl);
+    std::vector<INPUT> in = keystrokes(text, GetKeyboardLayout(tid), heldKeys());
     if (in.empty()) return;
-    // One batch: SendInput puts the whole command into the input stream
-    // without other input in between, and returns without waiting.
+    // One batch: SendInput puts the whole command, with the modifiers the
+    // user holds released around it, into the input stream without other
+    // input in between, and returns without waiting.
     SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
 }
 

@@ -8,6 +8,7 @@
 #include "platform/cursor.h"
 #include "platform/key_injector.h"
 #include "platform/key_state.h"
+#include "macro/virtual_keys.h"
 #include "platform/message_box.h"
 #include "platform/notify_icon.h"
 #include "platform/win32/wide_win32.h"
@@ -51,16 +52,31 @@ private:
     std::array<bool, 256> down_{};
 };
 
+// The answers of one keyboard layout (VkKeyScanExW, MapVirtualKeyExW, ToUnicodeEx).
+class KeyboardLayoutWin32 final : public vk::VirtualKeyLayout {
+public:
+    explicit KeyboardLayoutWin32(HKL hkl) : hkl_(hkl) {}
+    std::int16_t keyScan(char16_t unit) const override;
+    std::uint16_t scanCode(std::uint16_t virtualKey) const override;
+    char16_t typedWithControl(std::uint16_t virtualKey) const override;
+
+private:
+    HKL hkl_;
+};
+
 // Types text into the window that has the keyboard focus with SendInput, one
-// text as one batch. Each character goes through the keyboard layout of the
-// focused window's thread, with scan codes; only characters that layout
-// cannot type go as Unicode packets.
+// text as one batch. The text's keystroke plan is looked up in the keyboard
+// layout of the focused window's thread, keys sent with scan codes; only
+// characters that layout cannot type go as Unicode packets. Caps Lock and
+// the modifiers the user holds are set aside for the batch.
 class KeyInjectorWin32 final : public KeyInjector {
 public:
     void SendKeys(std::string_view text, bool wait) override;
 
+    // Caps Lock and the modifier keys held down now.
+    static vk::HeldKeys heldKeys();
     // The keystrokes for `text` on layout `hkl` (exposed for the tests).
-    static std::vector<INPUT> keystrokes(std::string_view text, HKL hkl);
+    static std::vector<INPUT> keystrokes(std::string_view text, HKL hkl, const vk::HeldKeys& held);
 };
 
 class CursorWin32 final : public CursorPosition {

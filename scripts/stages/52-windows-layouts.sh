@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Typing under many keyboard layouts with Wine: the Windows injector's layout
+# table (every character of both key tables on us, es, latam, fr, de and ru),
+# then Wine's own notepad as a real client of the Windows .exe and of the
+# Linux program. One X server, one Wine prefix, all removed at the end.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+t0=$(date +%s)
+
+# The Windows test build (as stage 50 makes it) and the Linux program.
+# Build folders made by the earlier stages are used as they are configured.
+[ -f build-win-x86_64/CMakeCache.txt ] || cmake -S . -B build-win-x86_64 -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" >/dev/null
+cmake --build build-win-x86_64 -j"$(nproc)" --target gm-tolvane-win32-e2e
+[ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)" --target gm-tolvane
+echo "windows-layouts: builds ready after $(($(date +%s) - t0)) s"
+
+work=$(mktemp -d /tmp/gt-wine-layouts.XXXXXX)
+pids=()
+cleanup() {
+  set +e
+  [ -n "${WINEPREFIX:-}" ] && timeout 20 /usr/lib/wine/wineserver -k 2>/dev/null
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[$i]}" 2>/dev/null; wait "${pids[$i]}" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The test programs: the layout table and the probe.
+x86_64-w64-mingw32-g++ -std=c++20 -O1 -Wall -Wextra -Werror -static -DUNICODE -D_UNICODE -Isrc \
+  tests/e2e/wine/layouts.cpp src/platform/win32/key_injector_win32.cpp src/macro/virtual_keys.cpp \
+  src/macro/keystroke_plan.cpp src/shell/cp1252.cpp -luser32 -o "$work/layouts.exe"
+x86_64-w64-mingw32-g++ -O2 -Wall -Wextra -static -DUNICODE -D_UNICODE \
+  -o "$work/probe.exe" tests/e2e/wine/probe.cpp -lshell32 -luser32
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+pids+=($!)
+display=""
+for _ in $(seq 100); do
+  display=$(head -n 1 "$work/display" 2>/dev/null || true)
+  [ -n "$display" ] && break
+  sleep 0.1
+done
+[ -n "$display" ] || { echo "windows-layouts: Xvfb did not start"; exit 1; }
+export DISPLAY=:$display
+# The window manager; started again should it have gone (the notepad runs
+# need it to give notepad the focus).
+wm() {
+  if [ -z "${wm_pid:-}" ] || ! kill -0 "$wm_pid" 2>/dev/null; then
+    openbox --sm-disable >/dev/null 2>&1 &
+    wm_pid=$!
+    pids+=($wm_pid)
+    for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+  fi
+}
+wm
+setxkbmap us
+python3 tests/e2e/clients/xkbstate.py caps off
+
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+export WINE=/usr/lib/wine/wine64
+timeout 180 "$WINE" wineboot -i >/dev/null 2>&1 || true
+timeout 120 /usr/lib/wine/wineserver -w || true
+echo "windows-layouts: Wine prefix ready after $(($(date +%s) - t0)) s"
+
+failed=0
+echo "layout table"
+for l in us:00000409 es:0000040A latam:0000080A fr:0000040C de:00000407 ru:00000419:cyrillic; do
+  IFS=: read -r xkb id kind <<<"$l"
+  setxkbmap "$xkb"
+  # Wine answers every layout query from the X keymap, whatever layout was
+  # loaded: the X layout is set to match.
+  if ! (cd "$work" && timeout 120 "$WINE" layouts.exe "$id" ${kind:-latin} | tr -d '\r' >"$work/layouts.out"); then
+    grep -v '^  ok' "$work/layouts.out" || true
+    echo "  FAIL layout table $xkb"
+    failed=1
+  else
+    grep -E '^(layout .*: |  info)' "$work/layouts.out"
+  fi
+done
+setxkbmap us
+echo "windows-layouts: layout table done after $(($(date +%s) - t0)) s"
+
+# The real client, for each build.
+xkbcomp -xkb "$DISPLAY" - >"$work/keymap-before.xkb" 2>/dev/null
+wm
+bash tests/e2e/wine/notepad_layouts.sh exe build-win-x86_64/e2e/GmTolvane.exe "$work/probe.exe" "$work/exe" || failed=1
+echo "windows-layouts: .exe into notepad done after $(($(date +%s) - t0)) s"
+setxkbmap us
+wm
+bash tests/e2e/wine/notepad_layouts.sh linux build/bin/gm-tolvane "$work/probe.exe" "$work/linux" || failed=1
+echo "windows-layouts: Linux program into notepad done after $(($(date +%s) - t0)) s"
+setxkbmap us
+xkbcomp -xkb "$DISPLAY" - >"$work/keymap-after.xkb" 2>/dev/null
+if cmp -s "$work/keymap-before.xkb" "$work/keymap-after.xkb"; then echo "keymap as before: ok"
+else echo "FAIL the keymap differs after both runs"; failed=1; fi
+
+echo "windows-layouts: $(($(date +%s) - t0)) s"
+[ "$failed" -eq 0 ]

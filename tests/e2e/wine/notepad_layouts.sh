@@ -1,0 +1,247 @@
+#!/usr/bin/env bash
+# Wine's own notepad as the real client: one build of the program (the
+# Windows .exe under Wine, or the Linux program beside it on the same X
+# server) types every command of both profiles into notepad under many
+# keyboard layouts, plain, with Caps Lock on and with Shift held during the
+# function key. The text is read back from notepad's edit box after each
+# layout, and at the end notepad saves it (Control+S, ANSI) and the file is
+# compared byte for byte.
+#
+#   notepad_layouts.sh exe <GmTolvane.exe> <probe.exe> <work folder>
+#   notepad_layouts.sh linux <gm-tolvane> <probe.exe> <work folder>
+#
+# Needs DISPLAY (X server with a window manager), WINEPREFIX (booted), WINE.
+#
+# Notepad's edit box stores each Enter as CR LF: the expected text is the
+# commands' texts with every CR written as CR LF. It drops code 17
+# (Control+Q): the F9 repeat leaves nothing, and only the "O" of the F6
+# repeat is seen. Notepad binds F1 (help) and F3 (find next), whose windows
+# would take the focus; Control+F1 and Control+F3 are bound to nothing, so
+# those two keys are pressed with Control held (the program must then set
+# Control aside while it types).
+set -uo pipefail
+
+BUILD=$1 BIN=$2 PROBE=$3 WORK=$4
+: "${WINE:?}" "${WINEPREFIX:?}" "${DISPLAY:?}"
+export WINEDEBUG=-all
+here=$(cd "$(dirname "$0")" && pwd)
+XKBSTATE="python3 $here/../clients/xkbstate.py"
+CR=$'\r'
+mkdir -p "$WORK"
+passed=0 failed=0 FAILED_LAYOUTS=""
+ok() { passed=$((passed + 1)); }
+bad() { failed=$((failed + 1)); echo "  FAIL [$BUILD] $*"; FAILED_LAYOUTS+=" ${LAYOUT:-?}"; }
+
+winpath() { echo "Z:${1//\//\\}"; }
+probe() { (cd "$WORK" && timeout 30 "$WINE" "$PROBE" "$@" 2>/dev/null); }
+# The edit box's text as it is: the probe's standard output writes each LF as
+# CR LF, and ends with a line end of its own; both are undone here.
+notepad_text() {
+    probe text "$NOTEPAD" 0 | python3 -c '
+import sys
+t = sys.stdin.buffer.read().replace(b"\r\n", b"\n")
+sys.stdout.buffer.write(t[:-1] if t.endswith(b"\n") else t)'
+}
+wait_for() {  # <tenths> <command...>
+    local n=$1 i; shift
+    for ((i = 0; i < n; i++)); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+    return 1
+}
+
+keymap() { xkbcomp -xkb "$DISPLAY" - 2>/dev/null; }
+
+# ------------------------------------------------------------------ notepad
+FILE=$WORK/typed-$BUILD.txt
+: >"$FILE"
+NOTEPAD="typed-$BUILD.txt - Notepad"
+(cd "$WORK" && exec "$WINE" notepad "$(winpath "$FILE")" >/dev/null 2>&1) &
+NOTEPAD_PID=$!
+PIDS=($NOTEPAD_PID)
+cleanup() {
+    local p
+    for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null; done
+    for p in "${PIDS[@]}"; do wait "$p" 2>/dev/null; done
+}
+trap cleanup EXIT
+probe wait "$NOTEPAD" 30000 >/dev/null || { echo "notepad did not open"; exit 1; }
+NP=$(xdotool search --name "^$NOTEPAD\$" | head -n 1)
+focus_notepad() {
+    timeout 5 xdotool windowactivate --sync "$NP" >/dev/null 2>&1 || timeout 5 xdotool windowfocus --sync "$NP" >/dev/null 2>&1
+    sleep 0.15
+}
+
+# ------------------------------------------------------------------ program
+MAIN=" > Gm Tolvane < ~ www.gmtolvane.example ~ By Marnoc V 2.0"
+MACRO="Macro Usuarios / GM"
+xdotool mousemove 1000 740
+if [ "$BUILD" = exe ]; then
+    cp "$BIN" "$WORK/GmTolvane.exe"
+    (cd "$WORK" && exec "$WINE" GmTolvane.exe >/dev/null 2>&1) &
+    PIDS+=($!)
+    probe wait "$MAIN" 30000 >/dev/null || { echo "the program did not open"; exit 1; }
+    probe click "$MAIN" "Macro User / GM" >/dev/null
+    probe wait "$MACRO" 10000 >/dev/null || { echo "no macro window"; exit 1; }
+    profile() {  # usuarios | gm
+        if [ "$1" = usuarios ]; then probe click "$MACRO" "Usuarios"; else probe click "$MACRO" "Game Master"; fi >/dev/null
+        focus_notepad
+    }
+else
+    cp "$BIN" "$WORK/gm-tolvane"
+    (cd "$WORK" && exec ./gm-tolvane >"$WORK/linux.log" 2>&1) &
+    PIDS+=($!)
+    window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+    main=""
+    for _ in $(seq 300); do main=$(window "$MAIN"); [ -n "$main" ] && break; sleep 0.1; done
+    [ -n "$main" ] || { echo "the program did not open"; exit 1; }
+    xdotool mousemove --window "$main" 76 96 click 1
+    M=""
+    for _ in $(seq 100); do M=$(window "$MACRO"); [ -n "$M" ] && break; sleep 0.1; done
+    [ -n "$M" ] || { echo "no macro window"; exit 1; }
+    profile() {  # usuarios | gm: a click on the option button
+        if [ "$1" = usuarios ]; then xdotool mousemove --window "$M" 48 16 click 1
+        else xdotool mousemove --window "$M" 48 48 click 1; fi
+        sleep 0.2
+        focus_notepad
+    }
+fi
+
+# ------------------------------------------------------------------ typing
+USER_KEYS=(F1 F2 F3 F4 F7 F8 F12)
+USER_TEXT=("${CR}/Boveda${CR}" "${CR}/Online${CR}" "${CR}/Resucitar${CR}${CR}/Curar${CR}" "${CR}/OnlineGm${CR}"
+           "${CR}/Meditar${CR}" "${CR}/Comerciar${CR}" "${CR}/Salir${CR}")
+GM_KEYS=(F1 F2 F3 F4 F6 F7 F8 F12)
+GM_TEXT=("${CR}/Show sos${CR}" "${CR}/Online${CR}" "${CR}/Telep yo 1 50 50${CR}${CR}/Curar${CR}" "${CR}/Teleploc${CR}"
+         "${CR}/Mata${CR}" "${CR}/Meditar${CR}" "${CR}/Comerciar${CR}" "${CR}/Salir${CR}")
+
+# press <mode> <key>: a function key as a hand presses it; Shift held around
+# it in mode "shift"; Control around F1 and F3 (see above).
+# Modifiers stay down a while after the key: the program presses again what
+# it found held, so a release it has not yet seen would be undone by it.
+press() {
+    local mods=()
+    case $2 in F1|F3) mods+=(ctrl) ;; esac
+    [ "$1" = shift ] && mods+=(shift)
+    local m
+    for m in "${mods[@]}"; do xdotool keydown "$m"; done
+    xdotool keydown "$2"; sleep 0.25; xdotool keyup "$2"
+    [ ${#mods[@]} -gt 0 ] && sleep 0.4
+    for m in "${mods[@]}"; do xdotool keyup "$m"; done
+    sleep 0.3
+}
+
+EXPECTED=$WORK/expected-$BUILD.txt
+: >"$EXPECTED"
+add() { printf '%s' "${1//$CR/$CR$'\n'}" >>"$EXPECTED"; }
+
+# The edit box now holds exactly what was typed so far.
+check_text() {  # <what>
+    local want got i
+    want=$(od -An -tx1 -v "$EXPECTED" | tr -d ' \n')
+    for i in $(seq 20); do
+        got=$(notepad_text | od -An -tx1 -v | tr -d ' \n')
+        [ "$got" = "$want" ] && break
+        [ ${#got} -ge ${#want} ] && [ "$i" -ge 3 ] && break
+        sleep 0.3
+    done
+    if [ "$got" = "$want" ]; then ok; else
+        notepad_text >"$WORK/now.txt"
+        bad "$LAYOUT $1: notepad holds [$(cmp "$WORK/now.txt" "$EXPECTED" 2>&1 | head -1)]; $(python3 -c '
+import sys
+a, b = open(sys.argv[1], "rb").read(), open(sys.argv[2], "rb").read()
+i = next((k for k in range(min(len(a), len(b))) if a[k] != b[k]), min(len(a), len(b)))
+print("from byte", i, "got", repr(a[max(0, i - 20):i + 40]), "expected", repr(b[max(0, i - 20):i + 40]))' "$WORK/now.txt" "$EXPECTED")"
+        # Start the next check from what notepad holds.
+        cp "$WORK/now.txt" "$EXPECTED"
+    fi
+}
+
+user_commands() {  # <mode> <times>
+    local i n
+    profile usuarios
+    for i in "${!USER_KEYS[@]}"; do
+        for ((n = 0; n < $2; n++)); do press "$1" "${USER_KEYS[i]}"; add "${USER_TEXT[i]}"; done
+    done
+}
+gm_commands() {  # <mode> <times>
+    local i n
+    profile gm
+    for i in "${!GM_KEYS[@]}"; do
+        for ((n = 0; n < $2; n++)); do press "$1" "${GM_KEYS[i]}"; add "${GM_TEXT[i]}"; done
+    done
+}
+
+set_layout() {  # <layouts[:group]>
+    LAYOUT=$1
+    setxkbmap -layout "${1%%:*}"
+    case $1 in *:*) $XKBSTATE group "${1##*:}" ;; esac
+    sleep 0.3
+}
+
+same_keymap() {  # <saved> <what>
+    keymap >"$WORK/now.xkb"
+    if cmp -s "$1" "$WORK/now.xkb"; then ok; else bad "$LAYOUT $2: the keymap changed"; fi
+}
+same_state() {  # <state> <what>
+    local got; got=$($XKBSTATE state)
+    if [ "$got" = "$1" ]; then ok; else bad "$LAYOUT $2: keyboard state $got, expected $1"; fi
+}
+
+for L in ${GT_NOTEPAD_LAYOUTS:-us es latam fr de ru us,ru:1}; do
+    echo "[$BUILD] layout $L"
+    set_layout "$L"
+    keymap >"$WORK/layout.xkb"
+    s0=$($XKBSTATE state)
+    # Every command twice in a row; then Caps Lock on for the user
+    # profile's and Shift held for the Game Master's (one check of the text
+    # per layout: each look at notepad costs a Wine process).
+    user_commands plain 2
+    gm_commands plain 2
+    same_state "$s0" "plain"
+    $XKBSTATE caps on
+    s1=$($XKBSTATE state)
+    user_commands caps 1
+    same_state "$s1" "Caps Lock"
+    $XKBSTATE caps off
+    gm_commands shift 1
+    same_state "$s0" "Shift"
+    check_text "plain, Caps Lock, Shift"
+    same_keymap "$WORK/layout.xkb" "after typing"
+done
+
+# One layout for the first press of each command, another for the second.
+echo "[$BUILD] layout es, then de between two presses"
+profile usuarios
+for i in "${!USER_KEYS[@]}"; do
+    set_layout es
+    press plain "${USER_KEYS[i]}"; add "${USER_TEXT[i]}"
+    set_layout de
+    press plain "${USER_KEYS[i]}"; add "${USER_TEXT[i]}"
+done
+LAYOUT="es/de"
+check_text "switched"
+
+# The repeats: code 17 (dropped by notepad) and "O" once a second.
+set_layout us
+profile usuarios
+press plain F9; press plain F6
+sleep 2.3
+press plain F6; press plain F9
+sleep 1
+notepad_text >"$WORK/now.txt"
+size=$(stat -c %s "$EXPECTED")
+tail=$(tail -c +$((size + 1)) "$WORK/now.txt")
+if cmp -s -n "$size" "$WORK/now.txt" "$EXPECTED" && [[ $tail =~ ^O{2,3}$ ]]; then ok; printf '%s' "$tail" >>"$EXPECTED"
+else bad "repeats: [$(printf '%s' "${tail:0:40}" | od -c | head -2 | tr '\n' ' ')]"; cp "$WORK/now.txt" "$EXPECTED"; fi
+
+# Notepad saves; the file holds exactly the expected bytes.
+LAYOUT=save
+focus_notepad
+xdotool key ctrl+s
+for _ in $(seq 50); do [ -s "$FILE" ] && break; sleep 0.1; done
+sleep 0.3
+if cmp -s "$FILE" "$EXPECTED"; then ok; else bad "the saved file differs: $(cmp "$FILE" "$EXPECTED" 2>&1)"; fi
+echo "[$BUILD] saved $(stat -c %s "$FILE") bytes"
+
+echo "[$BUILD] notepad: $passed passed, $failed failed"
+[ -n "$FAILED_LAYOUTS" ] && echo "[$BUILD] failing layouts:$(tr ' ' '\n' <<<"$FAILED_LAYOUTS" | sort -u | tr '\n' ' ')"
+[ "$failed" -eq 0 ]
