@@ -399,6 +399,13 @@ scenario_no_xtest() {
   stop_all
 }
 
+# pointer_to <x> <y>: the pointer there, with the raw motion a mouse makes.
+pointer_to() {
+  xdotool mousemove "$1" "$2"
+  xdotool mousemove_relative 1 0
+  xdotool mousemove_relative -- -1 0
+}
+
 # ============================================================ two monitors
 # The cursor readout counts from the primary monitor's top-left corner: with
 # a monitor left of the primary one, x is negative there.
@@ -414,10 +421,12 @@ scenario_monitors() {
   click "$main" 76 96
   m=$(wait_window "Macro Usuarios / GM")
   [ -n "$m" ] || { fail "no macro window"; return; }
-  xdotool mousemove 100 50
+  # The readout follows the pointer's raw motion, as a mouse makes it; an
+  # absolute XTest move makes none, so a step there and back follows it.
+  pointer_to 100 50
   expect_state frmMacro.MouseX.text "-924"
   expect_state frmMacro.MouseY.text "50"
-  xdotool mousemove 1030 7
+  pointer_to 1030 7
   expect_state frmMacro.MouseX.text "6"
   expect_state frmMacro.MouseY.text "7"
   stop_all
