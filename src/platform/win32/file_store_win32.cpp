@@ -254,15 +254,22 @@ std::string Win32FileStore::pathOf(std::string_view folder, std::string_view nam
     return p;
 }
 
-FileStatus Win32FileStore::readAll(std::string_view folder, std::string_view name, std::string& bytes) {
-    const std::wstring path = widen(pathOf(folder, name));
+// Opens a file to read it from the start; a folder or a device is not a file.
+static FileStatus openToRead(const std::wstring& path, Handle& f) {
     const DWORD attrs = GetFileAttributesW(path.c_str());
     if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY))
         return {FileFault::NotAFile, {}};
-    Handle f{CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr)};
-    if (f.h == INVALID_HANDLE_VALUE) return fromError(GetLastError());
+    f.h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (f.h == INVALID_HANDLE_VALUE) return Win32FileStore::fromError(GetLastError());
     if (GetFileType(f.h) != FILE_TYPE_DISK) return {FileFault::NotAFile, {}};
+    return {};
+}
+
+FileStatus Win32FileStore::readAll(std::string_view folder, std::string_view name, std::string& bytes) {
+    const std::wstring path = widen(pathOf(folder, name));
+    Handle f;
+    if (FileStatus st = openToRead(path, f); !st.ok()) return st;
     std::string data;
     LARGE_INTEGER size{};
     if (GetFileSizeEx(f.h, &size) && size.QuadPart > 0) data.reserve(static_cast<std::size_t>(size.QuadPart));
@@ -280,13 +287,8 @@ FileStatus Win32FileStore::readAll(std::string_view folder, std::string_view nam
 FileStatus Win32FileStore::openRead(std::string_view folder, std::string_view name,
                                     std::unique_ptr<FileReader>& reader) {
     const std::wstring path = widen(pathOf(folder, name));
-    const DWORD attrs = GetFileAttributesW(path.c_str());
-    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY))
-        return {FileFault::NotAFile, {}};
-    Handle f{CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr)};
-    if (f.h == INVALID_HANDLE_VALUE) return fromError(GetLastError());
-    if (GetFileType(f.h) != FILE_TYPE_DISK) return {FileFault::NotAFile, {}};
+    Handle f;
+    if (FileStatus st = openToRead(path, f); !st.ok()) return st;
     reader = std::make_unique<Win32Reader>(f.release());
     return {};
 }
