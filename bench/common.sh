@@ -59,3 +59,19 @@ window_of_pid() {
   echo "bench: no window '$pattern' of process $pid" >&2
   return 1
 }
+
+# wine_session_start: a private X session with a freshly booted 64-bit Wine
+# prefix in it; WINE names the loader. wine_session_end (in an EXIT trap)
+# ends the prefix's server and the X session.
+wine_session_start() {
+  x_session_start
+  export WINEPREFIX=$X_WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+  WINE=/usr/lib/wine/wine64
+  timeout 180 "$WINE" wineboot -i >/dev/null 2>&1 || true
+  timeout 120 /usr/lib/wine/wineserver -w || true
+}
+wine_session_end() {
+  set +e
+  [ -n "${WINEPREFIX:-}" ] && timeout 20 /usr/lib/wine/wineserver -k 2>/dev/null
+  x_session_end
+}

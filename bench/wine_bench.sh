@@ -23,17 +23,8 @@ exes=("$(realpath "${4:-$BENCH_ROOT/build-win-x86_64/e2e/GmTolvane.exe}")")
 [ -n "${5:-}" ] && exes+=("$(realpath "$5")")
 hz=$(getconf CLK_TCK)
 for e in "${exes[@]}"; do [ -f "$e" ] || { echo "bench: $e is missing"; exit 1; }; done
-wine_end() {
-  set +e
-  [ -n "${WINEPREFIX:-}" ] && /usr/lib/wine/wineserver -k 2>/dev/null
-  x_session_end
-}
-trap wine_end EXIT
-x_session_start
-export WINEPREFIX=$X_WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
-WINE=/usr/lib/wine/wine64
-"$WINE" wineboot -i >/dev/null 2>&1 || true
-/usr/lib/wine/wineserver -w
+trap wine_session_end EXIT
+wine_session_start
 for p in probe; do
   x86_64-w64-mingw32-g++ -O2 -static -DUNICODE -D_UNICODE -o "$X_WORK/$p.exe" "$BENCH_ROOT/tests/e2e/wine/$p.cpp" -lshell32 -luser32
 done

@@ -12,17 +12,8 @@ source "$(dirname "$0")/common.sh"
 exe=$(realpath "${1:-$BENCH_ROOT/build-win-x86_64/bin/GmTolvane.exe}")
 seconds=${2:-10}
 [ -f "$exe" ] || { echo "bench: $exe is missing"; exit 1; }
-wine_end() {
-  set +e
-  [ -n "${WINEPREFIX:-}" ] && /usr/lib/wine/wineserver -k 2>/dev/null
-  x_session_end
-}
-trap wine_end EXIT
-x_session_start
-export WINEPREFIX=$X_WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
-WINE=/usr/lib/wine/wine64
-"$WINE" wineboot -i >/dev/null 2>&1 || true
-/usr/lib/wine/wineserver -w
+trap wine_session_end EXIT
+wine_session_start
 x86_64-w64-mingw32-g++ -O2 -static -DUNICODE -D_UNICODE -o "$X_WORK/probe.exe" \
   "$BENCH_ROOT/tests/e2e/wine/probe.cpp" -lshell32 -luser32
 "$WINE" reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d 'user32.GetAsyncKeyState' /f >/dev/null 2>&1
