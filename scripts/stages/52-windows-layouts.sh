@@ -51,7 +51,7 @@ wm() {
     openbox --sm-disable >/dev/null 2>&1 &
     wm_pid=$!
     pids+=($wm_pid)
-    for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+    for _ in $(seq 50); do xprop -root _OPENBOX_PID 2>/dev/null | grep -q = && break; sleep 0.1; done
   fi
 }
 wm

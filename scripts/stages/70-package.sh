@@ -71,7 +71,9 @@ read -r -t 20 num <"$work/displayfd" || { echo "package: Xvfb did not start"; ex
 export DISPLAY=:$num
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+# openbox names itself on the root window early; a window mapped before it
+# has set its own pid there can be lost for good.
+for _ in $(seq 100); do xprop -root _OPENBOX_PID 2>/dev/null | grep -q = && break; sleep 0.1; done
 
 mkdir -p "$work/home"
 (cd "$work/home" && XDG_DATA_HOME=$work/home/data DBUS_SESSION_BUS_ADDRESS=disabled: \

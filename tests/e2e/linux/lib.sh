@@ -36,7 +36,9 @@ start_x() {
   log "Xvfb on $DISPLAY"
   openbox --sm-disable >"$dir/openbox.log" 2>&1 &
   PIDS+=($!)
-  wait_for 50 "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window" || { fail "no window manager"; return 1; }
+  # openbox names itself on the root window early, but a window mapped before
+  # it has set its own pid there can be lost for good; wait for that.
+  wait_for 50 "xprop -root _OPENBOX_PID | grep -q =" || { fail "no window manager"; return 1; }
   setxkbmap us
   if [ -n "$tray" ]; then
     trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 24 \
