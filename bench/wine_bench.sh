@@ -28,7 +28,7 @@ wine_session_start
 for p in probe; do
   x86_64-w64-mingw32-g++ -O2 -static -DUNICODE -D_UNICODE -o "$X_WORK/$p.exe" "$BENCH_ROOT/tests/e2e/wine/$p.cpp" -lshell32 -luser32
 done
-x86_64-w64-mingw32-g++ -O2 -static -mwindows -DUNICODE -D_UNICODE -o "$X_WORK/sink.exe" "$BENCH_ROOT/bench/wine_sink.cpp" -luser32
+x86_64-w64-mingw32-g++ -O2 -static -mwindows -DUNICODE -D_UNICODE -DGT_SINK_TIMED -o "$X_WORK/sink.exe" "$BENCH_ROOT/tests/e2e/wine/sink.cpp" -luser32
 main=" > Gm Tolvane < ~ www.gmtolvane.example ~ By Marnoc V 2.0"
 probe() { "$WINE" "$X_WORK/probe.exe" "$@"; }
 winpath() { echo "Z:${1//\//\\}"; }
@@ -102,7 +102,7 @@ for exe in "${exes[@]}"; do
   (cd "$app" && exec "$WINE" "$X_WORK/sink.exe" "$(winpath "$app/sink.log")" >/dev/null 2>&1) &
   sinkpid=$!
   sleep 2
-  xdotool search --name '^GT Bench Sink$' windowactivate --sync >/dev/null 2>&1; sleep 0.5
+  xdotool search --name '^GT Sink$' windowactivate --sync >/dev/null 2>&1; sleep 0.5
   echo "# hotkey load average before: $(load_avg)"
   press_n F1 "$presses"
   sleep 1

@@ -1,24 +1,40 @@
-// The sink of the end-to-end tests: a plain window that holds the keyboard
-// focus and logs every key-down and character message it receives, one line
-// each ("K <virtual key>" or "C <UTF-16 code>"), to the file named on its
-// command line.
+// The sink of the end-to-end tests and the Wine benchmarks: a plain window
+// that holds the keyboard focus and logs every key-down and character
+// message it receives, one line each ("K <virtual key>" or "C <UTF-16
+// code>"), to the file named on its command line. Built with GT_SINK_TIMED
+// (the benchmarks), each line also carries the time it was received, in
+// microseconds on QueryPerformanceCounter.
 #include <windows.h>
 
 #include <cstdio>
 
 static std::FILE* g_log = nullptr;
 
+#ifdef GT_SINK_TIMED
+static LARGE_INTEGER g_freq;
+
+static void logLine(char kind, WPARAM wp) {
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    std::fprintf(g_log, "%c %u %lld\n", kind, static_cast<unsigned>(wp), t.QuadPart * 1000000LL / g_freq.QuadPart);
+    std::fflush(g_log);
+}
+#else
+static void logLine(char kind, WPARAM wp) {
+    std::fprintf(g_log, "%c %u\n", kind, static_cast<unsigned>(wp));
+    std::fflush(g_log);
+}
+#endif
+
 static LRESULT CALLBACK SinkProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        std::fprintf(g_log, "K %u\n", static_cast<unsigned>(wp));
-        std::fflush(g_log);
+        logLine('K', wp);
         return 0;
     case WM_CHAR:
     case WM_SYSCHAR:
-        std::fprintf(g_log, "C %u\n", static_cast<unsigned>(wp));
-        std::fflush(g_log);
+        logLine('C', wp);
         return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
@@ -29,6 +45,9 @@ static LRESULT CALLBACK SinkProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR cmdLine, int) {
+#ifdef GT_SINK_TIMED
+    QueryPerformanceFrequency(&g_freq);
+#endif
     g_log = std::fopen(cmdLine && *cmdLine ? cmdLine : "sink.log", "w");
     if (!g_log) return 1;
     WNDCLASSW wc{};
