@@ -86,6 +86,14 @@ std::string unshownText(HWND h) {
     return display::fromDisplay(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
 }
 
+// Milliseconds since `from` (QueryPerformanceCounter), for the trace.
+double msSince(const LARGE_INTEGER& from) {
+    LARGE_INTEGER now, freq;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&freq);
+    return 1000.0 * static_cast<double>(now.QuadPart - from.QuadPart) / static_cast<double>(freq.QuadPart);
+}
+
 int shiftOf(WPARAM wp) {
     return ((wp & MK_SHIFT) ? 1 : 0) | ((wp & MK_CONTROL) ? 2 : 0) |
            ((GetKeyState(VK_MENU) & 0x8000) ? 4 : 0);
@@ -521,6 +529,10 @@ void Win32Renderer::controlTextReplaced(Form& f, int slot, const TextChange& c) 
     SendMessageW(h, EM_SETSEL, moved(selStart), moved(selEnd));
     SendMessageW(h, EM_SCROLLCARET, 0, 0);
     shown = ctl.textVersion() + 1;
+    if (trace) {
+        std::fprintf(trace, "text %s %d %.1f ms\n", f.name().c_str(), GetWindowTextLengthW(h), msSince(lastClick_));
+        std::fflush(trace);
+    }
     --w->updating;
 }
 
@@ -530,6 +542,8 @@ void Win32Renderer::controlTextReplaced(Form& f, int slot, const TextChange& c) 
 // the inserted part is read from the box. An undo, or a change that cannot
 // be told that way, sends the whole text.
 LRESULT Win32Renderer::trackEdit(Win& w, int slot, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    LARGE_INTEGER t0;
+    QueryPerformanceCounter(&t0);
     DWORD s0 = 0, e0 = 0;
     SendMessageW(h, EM_GETSEL, reinterpret_cast<WPARAM>(&s0), reinterpret_cast<LPARAM>(&e0));
     const auto len0 = static_cast<long long>(GetWindowTextLengthW(h));
@@ -556,11 +570,12 @@ LRESULT Win32Renderer::trackEdit(Win& w, int slot, HWND h, UINT msg, WPARAM wp, 
         c.removed = static_cast<std::size_t>(removed);
         c.inserted = display::fromDisplay(
             std::u16string_view(reinterpret_cast<const char16_t*>(inserted.data()), inserted.size()));
+        const bool applied = app_.textChanged(f, slot, c);
         if (trace) {
-            std::fprintf(trace, "change %s %zu %zu %zu\n", f.name().c_str(), c.pos, c.removed, c.inserted.size());
+            std::fprintf(trace, "change %s %zu %zu %zu %.2f ms\n", f.name().c_str(), c.pos, c.removed,
+                         c.inserted.size(), msSince(t0));
             std::fflush(trace);
         }
-        const bool applied = app_.textChanged(f, slot, c);
         Win* now = winOf(f);
         if (!now || !f.loaded()) return r;
         // Refused: the core has put its own text back.
@@ -718,7 +733,15 @@ LRESULT Win32Renderer::onFormMessage(Win& w, HWND hwnd, UINT msg, WPARAM wp, LPA
         const int code = HIWORD(wp);
         // Each call below may unload this window: `w` is not used after it.
         if (d.kind == ControlKind::Button && code == BN_CLICKED) {
+            LARGE_INTEGER& t0 = lastClick_;
+            QueryPerformanceCounter(&t0);
+            std::FILE* const out = trace;
+            const std::string what = f.name() + "." + d.name;
             app_.click(f, slot);
+            if (out) {
+                std::fprintf(out, "clicked %s %.1f ms\n", what.c_str(), msSince(t0));
+                std::fflush(out);
+            }
         } else if (d.kind == ControlKind::CheckBox && code == BN_CLICKED) {
             app_.checkBoxClicked(f, slot);
         } else if (d.kind == ControlKind::Label && code == STN_CLICKED) {

@@ -99,6 +99,7 @@ private:
     bool inTimers_ = false;
     bool backup_ = false;
     std::map<Form*, std::unique_ptr<Win>> wins_;
+    LARGE_INTEGER lastClick_{};  // when the last button click began (for the trace)
 };
 
 }  // namespace gt::win32

@@ -301,8 +301,8 @@ printf 'Pe\xf1a\xa0uno\ndos\x00tres\r\nfin' >"$APP/quests.dat"
 probe click "$NOTES" "Abrir Personajes" >/dev/null; sleep 0.5
 xdotool search --name "^$NOTES\$" windowactivate --sync >/dev/null 2>&1; sleep 0.3
 xdotool key --clearmodifiers ctrl+End; xdotool type --delay 50 x
-for i in $(seq 50); do trace | grep -q '^change frmQuests 24 0 1$' && break; sleep 0.1; done
-check "a key typed in the notepad is sent as the change it made" sh -c "tr -d '\r' <'$TRACE' | grep -q '^change frmQuests 24 0 1\$'"
+for i in $(seq 50); do trace | grep -q '^change frmQuests 24 0 1 ' && break; sleep 0.1; done
+check "a key typed in the notepad is sent as the change it made" sh -c "tr -d '\r' <'$TRACE' | grep -q '^change frmQuests 24 0 1 '"
 probe click "$NOTES" "Guardar" >/dev/null; sleep 0.5
 same "an edit keeps a non-breaking space, a lone LF and a NUL" \
     "50 65 f1 61 a0 75 6e 6f 0a 64 6f 73 00 74 72 65 73 0d 0a 66 69 6e 0d 0a 78 0d 0a" \
