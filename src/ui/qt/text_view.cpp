@@ -151,14 +151,13 @@ void TextView::textReplaced(std::size_t pos, std::size_t removed, std::size_t in
 }
 
 void TextView::textReset() {
-    caret_ = std::min(caret_, units());
-    anchor_ = std::min(anchor_, units());
-    if (units() == 0) {
-        widest_ = 0;
-        verticalScrollBar()->setValue(0);
-        horizontalScrollBar()->setValue(0);
-    }
+    // A new text is shown from its start, the caret before its first letter.
+    caret_ = anchor_ = 0;
+    preferredX_ = -1;
+    widest_ = 0;
     updateScrollBars();
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
     changed();
 }
 

@@ -42,7 +42,8 @@ public:
     bool isReadOnly() const { return readOnly_; }
 
     // The buffer changed under the view: a part of it (the caret and the
-    // selection keep their place in the text), or all of it.
+    // selection keep their place in the text), or all of it (shown from its
+    // start).
     void textReplaced(std::size_t pos, std::size_t removed, std::size_t insertedUnits);
     void textReset();
 
