@@ -49,7 +49,7 @@ PY
 }
 
 if [ "$front" = wine ]; then
-  exe=$BENCH_ROOT/build-win-x86_64/e2e/GmTolvane.exe
+  exe=$(realpath "${GT_WINE_EXE:-$BENCH_ROOT/build-win-x86_64/e2e/GmTolvane.exe}")
   [ -f "$exe" ] || { echo "bench: $exe is missing; build the Windows test build (see README)"; exit 1; }
   trap wine_session_end EXIT
   wine_session_start
