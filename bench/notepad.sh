@@ -12,20 +12,29 @@
 # painting); five keys, the median. Save: the click's handling (encode,
 # write, flush, rename). Longest event: the longest the event loop was held
 # up while the file loaded (what the hotkeys and the stopwatch wait at most).
+#
+# Then the same under Wine with the Windows test build
+# (build-win-x86_64/e2e/GmTolvane.exe), from the times in its trace: open,
+# from the click to the last part of the text in the edit box; keystroke,
+# the key's editing message from its arrival to its change applied in the
+# program (the edit box's own work included), median of five; save, the
+# click's handling. Only one of the two: bench/notepad.sh linux|wine [sizes].
 source "$(dirname "$0")/common.sh"
+front=both
+case "${1:-}" in linux|wine) front=$1; shift ;; esac
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(10 50 200)
-bench_need e2e/gm-tolvane-e2e
-x_session_start
-trap x_session_end EXIT
+if [ "$front" = both ]; then
+  bash "$0" linux "${sizes[@]}"
+  bash "$0" wine "${sizes[@]}"
+  exit
+fi
 
-for mb in "${sizes[@]}"; do
-  dir="$X_WORK/n$mb"
-  mkdir -p "$dir/home"
-  cp "$BUILD/e2e/gm-tolvane-e2e" "$dir/gm-tolvane"
-  # Participants' lines as the notepad holds them: Windows-1252 names with
-  # accents, CR LF line ends. The text in the box is its UTF-8.
-  want=$($PY - "$dir/quests.dat" "$mb" <<'PY'
+# make_quests <path> <MB>: participants' lines as the notepad holds them,
+# Windows-1252 names with accents, CR LF line ends; prints the size of the
+# text as UTF-8 (the Linux box's bytes).
+make_quests() {
+  $PY - "$1" "$2" <<'PY'
 import sys
 path, mb = sys.argv[1], float(sys.argv[2])
 size = int(mb * 1024 * 1024)
@@ -37,7 +46,85 @@ data = b''.join(parts)
 open(path, 'wb').write(data)
 print(len(data.decode('cp1252').encode('utf-8')))
 PY
-)
+}
+
+if [ "$front" = wine ]; then
+  exe=$(realpath "${GT_WINE_EXE:-$BENCH_ROOT/build-win-x86_64/e2e/GmTolvane.exe}")
+  [ -f "$exe" ] || { echo "bench: $exe is missing; build the Windows test build (see README)"; exit 1; }
+  trap wine_session_end EXIT
+  wine_session_start
+  x86_64-w64-mingw32-g++ -O2 -static -DUNICODE -D_UNICODE -o "$X_WORK/probe.exe" "$BENCH_ROOT/tests/e2e/wine/probe.cpp" -lshell32 -luser32
+  main=" > Gm Tolvane < ~ www.gmtolvane.example ~ By Marnoc V 2.0"
+  notes="Quests / Torneos"
+  probe() { timeout 60 "$WINE" "$X_WORK/probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
+  winpath() { echo "Z:${1//\//\\}"; }
+  for mb in "${sizes[@]}"; do
+    dir="$X_WORK/w$mb"
+    mkdir -p "$dir"
+    cp "$exe" "$dir/GmTolvane.exe"
+    make_quests "$dir/quests.dat" "$mb" >/dev/null
+    bytes=$(stat -c %s "$dir/quests.dat")
+    trace="$dir/trace.log"
+    (cd "$dir" && exec env GMTOLVANE_TRACE="$(winpath "$trace")" "$WINE" GmTolvane.exe >/dev/null 2>&1) &
+    pid=$!
+    X_PIDS+=("$pid")
+    probe wait "$main" 60000 >/dev/null
+    probe click "$main" "Quests y Torneos" >/dev/null
+    probe wait "$notes" 20000 >/dev/null
+    # Open: every character is one of the box's (CR LF two), so the text is
+    # whole when the box holds as many as the file has bytes.
+    probe click "$notes" "Abrir Personajes" >/dev/null
+    for _ in $(seq 12000); do
+      tr -d '\r' <"$trace" | grep -q "^text frmQuests $bytes " && break
+      sleep 0.1
+    done
+    open=$(tr -d '\r' <"$trace" | awk -v n="$bytes" '$1 == "text" && $3 == n { print $4; exit }')
+    # The caret to the middle: the scroll bar's thumb dragged half way
+    # down, then a click in the text; five keys.
+    q=$(xdotool search --onlyvisible --name "^$notes\$" | head -n 1)
+    xdotool windowactivate --sync "$q" >/dev/null 2>&1; sleep 0.3
+    tx=$(( (120 + 2415) / 15 - 10 )) ty=$(( 360 / 15 + 22 )) bottom=$(( (360 + 1935) / 15 - 30 ))
+    xdotool mousemove --window "$q" "$tx" "$ty" sleep 0.3 mousedown 1 sleep 0.3 \
+      mousemove --window "$q" "$tx" $(( (ty + bottom) / 2 )) sleep 0.3 mouseup 1
+    sleep 0.5
+    xdotool mousemove --window "$q" 40 80 click 1
+    sleep 0.5
+    for _ in 1 2 3 4 5; do xdotool key x; sleep 0.4; done
+    sleep 0.5
+    keys=$(tr -d '\r' <"$trace" | awk '$1 == "change" && $2 == "frmQuests" { print $6 }' | sort -n |
+      awk '{ v[NR] = $1 } END { print NR ? v[int((NR + 1) / 2)] : "none", NR }')
+    where=$(tr -d '\r' <"$trace" | awk '$1 == "change" && $2 == "frmQuests" { print $3; exit }')
+    probe click "$notes" "Guardar" >/dev/null
+    for _ in $(seq 3000); do
+      tr -d '\r' <"$trace" | grep -q "^clicked frmQuests.cmdGuardar " && break
+      sleep 0.1
+    done
+    save=$(tr -d '\r' <"$trace" | awk '$1 == "clicked" && $2 == "frmQuests.cmdGuardar" { print $3; exit }')
+    peak=$(awk '/VmHWM/ { printf "%.0f", $2 / 1024 }' /proc/$pid/status 2>/dev/null)
+    saved=$(stat -c %s "$dir/quests.dat")
+    read -r keyms nkeys <<<"$keys"
+    printf '# wine %s MB quests.dat (%s bytes): open %s ms, keystroke %s ms (median of %s, at position %s), save %s ms, peak memory %s MB (%.1fx the file); saved %s bytes (expected %s); load average %s\n' \
+      "$mb" "$bytes" "${open:-none}" "$keyms" "$nkeys" "${where:-none}" "${save:-none}" "${peak:-?}" \
+      "$($PY -c "print(${peak:-0} * 1048576 / $bytes)")" "$saved" $((bytes + 7)) "$(load_avg)"
+    probe close "$notes" >/dev/null
+    probe close "$main" >/dev/null
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    rm -rf "$dir"
+  done
+  exit 0
+fi
+
+bench_need e2e/gm-tolvane-e2e
+x_session_start
+trap x_session_end EXIT
+
+for mb in "${sizes[@]}"; do
+  dir="$X_WORK/n$mb"
+  mkdir -p "$dir/home"
+  cp "$BUILD/e2e/gm-tolvane-e2e" "$dir/gm-tolvane"
+  want=$(make_quests "$dir/quests.dat" "$mb")
   bytes=$(stat -c %s "$dir/quests.dat")
   times="$dir/times"
   : >"$times"
@@ -95,9 +182,9 @@ PY
 
   read -r openms longest <<<"$open"
   read -r keyms nkeys <<<"$keys"
-  printf '# %s MB quests.dat (%s bytes): open %s ms (longest event %s ms), keystroke %s ms (median of %s), save %s ms, peak memory %s MB (%.1fx the file); saved %s bytes (expected %s)\n' \
+  printf '# %s MB quests.dat (%s bytes): open %s ms (longest event %s ms), keystroke %s ms (median of %s), save %s ms, peak memory %s MB (%.1fx the file); saved %s bytes (expected %s); load average %s\n' \
     "$mb" "$bytes" "$openms" "$longest" "$keyms" "$nkeys" "$save" "$peak" \
-    "$($PY -c "print($peak * 1048576 / $bytes)")" "$saved" $((bytes + 7))
+    "$($PY -c "print($peak * 1048576 / $bytes)")" "$saved" $((bytes + 7)) "$(load_avg)"
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   rm -rf "$dir"

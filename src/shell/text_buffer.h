@@ -31,7 +31,7 @@ public:
 
     void assign(std::string_view utf8);
     void append(std::string_view utf8);
-    void clear() { pieces_.clear(); bytes_ = units_ = 0; }
+    void clear() { pieces_.clear(); bytes_ = units_ = breaks_ = 0; }
 
     // Applies a change. False (and nothing changed) when the range does not
     // lie inside the text or does not start and end between characters.
@@ -40,6 +40,22 @@ public:
     std::size_t bytes() const { return bytes_; }
     std::size_t units() const { return units_; }
     bool empty() const { return bytes_ == 0; }
+
+    // Lines, for a view that shows a few of them: each piece knows how many
+    // line breaks it holds, so finding a line costs one pass over the piece
+    // list and one over a single piece, whatever the size of the text.
+    std::size_t lines() const { return breaks_ + 1; }
+    // Where line `line` (from 0) starts; units() for a line past the last.
+    std::size_t lineStart(std::size_t line) const;
+    // The line that position `pos` lies on (a position at a line's end,
+    // before its line break, belongs to that line).
+    std::size_t lineOf(std::size_t pos) const;
+    // Up to `count` whole lines from `first` on, without their line breaks;
+    // `firstStart` gets where the first of them starts.
+    std::vector<std::string> lineTexts(std::size_t first, std::size_t count,
+                                       std::size_t* firstStart = nullptr) const;
+    // The text of `n` units from `pos` (fewer at the end of the text).
+    std::string slice(std::size_t pos, std::size_t n) const;
 
     // The whole text in one string (linear in its size).
     std::string str() const;
@@ -62,6 +78,7 @@ private:
     struct Piece {
         std::string text;
         std::size_t units = 0;
+        std::size_t breaks = 0;  // CR LF pairs
     };
     // Byte offset in piece `index` of the unit position `pos` (relative to
     // that piece); npos when `pos` falls inside a character.
@@ -69,11 +86,16 @@ private:
     void splitLarge(std::size_t index);
     void mend(std::size_t index);  // keeps CR LF pairs inside one piece, drops empty pieces
     std::size_t count(std::string_view s) const { return unitsOf(s, lineBreak_); }
+    void measure(Piece& p) const;
+    // The piece that holds position `pos` (the last one for the text's end)
+    // and the position its text starts at.
+    std::size_t pieceAt(std::size_t pos, std::size_t& base) const;
 
     int lineBreak_;
     std::vector<Piece> pieces_;
     std::size_t bytes_ = 0;
     std::size_t units_ = 0;
+    std::size_t breaks_ = 0;
 };
 
 }  // namespace gt

@@ -22,6 +22,7 @@
 #include "assets/assets.h"
 #include "shell/twips.h"
 #include "shell/text_display.h"
+#include "ui/qt/text_view.h"
 #include "ui/qt/widgets.h"
 
 namespace gt::qt {
@@ -253,7 +254,28 @@ void QtRenderer::buildControl(View& v, int slot) {
             break;
         }
         case ControlKind::TextBox: {
-            if (c.multiLine) {
+            if (c.multiLine && c.hScroll) {
+                // A box whose lines do not wrap (the notepad) shows the
+                // core's text itself and lays out only the lines in sight.
+                auto* t = new TextView(parent);
+                t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+                t->setVerticalScrollBarPolicy(c.vScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+                t->setReadOnly(c.readOnly);
+                t->viewport()->setMouseTracking(true);
+                t->viewport()->installEventFilter(this);
+                setShownVersion(t, ~0ULL);
+                t->setEditHandler([this, form, slot, t](std::size_t pos, std::size_t removed, const QString& ins) {
+                    if (applying_) return;
+                    TextChange ch;
+                    ch.pos = pos;
+                    ch.removed = removed;
+                    ch.inserted = unshown(ins);
+                    bool applied = false;
+                    dispatch([&] { applied = app_.textChanged(*form, slot, ch); });
+                    if (applied && form->loaded() && viewOf(*form)) setShownVersion(t, form->at(slot).textVersion());
+                });
+                w = t;
+            } else if (c.multiLine) {
                 auto* t = new TextBox(parent, !c.vScroll);
                 t->setHorizontalScrollBarPolicy(c.hScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
                 t->setVerticalScrollBarPolicy(c.vScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
@@ -409,6 +431,12 @@ void QtRenderer::apply(View& v, int slot) {
                 const QString t = toDisplay(ctl.text());
                 // An unchanged value leaves the caret and selection alone.
                 if (e->text() != t) e->setText(t);
+            } else if (auto* tv = dynamic_cast<TextView*>(w)) {
+                tv->setBuffer(&ctl.buffer());
+                if (shownVersion(tv) != ctl.textVersion()) {
+                    tv->textReset();
+                    setShownVersion(tv, ctl.textVersion());
+                }
             } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
                 if (shownVersion(p) != ctl.textVersion()) {
                     p->setPlainText(shown(ctl.buffer()));
@@ -460,8 +488,12 @@ void QtRenderer::formUnloaded(Form& f) {
     auto it = views_.find(&f);
     if (it == views_.end()) return;
     View& v = it->second;
-    for (QWidget* w : v.widgets)
-        if (w) owners_.remove(w);
+    for (QWidget* w : v.widgets) {
+        if (!w) continue;
+        owners_.remove(w);
+        // The controls go with the window; the view must not read them.
+        if (auto* tv = dynamic_cast<TextView*>(w)) tv->setBuffer(nullptr);
+    }
     v.window->removeEventFilter(this);
     v.window->hide();
     // This may run inside one of the window's own signals.
@@ -476,8 +508,19 @@ void QtRenderer::controlChanged(Form& f, int slot) {
 void QtRenderer::controlTextReplaced(Form& f, int slot, const TextChange& c) {
     View* v = viewOf(f);
     if (!v || slot < 0 || slot >= static_cast<int>(v->widgets.size())) return;
-    auto* p = qobject_cast<QPlainTextEdit*>(v->widgets[static_cast<std::size_t>(slot)]);
+    QWidget* w = v->widgets[static_cast<std::size_t>(slot)];
     const Control& ctl = f.at(slot);
+    if (auto* tv = dynamic_cast<TextView*>(w)) {
+        if (shownVersion(tv) + 1 != ctl.textVersion()) {
+            apply(*v, slot);
+            return;
+        }
+        tv->setBuffer(&ctl.buffer());
+        tv->textReplaced(c.pos, c.removed, TextBuffer::unitsOf(c.inserted, 1));
+        setShownVersion(tv, ctl.textVersion());
+        return;
+    }
+    auto* p = qobject_cast<QPlainTextEdit*>(w);
     // A box that missed an earlier change gets the whole text instead.
     if (!p || shownVersion(p) + 1 != ctl.textVersion()) {
         apply(*v, slot);

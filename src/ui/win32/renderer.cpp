@@ -41,12 +41,57 @@ std::wstring shownText(const TextBuffer& text) {
     return out;
 }
 
+// `n` characters of an edit box from `pos`, read line by line (EM_GETLINE),
+// so that an edit costs what it changed and not the whole text. False when
+// the range cannot be read that way (a wrapped line, a line too long for
+// EM_GETLINE's count).
+bool readRange(HWND h, std::size_t pos, std::size_t n, std::wstring& out) {
+    out.clear();
+    auto line = static_cast<WPARAM>(SendMessageW(h, EM_LINEFROMCHAR, pos, 0));
+    std::size_t at = pos;
+    std::wstring buf;
+    while (out.size() < n) {
+        const LRESULT start = SendMessageW(h, EM_LINEINDEX, line, 0);
+        if (start < 0 || static_cast<std::size_t>(start) > at) return false;
+        const auto len = static_cast<std::size_t>(SendMessageW(h, EM_LINELENGTH, static_cast<WPARAM>(start), 0));
+        if (len > 0xFFFF) return false;
+        buf.assign(std::max<std::size_t>(len, 1) + 1, L'\0');
+        buf[0] = static_cast<wchar_t>(len + 1);
+        const auto got = static_cast<std::size_t>(SendMessageW(h, EM_GETLINE, line, reinterpret_cast<LPARAM>(buf.data())));
+        if (got != len) return false;
+        const std::size_t end = static_cast<std::size_t>(start) + len;
+        if (at > end) return false;
+        const std::size_t take = std::min(end - at, n - out.size());
+        out.append(buf, at - static_cast<std::size_t>(start), take);
+        at += take;
+        if (out.size() == n) break;
+        // What lies between this line and the next: a CR LF, or nothing
+        // where a long line wraps.
+        const LRESULT next = SendMessageW(h, EM_LINEINDEX, line + 1, 0);
+        if (next < 0) return false;
+        const std::size_t gap = static_cast<std::size_t>(next) - end;
+        if (gap == 2 && n - out.size() >= 2) out.append(L"\r\n");
+        else if (gap != 0) return false;
+        at = static_cast<std::size_t>(next);
+        ++line;
+    }
+    return true;
+}
+
 std::string unshownText(HWND h) {
     const int n = GetWindowTextLengthW(h);
     std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
     GetWindowTextW(h, text.data(), n + 1);
     text.resize(static_cast<std::size_t>(n));
     return display::fromDisplay(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
+}
+
+// Milliseconds since `from` (QueryPerformanceCounter), for the trace.
+double msSince(const LARGE_INTEGER& from) {
+    LARGE_INTEGER now, freq;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&freq);
+    return 1000.0 * static_cast<double>(now.QuadPart - from.QuadPart) / static_cast<double>(freq.QuadPart);
 }
 
 int shiftOf(WPARAM wp) {
@@ -67,6 +112,8 @@ struct Win32Renderer::Win {
     std::vector<std::uint64_t> shown;  // by slot: the text version a multi-line box shows, + 1
     HBRUSH back = nullptr;       // the window's own back colour
     int updating = 0;            // >0 while we set a control ourselves
+    int editing = 0;             // >0 while an edit box handles an editing message
+    bool edited = false;         // ... and it reported a change
     HWND lastFocus = nullptr;
 
     const ControlDesign& design(int slot) const {
@@ -482,7 +529,80 @@ void Win32Renderer::controlTextReplaced(Form& f, int slot, const TextChange& c) 
     SendMessageW(h, EM_SETSEL, moved(selStart), moved(selEnd));
     SendMessageW(h, EM_SCROLLCARET, 0, 0);
     shown = ctl.textVersion() + 1;
+    if (trace) {
+        std::fprintf(trace, "text %s %d %.1f ms\n", f.name().c_str(), GetWindowTextLengthW(h), msSince(lastClick_));
+        std::fflush(trace);
+    }
     --w->updating;
+}
+
+// An editing message to a multi-line box: the change it made is told from
+// the selection and the length before and after it (the caret ends after
+// what was inserted, and the text after the change is the same), and only
+// the inserted part is read from the box. An undo, or a change that cannot
+// be told that way, sends the whole text.
+LRESULT Win32Renderer::trackEdit(Win& w, int slot, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    LARGE_INTEGER t0;
+    QueryPerformanceCounter(&t0);
+    DWORD s0 = 0, e0 = 0;
+    SendMessageW(h, EM_GETSEL, reinterpret_cast<WPARAM>(&s0), reinterpret_cast<LPARAM>(&e0));
+    const auto len0 = static_cast<long long>(GetWindowTextLengthW(h));
+    ++w.editing;
+    w.edited = false;
+    const LRESULT r = DefSubclassProc(h, msg, wp, lp);
+    --w.editing;
+    if (!w.edited) return r;
+    w.edited = false;
+    Form& f = *w.form;
+    DWORD s1 = 0, e1 = 0;
+    SendMessageW(h, EM_GETSEL, reinterpret_cast<WPARAM>(&s1), reinterpret_cast<LPARAM>(&e1));
+    const auto len1 = static_cast<long long>(GetWindowTextLengthW(h));
+    const bool undo = msg == WM_UNDO || msg == EM_UNDO || (msg == WM_CHAR && wp == 0x1A);
+    const long long a = std::min<long long>(s0, s1);
+    const long long ins = static_cast<long long>(s1) - a;
+    const long long removed = ins + len0 - len1;
+    std::wstring inserted;
+    bool ok = !undo && s1 == e1 && removed >= 0 && a + removed <= len0 &&
+              readRange(h, static_cast<std::size_t>(a), static_cast<std::size_t>(ins), inserted);
+    if (ok) {
+        TextChange c;
+        c.pos = static_cast<std::size_t>(a);
+        c.removed = static_cast<std::size_t>(removed);
+        c.inserted = display::fromDisplay(
+            std::u16string_view(reinterpret_cast<const char16_t*>(inserted.data()), inserted.size()));
+        const bool applied = app_.textChanged(f, slot, c);
+        if (trace) {
+            std::fprintf(trace, "change %s %zu %zu %zu %.2f ms\n", f.name().c_str(), c.pos, c.removed,
+                         c.inserted.size(), msSince(t0));
+            std::fflush(trace);
+        }
+        Win* now = winOf(f);
+        if (!now || !f.loaded()) return r;
+        // Refused: the core has put its own text back.
+        if (!applied) return r;
+        const Control& ctl = f.at(slot);
+        now->shown[static_cast<std::size_t>(slot)] = ctl.textVersion() + 1;
+        // The line with the caret agrees with the core's text, or the box's
+        // whole text is the user's.
+        if (static_cast<long long>(ctl.buffer().units()) == len1) {
+            const auto line = static_cast<WPARAM>(SendMessageW(h, EM_LINEFROMCHAR, s1, 0));
+            const LRESULT start = SendMessageW(h, EM_LINEINDEX, line, 0);
+            const auto n = start < 0 ? 0 : static_cast<std::size_t>(SendMessageW(h, EM_LINELENGTH, static_cast<WPARAM>(start), 0));
+            std::wstring shownLine;
+            if (start >= 0 && readRange(h, static_cast<std::size_t>(start), n, shownLine) &&
+                display::fromDisplay(std::u16string_view(reinterpret_cast<const char16_t*>(shownLine.data()),
+                                                         shownLine.size())) ==
+                    ctl.buffer().slice(static_cast<std::size_t>(start), n))
+                return r;
+        }
+    }
+    if (trace) {
+        std::fprintf(trace, "whole %s\n", f.name().c_str());
+        std::fflush(trace);
+    }
+    app_.textEdited(f, slot, unshownText(h));
+    if (Win* now = winOf(f); now && f.loaded()) now->shown[static_cast<std::size_t>(slot)] = f.at(slot).textVersion() + 1;
+    return r;
 }
 
 void Win32Renderer::focusChanged(Form& f, int slot) {
@@ -613,11 +733,21 @@ LRESULT Win32Renderer::onFormMessage(Win& w, HWND hwnd, UINT msg, WPARAM wp, LPA
         const int code = HIWORD(wp);
         // Each call below may unload this window: `w` is not used after it.
         if (d.kind == ControlKind::Button && code == BN_CLICKED) {
+            LARGE_INTEGER& t0 = lastClick_;
+            QueryPerformanceCounter(&t0);
+            std::FILE* const out = trace;
+            const std::string what = f.name() + "." + d.name;
             app_.click(f, slot);
+            if (out) {
+                std::fprintf(out, "clicked %s %.1f ms\n", what.c_str(), msSince(t0));
+                std::fflush(out);
+            }
         } else if (d.kind == ControlKind::CheckBox && code == BN_CLICKED) {
             app_.checkBoxClicked(f, slot);
         } else if (d.kind == ControlKind::Label && code == STN_CLICKED) {
             app_.click(f, slot);
+        } else if (d.kind == ControlKind::TextBox && code == EN_CHANGE && w.editing > 0) {
+            w.edited = true;  // trackEdit sends it on as a change
         } else if (d.kind == ControlKind::TextBox && code == EN_CHANGE && w.updating == 0) {
             // Only the user's edits: our own SetWindowText runs with `updating`.
             if (f.at(slot).buffered()) {
@@ -749,6 +879,23 @@ LRESULT CALLBACK Win32Renderer::controlProc(HWND h, UINT msg, WPARAM wp, LPARAM 
                                  self->twips(GET_Y_LPARAM(lp)));
             return r;
         }
+        break;
+    }
+    case WM_KEYDOWN:
+        if (wp != VK_DELETE && wp != VK_BACK && wp != VK_INSERT) break;
+        [[fallthrough]];
+    case WM_CHAR:
+    case WM_PASTE:
+    case WM_CUT:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO:
+    case EM_REPLACESEL: {
+        Win* w = self->winOfHandle(h);
+        const int slot = w ? w->slotOf(h) : -1;
+        if (slot >= 0 && w->updating == 0 && w->editing == 0 && w->design(slot).kind == ControlKind::TextBox &&
+            w->form->at(slot).buffered())
+            return self->trackEdit(*w, slot, h, msg, wp, lp);
         break;
     }
     case WM_SETFOCUS: {

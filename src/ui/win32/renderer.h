@@ -77,6 +77,7 @@ private:
 
     LRESULT onFormMessage(Win& w, HWND, UINT, WPARAM, LPARAM);
     LRESULT onControlColor(Win& w, UINT, WPARAM, LPARAM);
+    LRESULT trackEdit(Win& w, int slot, HWND h, UINT msg, WPARAM wp, LPARAM lp);
     void createControl(Win& w, int slot);
     void applyControl(Win& w, int slot);
     void paintLines(Win& w, HDC dc, const std::string& container);
@@ -98,6 +99,7 @@ private:
     bool inTimers_ = false;
     bool backup_ = false;
     std::map<Form*, std::unique_ptr<Win>> wins_;
+    LARGE_INTEGER lastClick_{};  // when the last button click began (for the trace)
 };
 
 }  // namespace gt::win32

@@ -266,11 +266,22 @@ shot 06-contador "Contador"
 pixels "every counter's 0 is whole" same-glyphs 8 15 16 8 32 56 80
 probe click "Contador" "Siempre Visible" >/dev/null; sleep 0.4
 [[ $(info Contador) =~ exstyle=0x[0-9a-f]*[89a-f]$ ]] && ok "Siempre Visible puts it on top" || bad "Siempre Visible puts it on top" "$(info Contador)"
+# The stopwatch counts real seconds: at least the 2.5 s slept, at most the
+# whole time from before the first click to after the second (starting the
+# probe takes a while under a loaded Wine).
+t0=$(date +%s.%N)
 probe click "Contador" "Comenzar" >/dev/null
 sleep 2.5
 probe click "Contador" "Stop" >/dev/null
+t1=$(date +%s.%N)
 report=$(probe msgbox "Gm_tolvane" 5000 keep)
-[[ $report =~ text=Tiempo:\ [23]\ Segndos,\ 0\ Minutos,\ 0\ Horas,\ 0\ Dias\. ]] && ok "Stop reports the time" || bad "Stop reports the time" "$report"
+if [[ $report =~ text=Tiempo:\ ([0-9]+)\ Segndos,\ 0\ Minutos,\ 0\ Horas,\ 0\ Dias\. ]] &&
+    python3 -c 'import sys; n, a, b = int(sys.argv[1]), float(sys.argv[2]), float(sys.argv[3]); sys.exit(not 2 <= n <= b - a + 1)' \
+        "${BASH_REMATCH[1]}" "$t0" "$t1"; then
+    ok "Stop reports the time"
+else
+    bad "Stop reports the time" "$report (clicks $(python3 -c 'import sys; print("%.1f" % (float(sys.argv[2]) - float(sys.argv[1])))' "$t0" "$t1") s apart)"
+fi
 same "the report box has OK only and no icon" "buttons=OK|icons=0" "$(grep -E '^(buttons|icons)=' <<<"$report" | paste -sd'|')"
 shot 07-report "Gm_tolvane"
 probe msgbox "Gm_tolvane" 2000 >/dev/null
@@ -294,6 +305,19 @@ probe click "$NOTES" "Limpiar" >/dev/null; sleep 0.3
 same "Limpiar empties the box" "" "$(edit "$NOTES" 0)"
 probe click "$NOTES" "Abrir Personajes" >/dev/null; sleep 0.5
 same "Abrir Personajes reads it back" "Juan|Peña|" "$(edit "$NOTES" 0 | paste -sd'|')"
+# Every byte survives an edit elsewhere: a non-breaking space, a lone LF
+# inside a line, a NUL. One character typed at the end of the text reaches
+# the program as that change alone.
+printf 'Pe\xf1a\xa0uno\ndos\x00tres\r\nfin' >"$APP/quests.dat"
+probe click "$NOTES" "Abrir Personajes" >/dev/null; sleep 0.5
+xdotool search --name "^$NOTES\$" windowactivate --sync >/dev/null 2>&1; sleep 0.3
+xdotool key --clearmodifiers ctrl+End; xdotool type --delay 50 x
+for i in $(seq 50); do trace | grep -q '^change frmQuests 24 0 1 ' && break; sleep 0.1; done
+check "a key typed in the notepad is sent as the change it made" sh -c "tr -d '\r' <'$TRACE' | grep -q '^change frmQuests 24 0 1 '"
+probe click "$NOTES" "Guardar" >/dev/null; sleep 0.5
+same "an edit keeps a non-breaking space, a lone LF and a NUL" \
+    "50 65 f1 61 a0 75 6e 6f 0a 64 6f 73 00 74 72 65 73 0d 0a 66 69 6e 0d 0a 78 0d 0a" \
+    "$(od -An -tx1 -v "$APP/quests.dat" 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')"
 probe close "$NOTES" >/dev/null
 
 echo "the other windows"

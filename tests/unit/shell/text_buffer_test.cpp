@@ -2,6 +2,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "shell/text_buffer.h"
 #include "shell/text_display.h"
@@ -99,6 +100,69 @@ TEST(TextBuffer, ManyEditsOnALargeTextAgreeWithAPlainString) {
         EXPECT_EQ(b.str(), text);
         EXPECT_EQ(b.units(), TextBuffer::unitsOf(text, lineBreak));
     }
+}
+
+// The line queries a view uses agree with the plain text after edits that
+// move line breaks across piece edges.
+TEST(TextBuffer, LinesAreFoundWhereThePlainTextHasThem) {
+    const std::string alphabet[] = {"ab", "\r\n", "\n", "\r", "\xC3\xB1", "\xF0\x9F\x98\x80", std::string(1, '\0')};
+    std::mt19937 rng(7);
+    std::string text;
+    while (text.size() < 3 * TextBuffer::kPiece) text += alphabet[rng() % 7];
+    TextBuffer b(1);
+    b.assign(text);
+    for (int round = 0; round < 6; ++round) {
+        // The lines of the plain text, and where each starts.
+        std::vector<std::string> lines{""};
+        std::vector<std::size_t> starts{0};
+        std::size_t units = 0;
+        for (std::size_t i = 0; i < text.size();) {
+            if (text.compare(i, 2, "\r\n") == 0) {
+                i += 2;
+                ++units;
+                lines.emplace_back();
+                starts.push_back(units);
+                continue;
+            }
+            std::size_t n = 1;
+            while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+            lines.back().append(text, i, n);
+            units += TextBuffer::unitsOf(text.substr(i, n), 1);
+            i += n;
+        }
+        ASSERT_EQ(b.lines(), lines.size());
+        for (std::size_t k = 0; k < 40; ++k) {
+            const std::size_t l = rng() % lines.size();
+            ASSERT_EQ(b.lineStart(l), starts[l]) << "line " << l;
+            ASSERT_EQ(b.lineOf(starts[l]), l);
+            const std::size_t end = starts[l] + TextBuffer::unitsOf(lines[l], 1);
+            ASSERT_EQ(b.lineOf(end), l) << "the end of line " << l;
+            std::size_t first = 99;
+            const auto got = b.lineTexts(l, 3, &first);
+            EXPECT_EQ(first, starts[l]);
+            ASSERT_EQ(got.size(), std::min<std::size_t>(3, lines.size() - l));
+            for (std::size_t j = 0; j < got.size(); ++j) ASSERT_EQ(got[j], lines[l + j]) << "line " << l + j;
+            EXPECT_EQ(b.slice(starts[l], end - starts[l]), lines[l]);
+        }
+        EXPECT_EQ(b.lineStart(lines.size()), b.units());
+        EXPECT_EQ(b.lineOf(b.units()), lines.size() - 1);
+        // Edits that join and split pieces and breaks.
+        for (int i = 0; i < 50; ++i) {
+            std::string ins;
+            const int n = rng() % 6 == 0 ? static_cast<int>(rng() % 150000) : static_cast<int>(rng() % 4);
+            while (static_cast<int>(ins.size()) < n) ins += alphabet[rng() % 7];
+            const std::size_t pos = rng() % (b.units() + 1);
+            const std::size_t removed = std::min<std::size_t>(rng() % 6 == 0 ? rng() % 100000 : rng() % 3, b.units() - pos);
+            if (!b.replace(pos, removed, ins)) continue;
+            const std::size_t at = offsetOf(text, pos, 1), to = offsetOf(text, pos + removed, 1);
+            text.replace(at, to - at, ins);
+        }
+        ASSERT_EQ(b.str(), text);
+    }
+    TextBuffer empty;
+    EXPECT_EQ(empty.lines(), 1u);
+    EXPECT_EQ(empty.lineTexts(0, 5), std::vector<std::string>{""});
+    EXPECT_EQ(empty.lineOf(0), 0u);
 }
 
 TEST(TextDisplay, EveryCharacterComesBackFromTheBox) {

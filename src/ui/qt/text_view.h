@@ -1,0 +1,107 @@
+// A multi-line text box that shows the core's TextBuffer as it is: it keeps
+// no copy of the text, lays out only the lines in sight, and hands every
+// edit to its owner as a change (position, units removed, text inserted),
+// so a keystroke and a repaint cost the same in a line as in 200 MB.
+//
+// Lines do not wrap (a horizontal scroll bar reaches the long ones); the
+// vertical scroll bar counts lines. Positions are the buffer's units with a
+// line break as one unit. A lone CR, a lone LF and a NUL are shown as their
+// visible symbols (text_display.h).
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QString>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QTextLayout;
+
+namespace gt {
+class TextBuffer;
+}
+
+namespace gt::qt {
+
+class TextView final : public QAbstractScrollArea {
+public:
+    // The user's edit, in display form: a line break as "\n", the symbols as
+    // themselves. The owner applies it to the buffer (or refuses it).
+    using EditFn = std::function<void(std::size_t pos, std::size_t removed, const QString& inserted)>;
+
+    explicit TextView(QWidget* parent);
+    ~TextView() override;
+
+    // The text shown; nullptr shows an empty box. The buffer must outlive
+    // its use here.
+    void setBuffer(const TextBuffer* buffer);
+    void setEditHandler(EditFn fn) { onEdit_ = std::move(fn); }
+    void setReadOnly(bool on);
+    bool isReadOnly() const { return readOnly_; }
+
+    // The buffer changed under the view: a part of it (the caret and the
+    // selection keep their place in the text), or all of it (shown from its
+    // start).
+    void textReplaced(std::size_t pos, std::size_t removed, std::size_t insertedUnits);
+    void textReset();
+
+    std::size_t caret() const { return caret_; }
+    QString selectedText() const;
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery q) const override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    struct Line {
+        std::size_t index = 0;
+        std::size_t start = 0;  // position of its first character
+        QString text;           // as shown, without the line break
+        std::shared_ptr<QTextLayout> layout;
+    };
+    Line lineAt(std::size_t index) const;
+    const std::vector<Line>& visibleLines() const;
+    std::size_t lineCount() const;
+    std::size_t units() const;
+    qreal lineHeight() const;
+    int pageLines() const;  // lines that fit whole
+    QPointF origin() const;   // where the top visible line is drawn
+    std::size_t positionAt(QPoint p) const;
+
+    void moveTo(std::size_t pos, bool keepAnchor, bool keepX = false);
+    void edit(std::size_t from, std::size_t to, const QString& inserted);
+    void removeSelection();
+    std::size_t previousPosition(std::size_t pos, bool word) const;
+    std::size_t nextPosition(std::size_t pos, bool word) const;
+    void changed();  // the text or the view moved: lay out again
+    void updateScrollBars();
+    void ensureCaretVisible();
+    void restartBlink();
+
+    const TextBuffer* buffer_ = nullptr;
+    EditFn onEdit_;
+    bool readOnly_ = false;
+    std::size_t caret_ = 0, anchor_ = 0;
+    qreal preferredX_ = -1;  // kept over up and down moves
+    qreal widest_ = 0;       // widest line laid out so far
+    bool caretShown_ = true;
+    QBasicTimer blink_;
+    mutable std::vector<Line> visible_;
+    mutable bool stale_ = true;
+};
+
+}  // namespace gt::qt
