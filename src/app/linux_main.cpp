@@ -5,6 +5,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "platform/posix/posix_app_folder.h"
@@ -138,6 +139,15 @@ int main(int argc, char** argv) {
     keys.setWatchedByEventLoop(true);
     if (keys.reported() == gt::InputKind::Nothing)
         std::fprintf(stderr, "gm-tolvane: no XInput2; the keys are polled every millisecond.\n");
+
+    // The typing connection's keymap and keyboard-state notifications, read
+    // as they come so that none pile up between bursts.
+    std::unique_ptr<QSocketNotifier> typingEvents;
+    if (injector.ok()) {
+        typingEvents = std::make_unique<QSocketNotifier>(injector.fd(), QSocketNotifier::Read);
+        QObject::connect(typingEvents.get(), &QSocketNotifier::activated, [&] { injector.processEvents(); });
+        injector.processEvents();
+    }
 
     // Later starts ask for the main window through the X server.
     QSocketNotifier instanceEvents(instance.fd(), QSocketNotifier::Read);

@@ -58,7 +58,9 @@ struct Stroke {
     unsigned mods = 0;
 };
 
-// The XTEST keyboard's keymap, as fetched for one burst.
+}  // namespace
+
+// The XTEST keyboard's keymap, as fetched from the server.
 class Keymap {
 public:
     Keymap(Display* dpy, int device) {
@@ -188,6 +190,8 @@ private:
     std::array<KeyCode, 8> modKey_{};
 };
 
+namespace {
+
 // Keymap requests are checked with a handler of our own, so that a server
 // that refuses one does not end the program.
 int gError = 0;
@@ -253,12 +257,69 @@ X11KeyInjector::X11KeyInjector() {
     xtest_ = XTestQueryExtension(dpy, &ev, &err, &maj, &min) &&
              XkbQueryExtension(dpy, &opcode, &xkbEvent, &xkbError, &kmaj, &kmin);
     if (!xtest_) return;
+    xkbEvent_ = xkbEvent;
     xtestId_ = xtestDevice();
+    // A new keymap on the XTEST keyboard or on the core one (setxkbmap
+    // changes both); and the core keyboard's locks and held modifiers.
+    constexpr unsigned kMapEvents = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+    XkbSelectEvents(dpy, static_cast<unsigned>(xtestId_), kMapEvents, kMapEvents);
+    XkbSelectEvents(dpy, XkbUseCoreKbd, kMapEvents, kMapEvents);
+    constexpr unsigned long kStateParts = XkbModifierBaseMask | XkbModifierLockMask | XkbGroupLockMask;
+    XkbSelectEventDetails(dpy, XkbUseCoreKbd, XkbStateNotify, XkbAllStateComponentsMask, kStateParts);
     // Our own fake keys never block on a grab of the server.
     XTestGrabControl(dpy, True);
+    // Fetched now, so that the first burst asks nothing of the server.
+    kbState();
+    keymap();
 }
 
 X11KeyInjector::~X11KeyInjector() { restoreKeymap(); }
+
+Keymap* X11KeyInjector::keymap() {
+    if (keymapStale_ || !keymap_) {
+        keymap_ = std::make_unique<Keymap>(display_.get(), xtestId_);
+        keymapStale_ = false;
+    }
+    return *keymap_ ? keymap_.get() : nullptr;
+}
+
+const X11KeyInjector::KbState& X11KeyInjector::kbState() {
+    if (!stateKnown_) {
+        // Notifications older than this answer are not read over it.
+        ownUntil_ = NextRequest(display_.get());
+        XkbStateRec st{};
+        XkbGetState(display_.get(), XkbUseCoreKbd, &st);
+        state_ = {st.locked_group, st.locked_mods, st.base_mods};
+        stateKnown_ = true;
+    }
+    return state_;
+}
+
+void X11KeyInjector::processEvents() {
+    Display* dpy = display_.get();
+    if (!dpy) return;
+    while (XPending(dpy) > 0) {
+        XEvent ev;
+        XNextEvent(dpy, &ev);
+        if (ev.type == MappingNotify) {
+            XRefreshKeyboardMapping(&ev.xmapping);
+            keymapStale_ = true;
+            stateKnown_ = false;
+        } else if (xkbEvent_ >= 0 && ev.type == xkbEvent_) {
+            const auto& any = reinterpret_cast<const XkbAnyEvent&>(ev);
+            if (any.xkb_type == XkbStateNotify) {
+                // What our own burst did in between is not the user's.
+                if (any.serial < ownUntil_) continue;
+                const auto& st = reinterpret_cast<const XkbStateNotifyEvent&>(ev);
+                state_ = {st.locked_group, st.locked_mods, st.base_mods};
+            } else {
+                // A keymap changed: read it again, and the state with it.
+                keymapStale_ = true;
+                stateKnown_ = false;
+            }
+        }
+    }
+}
 
 int X11KeyInjector::xtestDevice() {
     // The keys we send come from the XTEST keyboard, so its keymap is the one
@@ -312,17 +373,13 @@ void X11KeyInjector::restoreKeymap() {
         syncChecked(dpy);
     }
     bound_.clear();
+    keymapStale_ = true;
 }
 
 void X11KeyInjector::SendKeys(std::string_view text, bool wait) {
     if (!ok()) return;
-    Display* dpy = display_.get();
-    // Mapping events about our own and others' changes: nothing to keep, the
-    // keymap is read afresh for every burst.
-    while (XPending(dpy) > 0) {
-        XEvent ev;
-        XNextEvent(dpy, &ev);
-    }
+    // Notifications not read yet: a keymap or state changed meanwhile.
+    processEvents();
     typeBurst(text, wait);
 }
 
@@ -331,17 +388,16 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
     const std::vector<KeyStep> plan = planKeystrokes(text);
     if (plan.empty()) return;
 
-    XkbStateRec st{};
-    XkbGetState(dpy, XkbUseCoreKbd, &st);
-    const int userGroup = st.locked_group;
-    const bool capsLocked = st.locked_mods & LockMask;
-    const unsigned locked = st.locked_mods & ~LockMask & 0xff;
+    const KbState st = kbState();
+    const int userGroup = st.lockedGroup;
+    const bool capsLocked = st.lockedMods & LockMask;
+    const unsigned locked = st.lockedMods & ~LockMask & 0xff;
 
     // The modifier keys the user holds, released for the burst and pressed
     // again after it. One that is still down after its release (the server
     // would not let ours release it) is not pressed again.
     std::vector<KeyCode> held;
-    {
+    if (st.baseMods & kHeldMods) {
         char keys[32];
         XQueryKeymap(dpy, keys);
         if (XModifierKeymap* mm = XGetModifierMapping(dpy)) {
@@ -367,9 +423,11 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
 
     std::size_t next = 0;
     int lockedGroup = userGroup;
+    bool flushed = false;
     while (next < plan.size()) {
-        Keymap map(dpy, xtestId_);
-        if (!map) break;
+        Keymap* current = keymap();
+        if (!current) break;
+        Keymap& map = *current;
 
         // Our bindings that a new keymap has replaced are gone.
         std::erase_if(bound_, [&](const Binding& b) { return !map.holds(b.code, b.keysym); });
@@ -459,6 +517,9 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
         for (const Need& n : missing)
             if (!bindSpare(n.bindAs(), n.ch, false)) break;
         const bool changed = !changedCodes.empty();
+        // The keymap in hand has our bindings; the next burst reads the
+        // server's again.
+        if (changed) keymapStale_ = true;
         if (changed) changeKeys(dpy, xkb, changedCodes, what);
         if (changed && !syncChecked(dpy)) {
             // Refused: take back whatever did get through.
@@ -495,6 +556,11 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
             XTestFakeKeyEvent(dpy, stroke.code, True, CurrentTime);
             XTestFakeKeyEvent(dpy, stroke.code, False, CurrentTime);
             hold(stroke.mods, false);
+            if (!flushed) {
+                // The first character on its way while the rest is found.
+                XFlush(dpy);
+                flushed = true;
+            }
         }
         lastBurst_ = Clock::now();
         if (next < plan.size()) {
@@ -513,6 +579,8 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
     if (lockedGroup != userGroup) XkbLockGroup(dpy, XkbUseCoreKbd, static_cast<unsigned>(userGroup));
     if (capsLocked) XkbLockModifiers(dpy, XkbUseCoreKbd, LockMask, LockMask);
     for (KeyCode kc : held) XTestFakeKeyEvent(dpy, kc, True, CurrentTime);
+    // The state notifications up to here are our burst's own.
+    ownUntil_ = NextRequest(dpy) - 1;
     // One ordered burst, handed over at once.
     if (wait)
         XSync(dpy, False);
