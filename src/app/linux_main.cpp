@@ -5,7 +5,6 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "platform/posix/posix_app_folder.h"
@@ -44,6 +43,11 @@ int main(int argc, char** argv) {
     // Global keys and injection are X11 services: under Wayland the program
     // runs as an X client too.
     qputenv("QT_QPA_PLATFORM", "xcb");
+    // Window images go to the server over the connection, not through shared
+    // memory: a shared image must be waited for before it is drawn again, a
+    // round trip that wakes two threads at every blink of a text caret. The
+    // windows are small; the copy costs less than the wait.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     // The program takes no command line; Qt is given only the program name.
     (void)argc;
     int qtArgc = 1;
@@ -139,15 +143,6 @@ int main(int argc, char** argv) {
     keys.setWatchedByEventLoop(true);
     if (keys.reported() == gt::InputKind::Nothing)
         std::fprintf(stderr, "gm-tolvane: no XInput2; the keys are polled every millisecond.\n");
-
-    // The typing connection's keymap and keyboard-state notifications, read
-    // as they come so that none pile up between bursts.
-    std::unique_ptr<QSocketNotifier> typingEvents;
-    if (injector.ok()) {
-        typingEvents = std::make_unique<QSocketNotifier>(injector.fd(), QSocketNotifier::Read);
-        QObject::connect(typingEvents.get(), &QSocketNotifier::activated, [&] { injector.processEvents(); });
-        injector.processEvents();
-    }
 
     // Later starts ask for the main window through the X server.
     QSocketNotifier instanceEvents(instance.fd(), QSocketNotifier::Read);

@@ -260,16 +260,13 @@ X11KeyInjector::X11KeyInjector() {
     xkbEvent_ = xkbEvent;
     xtestId_ = xtestDevice();
     // A new keymap on the XTEST keyboard or on the core one (setxkbmap
-    // changes both); and the core keyboard's locks and held modifiers.
+    // changes both).
     constexpr unsigned kMapEvents = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
     XkbSelectEvents(dpy, static_cast<unsigned>(xtestId_), kMapEvents, kMapEvents);
     XkbSelectEvents(dpy, XkbUseCoreKbd, kMapEvents, kMapEvents);
-    constexpr unsigned long kStateParts = XkbModifierBaseMask | XkbModifierLockMask | XkbGroupLockMask;
-    XkbSelectEventDetails(dpy, XkbUseCoreKbd, XkbStateNotify, XkbAllStateComponentsMask, kStateParts);
     // Our own fake keys never block on a grab of the server.
     XTestGrabControl(dpy, True);
-    // Fetched now, so that the first burst asks nothing of the server.
-    kbState();
+    // Fetched now, so that the first burst need not.
     keymap();
 }
 
@@ -283,41 +280,14 @@ Keymap* X11KeyInjector::keymap() {
     return *keymap_ ? keymap_.get() : nullptr;
 }
 
-const X11KeyInjector::KbState& X11KeyInjector::kbState() {
-    if (!stateKnown_) {
-        // Notifications older than this answer are not read over it.
-        ownUntil_ = NextRequest(display_.get());
-        XkbStateRec st{};
-        XkbGetState(display_.get(), XkbUseCoreKbd, &st);
-        state_ = {st.locked_group, st.locked_mods, st.base_mods};
-        stateKnown_ = true;
-    }
-    return state_;
-}
-
-void X11KeyInjector::processEvents() {
+void X11KeyInjector::readNotifications() {
     Display* dpy = display_.get();
-    if (!dpy) return;
+    // Only keymap changes come here: ours, and other clients'.
     while (XPending(dpy) > 0) {
         XEvent ev;
         XNextEvent(dpy, &ev);
-        if (ev.type == MappingNotify) {
-            XRefreshKeyboardMapping(&ev.xmapping);
-            keymapStale_ = true;
-            stateKnown_ = false;
-        } else if (xkbEvent_ >= 0 && ev.type == xkbEvent_) {
-            const auto& any = reinterpret_cast<const XkbAnyEvent&>(ev);
-            if (any.xkb_type == XkbStateNotify) {
-                // What our own burst did in between is not the user's.
-                if (any.serial < ownUntil_) continue;
-                const auto& st = reinterpret_cast<const XkbStateNotifyEvent&>(ev);
-                state_ = {st.locked_group, st.locked_mods, st.base_mods};
-            } else {
-                // A keymap changed: read it again, and the state with it.
-                keymapStale_ = true;
-                stateKnown_ = false;
-            }
-        }
+        if (ev.type == MappingNotify) XRefreshKeyboardMapping(&ev.xmapping);
+        if (ev.type == MappingNotify || (xkbEvent_ >= 0 && ev.type == xkbEvent_)) keymapStale_ = true;
     }
 }
 
@@ -378,8 +348,6 @@ void X11KeyInjector::restoreKeymap() {
 
 void X11KeyInjector::SendKeys(std::string_view text, bool wait) {
     if (!ok()) return;
-    // Notifications not read yet: a keymap or state changed meanwhile.
-    processEvents();
     typeBurst(text, wait);
 }
 
@@ -388,16 +356,19 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
     const std::vector<KeyStep> plan = planKeystrokes(text);
     if (plan.empty()) return;
 
-    const KbState st = kbState();
-    const int userGroup = st.lockedGroup;
-    const bool capsLocked = st.lockedMods & LockMask;
-    const unsigned locked = st.lockedMods & ~LockMask & 0xff;
+    XkbStateRec st{};
+    XkbGetState(dpy, XkbUseCoreKbd, &st);
+    const int userGroup = st.locked_group;
+    const bool capsLocked = st.locked_mods & LockMask;
+    const unsigned locked = st.locked_mods & ~LockMask & 0xff;
+    // Every keymap notification sent before that answer has come with it.
+    readNotifications();
 
     // The modifier keys the user holds, released for the burst and pressed
     // again after it. One that is still down after its release (the server
     // would not let ours release it) is not pressed again.
     std::vector<KeyCode> held;
-    if (st.baseMods & kHeldMods) {
+    if (st.base_mods & kHeldMods) {
         char keys[32];
         XQueryKeymap(dpy, keys);
         if (XModifierKeymap* mm = XGetModifierMapping(dpy)) {
@@ -579,8 +550,6 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
     if (lockedGroup != userGroup) XkbLockGroup(dpy, XkbUseCoreKbd, static_cast<unsigned>(userGroup));
     if (capsLocked) XkbLockModifiers(dpy, XkbUseCoreKbd, LockMask, LockMask);
     for (KeyCode kc : held) XTestFakeKeyEvent(dpy, kc, True, CurrentTime);
-    // The state notifications up to here are our burst's own.
-    ownUntil_ = NextRequest(dpy) - 1;
     // One ordered burst, handed over at once.
     if (wait)
         XSync(dpy, False);

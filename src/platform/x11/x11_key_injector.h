@@ -14,11 +14,12 @@
 //    they have had time to do so (restoreKeymap, scheduled through the hook
 //    given to setRestoreScheduler); then the keymap is given back as found.
 //
-// Nothing is asked of the server between the key event and the first key
-// typed: the keymap is kept from one burst to the next and fetched again only
-// after a mapping notification (or a change of our own), and the keyboard's
-// locks and held modifiers are followed through the server's state
-// notifications.
+// One question goes to the server between the key event and the first key
+// typed: the keyboard's state (locks, held modifiers); more only while a
+// modifier key is held or characters need spare keycodes. The keymap is kept from
+// one burst to the next and fetched again only after a mapping notification
+// or a change of our own; the state's answer comes after every notification
+// sent before it, so none is missed.
 #pragma once
 
 #include <chrono>
@@ -43,11 +44,6 @@ public:
 
     void SendKeys(std::string_view text, bool wait) override;
 
-    // Readable when notifications wait; the front end calls processEvents()
-    // then, so that they do not pile up between bursts.
-    int fd() const { return display_.fd(); }
-    void processEvents();
-
     // Takes the temporary bindings of missing characters away again, waiting
     // first until clients have had kSettle to read them. Called by the
     // scheduled hook, before bindings are needed anew, and at the end.
@@ -67,19 +63,11 @@ private:
         unsigned long keysym;  // what the keycode was given
     };
 
-    // The keyboard's state as the user left it: locked group and modifiers,
-    // and the modifiers held down.
-    struct KbState {
-        int lockedGroup = 0;
-        unsigned lockedMods = 0;
-        unsigned baseMods = 0;
-    };
-
     int xtestDevice();
     void waitSettled();
     void typeBurst(std::string_view text, bool wait);
+    void readNotifications();
     Keymap* keymap();
-    const KbState& kbState();
 
     X11Display display_;
     bool xtest_ = false;
@@ -87,11 +75,6 @@ private:
     int xkbEvent_ = -1;
     std::unique_ptr<Keymap> keymap_;  // the XTEST keyboard's, while current
     bool keymapStale_ = true;
-    KbState state_;
-    bool stateKnown_ = false;
-    // Notifications sent before this request came from our own burst; the
-    // state it leaves is the user's again.
-    unsigned long ownUntil_ = 0;
     std::vector<Binding> bound_;  // our bindings on spare keycodes
     std::chrono::steady_clock::time_point lastBurst_{};
     std::function<void(int)> schedule_;
