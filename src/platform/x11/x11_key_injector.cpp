@@ -58,7 +58,9 @@ struct Stroke {
     unsigned mods = 0;
 };
 
-// The XTEST keyboard's keymap, as fetched for one burst.
+}  // namespace
+
+// The XTEST keyboard's keymap, as fetched from the server.
 class Keymap {
 public:
     Keymap(Display* dpy, int device) {
@@ -188,6 +190,8 @@ private:
     std::array<KeyCode, 8> modKey_{};
 };
 
+namespace {
+
 // Keymap requests are checked with a handler of our own, so that a server
 // that refuses one does not end the program.
 int gError = 0;
@@ -253,12 +257,39 @@ X11KeyInjector::X11KeyInjector() {
     xtest_ = XTestQueryExtension(dpy, &ev, &err, &maj, &min) &&
              XkbQueryExtension(dpy, &opcode, &xkbEvent, &xkbError, &kmaj, &kmin);
     if (!xtest_) return;
+    xkbEvent_ = xkbEvent;
     xtestId_ = xtestDevice();
+    // A new keymap on the XTEST keyboard or on the core one (setxkbmap
+    // changes both).
+    constexpr unsigned kMapEvents = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+    XkbSelectEvents(dpy, static_cast<unsigned>(xtestId_), kMapEvents, kMapEvents);
+    XkbSelectEvents(dpy, XkbUseCoreKbd, kMapEvents, kMapEvents);
     // Our own fake keys never block on a grab of the server.
     XTestGrabControl(dpy, True);
+    // Fetched now, so that the first burst need not.
+    keymap();
 }
 
 X11KeyInjector::~X11KeyInjector() { restoreKeymap(); }
+
+Keymap* X11KeyInjector::keymap() {
+    if (keymapStale_ || !keymap_) {
+        keymap_ = std::make_unique<Keymap>(display_.get(), xtestId_);
+        keymapStale_ = false;
+    }
+    return *keymap_ ? keymap_.get() : nullptr;
+}
+
+void X11KeyInjector::readNotifications() {
+    Display* dpy = display_.get();
+    // Only keymap changes come here: ours, and other clients'.
+    while (XPending(dpy) > 0) {
+        XEvent ev;
+        XNextEvent(dpy, &ev);
+        if (ev.type == MappingNotify) XRefreshKeyboardMapping(&ev.xmapping);
+        if (ev.type == MappingNotify || (xkbEvent_ >= 0 && ev.type == xkbEvent_)) keymapStale_ = true;
+    }
+}
 
 int X11KeyInjector::xtestDevice() {
     // The keys we send come from the XTEST keyboard, so its keymap is the one
@@ -312,17 +343,11 @@ void X11KeyInjector::restoreKeymap() {
         syncChecked(dpy);
     }
     bound_.clear();
+    keymapStale_ = true;
 }
 
 void X11KeyInjector::SendKeys(std::string_view text, bool wait) {
     if (!ok()) return;
-    Display* dpy = display_.get();
-    // Mapping events about our own and others' changes: nothing to keep, the
-    // keymap is read afresh for every burst.
-    while (XPending(dpy) > 0) {
-        XEvent ev;
-        XNextEvent(dpy, &ev);
-    }
     typeBurst(text, wait);
 }
 
@@ -336,12 +361,14 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
     const int userGroup = st.locked_group;
     const bool capsLocked = st.locked_mods & LockMask;
     const unsigned locked = st.locked_mods & ~LockMask & 0xff;
+    // Every keymap notification sent before that answer has come with it.
+    readNotifications();
 
     // The modifier keys the user holds, released for the burst and pressed
     // again after it. One that is still down after its release (the server
     // would not let ours release it) is not pressed again.
     std::vector<KeyCode> held;
-    {
+    if (st.base_mods & kHeldMods) {
         char keys[32];
         XQueryKeymap(dpy, keys);
         if (XModifierKeymap* mm = XGetModifierMapping(dpy)) {
@@ -367,9 +394,11 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
 
     std::size_t next = 0;
     int lockedGroup = userGroup;
+    bool flushed = false;
     while (next < plan.size()) {
-        Keymap map(dpy, xtestId_);
-        if (!map) break;
+        Keymap* current = keymap();
+        if (!current) break;
+        Keymap& map = *current;
 
         // Our bindings that a new keymap has replaced are gone.
         std::erase_if(bound_, [&](const Binding& b) { return !map.holds(b.code, b.keysym); });
@@ -459,6 +488,9 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
         for (const Need& n : missing)
             if (!bindSpare(n.bindAs(), n.ch, false)) break;
         const bool changed = !changedCodes.empty();
+        // The keymap in hand has our bindings; the next burst reads the
+        // server's again.
+        if (changed) keymapStale_ = true;
         if (changed) changeKeys(dpy, xkb, changedCodes, what);
         if (changed && !syncChecked(dpy)) {
             // Refused: take back whatever did get through.
@@ -495,6 +527,11 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
             XTestFakeKeyEvent(dpy, stroke.code, True, CurrentTime);
             XTestFakeKeyEvent(dpy, stroke.code, False, CurrentTime);
             hold(stroke.mods, false);
+            if (!flushed) {
+                // The first character on its way while the rest is found.
+                XFlush(dpy);
+                flushed = true;
+            }
         }
         lastBurst_ = Clock::now();
         if (next < plan.size()) {

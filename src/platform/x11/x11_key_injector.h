@@ -13,11 +13,19 @@
 //    a keycode's binding when they handle the key, so the bindings stay until
 //    they have had time to do so (restoreKeymap, scheduled through the hook
 //    given to setRestoreScheduler); then the keymap is given back as found.
+//
+// One question goes to the server between the key event and the first key
+// typed: the keyboard's state (locks, held modifiers); more only while a
+// modifier key is held or characters need spare keycodes. The keymap is kept from
+// one burst to the next and fetched again only after a mapping notification
+// or a change of our own; the state's answer comes after every notification
+// sent before it, so none is missed.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +33,8 @@
 #include "platform/x11/x11_display.h"
 
 namespace gt::x11 {
+
+class Keymap;
 
 class X11KeyInjector final : public KeyInjector {
 public:
@@ -56,10 +66,15 @@ private:
     int xtestDevice();
     void waitSettled();
     void typeBurst(std::string_view text, bool wait);
+    void readNotifications();
+    Keymap* keymap();
 
     X11Display display_;
     bool xtest_ = false;
     int xtestId_ = -1;
+    int xkbEvent_ = -1;
+    std::unique_ptr<Keymap> keymap_;  // the XTEST keyboard's, while current
+    bool keymapStale_ = true;
     std::vector<Binding> bound_;  // our bindings on spare keycodes
     std::chrono::steady_clock::time_point lastBurst_{};
     std::function<void(int)> schedule_;

@@ -18,7 +18,6 @@ dpis=("$@")
 [ ${#dpis[@]} -gt 0 ] || dpis=(96 120 144 168 192 216 240 288)
 : "${WINE:?}" "${WINEPREFIX:?}" "${DISPLAY:?}"
 export WINEDEBUG=-all
-WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
 
 APP=$OUT/dpi
 rm -rf "$APP"; mkdir -p "$APP"
@@ -44,18 +43,8 @@ find_icon() {
       END { if (n >= 6) printf "%d %d\n", sx / n, 720 + sy / n }'
 }
 
-# The value is written once through reg.exe, then changed in the registry
-# file itself while no Wine session runs: the next session reads it.
-set_dpi() {
-    "$WINESERVER" -k 2>/dev/null; timeout 30 "$WINESERVER" -w 2>/dev/null
-    local hex
-    hex=$(printf '%08x' "$1")
-    if ! sed -n '/^\[Control Panel\\\\Desktop\]/,/^\[/p' "$WINEPREFIX/user.reg" | grep -q '^"LogPixels"='; then
-        timeout 60 "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
-        "$WINESERVER" -k 2>/dev/null; timeout 30 "$WINESERVER" -w 2>/dev/null
-    fi
-    sed -i '/^\[Control Panel\\\\Desktop\]/,/^\[/ s/^"LogPixels"=dword:.*/"LogPixels"=dword:'"$hex"'/' "$WINEPREFIX/user.reg"
-}
+# set_dpi <dpi> (tests/e2e/wine/lib.sh).
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 for dpi in "${dpis[@]}"; do
     echo "dpi $dpi"

@@ -42,25 +42,8 @@ absent() { [ "$(info "$1")" = "no such window" ]; }
 waitfor() { probe wait "$1" "${2:-10000}" >/dev/null; }
 edit() { probe text "$1" "$2"; }
 
-# A screenshot of one window, frame included; its client area alone goes to
-# $SHOTS/.client.png for the pixel checks that follow (CW x CH pixels).
-shot() {
-    local name=$1 caption=$2 line x y ox oy cw ch b
-    import -window root "$SHOTS/.root.png" 2>/dev/null || return 0
-    line=$(info "$caption")
-    if [[ $line =~ client=([0-9]+)x([0-9]+)\ origin=(-?[0-9]+),(-?[0-9]+)\ outer=(-?[0-9]+),(-?[0-9]+) ]]; then
-        cw=${BASH_REMATCH[1]} ch=${BASH_REMATCH[2]} ox=${BASH_REMATCH[3]} oy=${BASH_REMATCH[4]}
-        x=${BASH_REMATCH[5]} y=${BASH_REMATCH[6]}
-        b=$((ox - x))
-        convert "$SHOTS/.root.png" -crop "$((cw + 2 * b))x$((oy - y + ch + b))+$x+$y" +repage \
-            "$SHOTS/$name.png"
-        convert "$SHOTS/.root.png" -crop "${cw}x${ch}+$ox+$oy" +repage "$SHOTS/.client.png"
-        CW=$cw CH=$ch
-    else
-        cp "$SHOTS/.root.png" "$SHOTS/$name.png"
-    fi
-    rm -f "$SHOTS/.root.png"
-}
+# shot <name> <caption> (tests/e2e/wine/lib.sh).
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 # pixels <description> <check> <arguments>: a check of tests/e2e/pixels.py on
 # the client area of the last screenshot.
 pixels() {

@@ -1,0 +1,40 @@
+# Shared by the Wine scripts (source it). Needs WINE, WINEPREFIX, DISPLAY, and
+# for shot the caller's info() (probe info <caption>) and SHOTS.
+WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
+
+# set_dpi <dpi>: the system dpi of the next Wine session (Wine reads
+# HKCU\Control Panel\Desktop\LogPixels when its session starts). The value is
+# written once through reg.exe, then changed in the registry file itself
+# while no Wine session runs.
+set_dpi() {
+    "$WINESERVER" -k 2>/dev/null; timeout 30 "$WINESERVER" -w 2>/dev/null
+    local hex
+    hex=$(printf '%08x' "$1")
+    if ! sed -n '/^\[Control Panel\\\\Desktop\]/,/^\[/p' "$WINEPREFIX/user.reg" | grep -q '^"LogPixels"='; then
+        timeout 60 "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+        "$WINESERVER" -k 2>/dev/null; timeout 30 "$WINESERVER" -w 2>/dev/null
+    fi
+    sed -i '/^\[Control Panel\\\\Desktop\]/,/^\[/ s/^"LogPixels"=dword:.*/"LogPixels"=dword:'"$hex"'/' "$WINEPREFIX/user.reg"
+}
+
+# shot <name> <caption>: a screenshot of one window, frame included, to
+# $SHOTS/<name>.png; its client area alone goes to $SHOTS/.client.png for the
+# pixel checks that follow (CW x CH pixels). The whole screen when the window
+# is not found.
+shot() {
+    local name=$1 caption=$2 line x y ox oy cw ch b
+    import -window root "$SHOTS/.root.png" 2>/dev/null || return 0
+    line=$(info "$caption")
+    if [[ $line =~ client=([0-9]+)x([0-9]+)\ origin=(-?[0-9]+),(-?[0-9]+)\ outer=(-?[0-9]+),(-?[0-9]+) ]]; then
+        cw=${BASH_REMATCH[1]} ch=${BASH_REMATCH[2]} ox=${BASH_REMATCH[3]} oy=${BASH_REMATCH[4]}
+        x=${BASH_REMATCH[5]} y=${BASH_REMATCH[6]}
+        b=$((ox - x))
+        convert "$SHOTS/.root.png" -crop "$((cw + 2 * b))x$((oy - y + ch + b))+$x+$y" +repage \
+            "$SHOTS/$name.png"
+        convert "$SHOTS/.root.png" -crop "${cw}x${ch}+$ox+$oy" +repage "$SHOTS/.client.png"
+        CW=$cw CH=$ch
+    else
+        cp "$SHOTS/.root.png" "$SHOTS/$name.png"
+    fi
+    rm -f "$SHOTS/.root.png"
+}
