@@ -49,8 +49,8 @@ public:
 private:
     struct Binding {
         std::uint8_t code;
-        char32_t ch;           // the character, or 0 for the Control key we made
-        unsigned long keysym;  // what the keycode was given
+        unsigned long keysym;  // what the keycode was given: a character, or the Control key we made
+        unsigned long upper;   // a letter's capital, on the second level; 0 for none
     };
 
     int xtestDevice();
