@@ -165,9 +165,14 @@ public:
     }
 
     // A keycode with nothing on it at all: no symbol, no modifier.
+    // A keymap the server sent without some of its parts has none.
     bool spare(int kc) const {
-        return kc >= xkb_->min_key_code && kc <= xkb_->max_key_code && kc < 256 && XkbKeyNumGroups(xkb_, kc) == 0 &&
-               xkb_->map->modmap[kc] == 0 && (!xkb_->server || xkb_->server->vmodmap[kc] == 0) &&
+        const XkbClientMapPtr map = xkb_->map;
+        const XkbServerMapPtr server = xkb_->server;
+        if (kc < xkb_->min_key_code || kc > xkb_->max_key_code || kc >= 256) return false;
+        if (!map || !map->key_sym_map || !map->modmap || !server || !server->key_acts || !server->vmodmap)
+            return false;
+        return XkbKeyNumGroups(xkb_, kc) == 0 && map->modmap[kc] == 0 && server->vmodmap[kc] == 0 &&
                !XkbKeyHasActions(xkb_, kc);
     }
     std::vector<KeyCode> spares() const {
@@ -222,18 +227,13 @@ int recordError(Display*, XErrorEvent* e) {
     return 0;
 }
 
-// Sends the changes of the given keys, which are all ours: one request per
-// run of neighbouring keycodes, so that every client re-reads the keymap
-// once per run, and no key that is not ours is written back.
-// The changes go to the core keyboard, which hands them on to every keyboard
-// under it, the XTEST one included. A change made to the XTEST keyboard alone
-// reaches the core keyboard only with our first key, so clients are told of
-// it after that key: one that keeps a key table of its own, built when told
-// of a change (Wine), then reads our keys with the old table and drops them.
-void changeKeys(Display* dpy, XkbDescPtr xkb, std::vector<KeyCode> codes, unsigned what) {
+// Sends the changes of the given keys, which are all ours, to `device`: one
+// request per run of neighbouring keycodes, so that every client re-reads the
+// keymap once per run, and no key that is not ours is written back.
+void changeKeys(Display* dpy, XkbDescPtr xkb, std::vector<KeyCode> codes, unsigned what, unsigned device) {
     std::sort(codes.begin(), codes.end());
-    const unsigned short device = xkb->device_spec;
-    xkb->device_spec = XkbUseCoreKbd;
+    const unsigned short own = xkb->device_spec;
+    xkb->device_spec = static_cast<unsigned short>(device);
     for (std::size_t i = 0; i < codes.size();) {
         std::size_t j = i + 1;
         while (j < codes.size() && codes[j] == codes[j - 1] + 1) ++j;
@@ -247,7 +247,7 @@ void changeKeys(Display* dpy, XkbDescPtr xkb, std::vector<KeyCode> codes, unsign
         XkbChangeMap(dpy, xkb, &changes);
         i = j;
     }
-    xkb->device_spec = device;
+    xkb->device_spec = own;
 }
 
 // `n` spare keycodes, neighbours where possible: from the shortest run that
@@ -342,7 +342,8 @@ void X11KeyInjector::restoreKeymap() {
                 what |= XkbKeyActionsMask;
             }
         }
-        changeKeys(dpy, xkb, codes, what);
+        changeKeys(dpy, xkb, codes, what, static_cast<unsigned>(xtestId_));
+        if (xtestId_ != XkbUseCoreKbd) changeKeys(dpy, xkb, codes, what, XkbUseCoreKbd);
         syncChecked(dpy);
     }
     bound_.clear();
@@ -512,12 +513,22 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
         for (const SpareSyms& m : missing)
             if (!bindSpare(m.lower, m.upper, false)) break;
         const bool changed = !changedCodes.empty();
-        if (changed) changeKeys(dpy, xkb, changedCodes, what);
+        if (changed) changeKeys(dpy, xkb, changedCodes, what, static_cast<unsigned>(xtestId_));
         if (changed && !syncChecked(dpy)) {
             // Refused: take back whatever did get through.
             lastBurst_ = Clock::now() - kSettle;
             restoreKeymap();
             break;
+        }
+        // The same change to the core keyboard. A change of the XTEST
+        // keyboard alone reaches the core keyboard only with our first key,
+        // so clients are told of it after that key: one that keeps a key
+        // table of its own, rebuilt when told of a change (Wine), would read
+        // our keys with the old table and drop them. The keys are typed
+        // through the XTEST keyboard whatever becomes of this one.
+        if (changed && xtestId_ != XkbUseCoreKbd) {
+            changeKeys(dpy, xkb, changedCodes, what, XkbUseCoreKbd);
+            syncChecked(dpy);
         }
         const KeyCode controlKey = makeControl ? boundCode(XK_Control_L) : map.modifierKey(ControlMask);
         if (changed) lastBurst_ = Clock::now();
