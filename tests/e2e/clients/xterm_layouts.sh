@@ -30,7 +30,9 @@ start_x "$WORK" || exit 1
 XTEST_ID=$(xinput list --id-only "Virtual core XTEST keyboard")
 keymaps() { xkbcomp -xkb "$DISPLAY" - 2>/dev/null; echo "--- XTEST"; xkbcomp -xkb -i "$XTEST_ID" "$DISPLAY" - 2>/dev/null; }
 same_keymaps() { # <saved file> <what>
-  keymaps >"$WORK/now.xkb"
+  # The spare keycodes are given back two seconds after the last command.
+  local i
+  for i in $(seq 40); do keymaps >"$WORK/now.xkb"; cmp -s "$1" "$WORK/now.xkb" && break; sleep 0.1; done
   if cmp -s "$1" "$WORK/now.xkb"; then ok; else fail "$2: keymap changed: $(diff "$1" "$WORK/now.xkb" | head -8 | tr '\n' ' ')"; fi
 }
 expect_xkb_state() { # <state line> <what>
@@ -137,7 +139,6 @@ for L in "${LAYOUTS[@]}"; do
 
   every_command shift 1
   expect_xkb_state "$state0" "after the commands with Shift held"
-  sleep 0.6   # the spare keycodes are given back once clients have read them
   same_keymaps "$WORK/layout.xkb" "$L"
 done
 

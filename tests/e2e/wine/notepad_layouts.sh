@@ -178,7 +178,9 @@ set_layout() {  # <layouts[:group]>
 }
 
 same_keymap() {  # <saved> <what>
-    keymap >"$WORK/now.xkb"
+    # The spare keycodes are given back two seconds after the last command.
+    local i
+    for i in $(seq 40); do keymap >"$WORK/now.xkb"; cmp -s "$1" "$WORK/now.xkb" && break; sleep 0.1; done
     if cmp -s "$1" "$WORK/now.xkb"; then ok; else bad "$LAYOUT $2: the keymap changed"; fi
 }
 same_state() {  # <state> <what>
