@@ -3,7 +3,7 @@
 # folders.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-core="src/shell src/macro src/stopwatch src/notepad src/pcinfo src/reference"
+core="src/base src/runtime src/windows"
 pattern='#\s*include\s*[<"](windows\.h|winsock|ws2|iphlpapi|shellapi|X11/|Q[A-Za-z]+|qt|unistd\.h|sys/|netinet/|arpa/|ifaddrs\.h|fcntl\.h|dirent\.h|pwd\.h)'
 if grep -rnE "$pattern" $core; then
   echo "core-purity: platform headers in the core (above)"

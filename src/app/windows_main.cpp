@@ -17,9 +17,9 @@
 #include <string>
 
 #include "platform/win32/win32_services.h"
-#include "shell/app.h"
-#include "shell/clock.h"
-#include "shell/frmMain.h"
+#include "runtime/app.h"
+#include "runtime/clock.h"
+#include "windows/menu/frmMain.h"
 #include "ui/win32/message_loop.h"
 #include "ui/win32/raw_input.h"
 #include "ui/win32/renderer.h"

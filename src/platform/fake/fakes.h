@@ -11,18 +11,18 @@
 #include <utility>
 #include <vector>
 
-#include "platform/app_folder.h"
-#include "platform/cursor.h"
-#include "platform/file_store.h"
-#include "platform/host_info.h"
-#include "platform/input_events.h"
-#include "platform/key_injector.h"
-#include "platform/key_state.h"
-#include "platform/message_box.h"
-#include "platform/notify_icon.h"
-#include "platform/screen.h"
-#include "platform/services.h"
-#include "platform/top_most.h"
+#include "platform/api/app_folder.h"
+#include "platform/api/cursor.h"
+#include "platform/api/file_store.h"
+#include "platform/api/host_info.h"
+#include "platform/api/input_events.h"
+#include "platform/api/key_injector.h"
+#include "platform/api/key_state.h"
+#include "platform/api/message_box.h"
+#include "platform/api/notify_icon.h"
+#include "platform/api/screen.h"
+#include "platform/api/services.h"
+#include "platform/api/top_most.h"
 
 namespace gt::fake {
 

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "pcinfo/local_address.h"
+#include "windows/pcinfo/local_address.h"
 
 namespace gt::posix {
 

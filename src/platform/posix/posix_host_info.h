@@ -2,7 +2,7 @@
 // resolution, no traffic.
 #pragma once
 
-#include "platform/host_info.h"
+#include "platform/api/host_info.h"
 
 namespace gt::posix {
 

@@ -1,7 +1,7 @@
 #include "platform/win32/win32_services.h"
 
-#include "shell/form.h"
-#include "shell/twips.h"
+#include "runtime/form.h"
+#include "runtime/twips.h"
 
 namespace gt::win32 {
 

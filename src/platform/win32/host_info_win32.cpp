@@ -13,7 +13,7 @@
 
 #include <vector>
 
-#include "pcinfo/local_address.h"
+#include "windows/pcinfo/local_address.h"
 #include "platform/win32/file_store_win32.h"
 
 namespace gt::win32 {

@@ -2,7 +2,7 @@
 // resolution) and the adapter list. Link with ws2_32 and iphlpapi.
 #pragma once
 
-#include "platform/host_info.h"
+#include "platform/api/host_info.h"
 
 namespace gt::win32 {
 

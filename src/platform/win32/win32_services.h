@@ -5,15 +5,15 @@
 
 // The core's headers come first: the system headers define macros (NIF_TIP,
 // MessageBox) that would otherwise rename the core's own names.
-#include "platform/cursor.h"
-#include "platform/key_injector.h"
-#include "platform/key_state.h"
-#include "macro/virtual_keys.h"
-#include "platform/message_box.h"
-#include "platform/notify_icon.h"
+#include "platform/api/cursor.h"
+#include "platform/api/key_injector.h"
+#include "platform/api/key_state.h"
+#include "base/virtual_keys.h"
+#include "platform/api/message_box.h"
+#include "platform/api/notify_icon.h"
 #include "platform/win32/wide_win32.h"
-#include "platform/screen.h"
-#include "platform/top_most.h"
+#include "platform/api/screen.h"
+#include "platform/api/top_most.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX

@@ -1,5 +1,5 @@
 // The core's headers come before Xlib's, whose macros (None, Status) clash.
-#include "shell/form.h"
+#include "runtime/form.h"
 
 #include "platform/x11/x11_window.h"
 

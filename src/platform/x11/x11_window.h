@@ -3,8 +3,8 @@
 
 #include <chrono>
 
-#include "platform/cursor.h"
-#include "platform/top_most.h"
+#include "platform/api/cursor.h"
+#include "platform/api/top_most.h"
 #include "platform/x11/x11_display.h"
 
 namespace gt::x11 {

@@ -20,8 +20,8 @@
 #include <QTextDocument>
 
 #include "assets/assets.h"
-#include "shell/twips.h"
-#include "shell/text_display.h"
+#include "runtime/twips.h"
+#include "runtime/text_display.h"
 #include "ui/qt/widgets.h"
 
 namespace gt::qt {

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <QSystemTrayIcon>
 
-#include "shell/app.h"
-#include "shell/notify_icon.h"
+#include "runtime/app.h"
+#include "windows/menu/notify_icon.h"
 #include "ui/qt/qt_renderer.h"
 
 namespace gt::qt {

@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/message_box.h"
-#include "platform/notify_icon.h"
-#include "platform/screen.h"
-#include "shell/notify_icon.h"
+#include "platform/api/message_box.h"
+#include "platform/api/notify_icon.h"
+#include "platform/api/screen.h"
+#include "windows/menu/notify_icon.h"
 
 class QSystemTrayIcon;
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "macro/dispatcher.h"
-#include "platform/key_injector.h"
-#include "platform/key_state.h"
-#include "platform/services.h"
+#include "windows/macro/dispatcher.h"
+#include "platform/api/key_injector.h"
+#include "platform/api/key_state.h"
+#include "platform/api/services.h"
 
 using namespace gt;
 using namespace gt::macro;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "harness.h"
-#include "macro/dispatcher.h"
-#include "macro/frmMacro.h"
-#include "shell/frmMain.h"
+#include "windows/macro/dispatcher.h"
+#include "windows/macro/frmMacro.h"
+#include "windows/menu/frmMain.h"
 
 using namespace gt;
 using namespace gt::macro;

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "harness.h"
-#include "macro/frmMacro.h"
-#include "macro/frmMacroGM.h"
-#include "macro/frmMacroUsuario.h"
-#include "shell/frmMain.h"
+#include "windows/macro/frmMacro.h"
+#include "windows/macro/frmMacroGM.h"
+#include "windows/macro/frmMacroUsuario.h"
+#include "windows/menu/frmMain.h"
 
 using namespace gt;
 

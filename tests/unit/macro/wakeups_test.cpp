@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "macro/dispatcher.h"
-#include "macro/frmMacro.h"
+#include "windows/macro/dispatcher.h"
+#include "windows/macro/frmMacro.h"
 #include "platform/fake/fakes.h"
-#include "shell/app.h"
-#include "shell/frmMain.h"
+#include "runtime/app.h"
+#include "windows/menu/frmMain.h"
 
 using namespace gt;
 using namespace gt::macro;

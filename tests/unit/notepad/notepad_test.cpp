@@ -3,9 +3,9 @@
 #include <string>
 
 #include "harness.h"
-#include "notepad/frmQuests.h"
-#include "shell/cp1252.h"
-#include "shell/frmMain.h"
+#include "windows/notepad/frmQuests.h"
+#include "base/cp1252.h"
+#include "windows/menu/frmMain.h"
 
 using namespace gt;
 using namespace std::string_literals;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "notepad/quests_codec.h"
+#include "windows/notepad/quests_codec.h"
 #include "platform/win32/app_folder_win32.h"
 #include "platform/win32/file_store_win32.h"
 #include "platform/win32/host_info_win32.h"

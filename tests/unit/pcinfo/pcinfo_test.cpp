@@ -3,8 +3,8 @@
 #include <string>
 
 #include "harness.h"
-#include "pcinfo/frmInfo.h"
-#include "shell/frmMain.h"
+#include "windows/pcinfo/frmInfo.h"
+#include "windows/menu/frmMain.h"
 
 using namespace gt;
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "harness.h"
-#include "macro/frmMacro.h"
-#include "shell/frmMain.h"
+#include "windows/macro/frmMacro.h"
+#include "windows/menu/frmMain.h"
 
 using namespace gt;
 using namespace gt::macro;

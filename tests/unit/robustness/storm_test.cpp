@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "macro/dispatcher.h"
+#include "windows/macro/dispatcher.h"
 #include "platform/fake/fakes.h"
 
 using namespace gt;

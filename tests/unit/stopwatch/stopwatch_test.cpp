@@ -3,8 +3,8 @@
 #include <string>
 
 #include "harness.h"
-#include "shell/frmMain.h"
-#include "stopwatch/frmContador.h"
+#include "windows/menu/frmMain.h"
+#include "windows/stopwatch/frmContador.h"
 
 using namespace gt;
 

@@ -4,8 +4,8 @@
 #include <chrono>
 
 #include "platform/fake/fakes.h"
-#include "shell/app.h"
-#include "shell/clock.h"
+#include "runtime/app.h"
+#include "runtime/clock.h"
 
 namespace gt::test {
 
