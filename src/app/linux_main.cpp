@@ -17,6 +17,7 @@
 #include "platform/x11/x11_window.h"
 #include "runtime/app.h"
 #include "runtime/clock.h"
+#include "windows/menu/frmCargar.h"
 #include "windows/menu/frmMain.h"
 #include "ui/qt/event_loop.h"
 #include "ui/qt/qt_renderer.h"
@@ -145,7 +146,7 @@ int main(int argc, char** argv) {
     instance.setOnShow([&] { renderer.dispatch([&] { gt::frmMain::showForAnotherStart(app); }); });
     instance.processEvents();
 
-    renderer.dispatch([&] { app.start(); });
+    renderer.dispatch([&] { app.start<gt::frmCargar>(); });
     int rc = 0;
     if (!app.ended()) rc = QApplication::exec();
 #ifdef GT_E2E_HOOKS

@@ -1,7 +1,6 @@
 #include "runtime/app.h"
 
 #include "platform/api/input_events.h"
-#include "windows/menu/frmCargar.h"
 
 namespace gt {
 
@@ -19,10 +18,10 @@ void App::leaveEvent() {
     if (observer_) observer_->programEnded();
 }
 
-void App::start() {
+void App::startWith(const std::function<void()>& first) {
     if (started_) return;
     started_ = true;
-    event([this] { show<frmCargar>(); });
+    event([&first] { first(); });
 }
 
 // ----------------------------------------------------------- window model

@@ -83,10 +83,22 @@ public:
     void unload(Form& f);
     void setFocus(Form& f, int slot);
 
-    // Starts the program: shows the splash.
-    void start();
+    // Starts the program with its first window, which `main` chooses.
+    template <class First>
+    void start() {
+        startWith([this] { show<First>(); });
+    }
+    void startWith(const std::function<void()>& first);
     bool started() const { return started_; }
     bool ended() const { return ended_; }
+
+    // The way back to the program's home window (the main menu) when a
+    // window it opened closes: registered by the home window itself, so that
+    // the windows it opens need not know it. Nothing until it is registered.
+    void setReturnHome(std::function<void()> hook) { returnHome_ = std::move(hook); }
+    void returnHome() {
+        if (returnHome_) returnHome_();
+    }
 
     // Events reported by a renderer. Slot -1 is the window itself.
     void click(Form& f, int slot);
@@ -140,6 +152,7 @@ private:
     Services services_;
     Scheduler scheduler_;
     FormObserver* observer_ = nullptr;
+    std::function<void()> returnHome_;
     std::map<std::type_index, std::unique_ptr<Form>> forms_;
     std::vector<Form*> order_;
     int depth_ = 0;

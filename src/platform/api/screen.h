@@ -7,7 +7,7 @@ class Screen {
 public:
     virtual ~Screen() = default;
     // Horizontal twips per pixel: 15 at 96 dpi, 12 at 120 dpi, 7.5 at 192 dpi
-    // (twipsPerPixelAt in runtime/twips.h). The renderers convert pointer
+    // (twipsPerPixelAt in base/twips.h). The renderers convert pointer
     // positions with this same factor.
     virtual double TwipsPerPixelX() = 0;
 };

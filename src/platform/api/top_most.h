@@ -2,14 +2,17 @@
 // resizing it.
 #pragma once
 
+#include <cstdint>
+
 namespace gt {
 
-class Form;
+// A window as the renderer created it (an X11 window id, an HWND); 0 is none.
+using NativeWindow = std::uint64_t;
 
 class TopMost {
 public:
     virtual ~TopMost() = default;
-    virtual void setTopMost(Form& form, bool topMost) = 0;
+    virtual void setTopMost(NativeWindow window, bool topMost) = 0;
 };
 
 }  // namespace gt

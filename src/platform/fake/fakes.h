@@ -78,8 +78,8 @@ public:
 
 class FakeTopMost final : public TopMost {
 public:
-    void setTopMost(Form& form, bool topMost) override { calls.emplace_back(&form, topMost); }
-    std::vector<std::pair<Form*, bool>> calls;
+    void setTopMost(NativeWindow window, bool topMost) override { calls.emplace_back(window, topMost); }
+    std::vector<std::pair<NativeWindow, bool>> calls;
 };
 
 class FakeNotifyIcon final : public NotifyIcon {
@@ -98,12 +98,13 @@ public:
         ++nameQueries;
         return name;
     }
-    std::optional<std::string> localIp() override {
+    std::optional<std::vector<Ipv4Interface>> ipv4Interfaces() override {
         ++ipQueries;
-        return ip;
+        return interfaces;
     }
     std::optional<std::string> name = std::string("equipo-gm");
-    std::optional<std::string> ip = std::string("192.0.2.10");
+    std::optional<std::vector<Ipv4Interface>> interfaces =
+        std::vector<Ipv4Interface>{{true, false, 0xC000020A}};  // 192.0.2.10
     int nameQueries = 0;
     int ipQueries = 0;
 };

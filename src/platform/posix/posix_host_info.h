@@ -9,9 +9,8 @@ namespace gt::posix {
 class PosixHostInfo final : public HostInfo {
 public:
     std::optional<std::string> localHostName() override;
-    // The first interface that is up and running, not loopback and not
-    // link-local; "127.0.0.1" when there is none (see pcinfo/local_address.h).
-    std::optional<std::string> localIp() override;
+    // "Up" is up and running.
+    std::optional<std::vector<Ipv4Interface>> ipv4Interfaces() override;
 };
 
 }  // namespace gt::posix

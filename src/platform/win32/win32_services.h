@@ -86,7 +86,7 @@ public:
 
 class TopMostWin32 final : public TopMost {
 public:
-    void setTopMost(Form& form, bool topMost) override;
+    void setTopMost(NativeWindow window, bool topMost) override;
 };
 
 class ScreenWin32 final : public Screen {

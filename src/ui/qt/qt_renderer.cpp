@@ -20,7 +20,7 @@
 #include <QTextDocument>
 
 #include "assets/assets.h"
-#include "runtime/twips.h"
+#include "base/twips.h"
 #include "runtime/text_display.h"
 #include "ui/qt/widgets.h"
 

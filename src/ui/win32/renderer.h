@@ -5,7 +5,7 @@
 
 #include "runtime/app.h"
 #include "windows/menu/notify_icon.h"
-#include "runtime/twips.h"
+#include "base/twips.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX

@@ -7,7 +7,6 @@
 #include "windows/macro/frmMacroUsuario.h"
 #include "platform/api/cursor.h"
 #include "runtime/app.h"
-#include "windows/menu/frmMain.h"
 
 namespace gt {
 
@@ -161,6 +160,6 @@ void frmMacro::Timer3_Timer() {
 }
 
 // Closing the macro window brings the main menu back; open legends stay.
-void frmMacro::Form_Unload() { app().show<frmMain>(); }
+void frmMacro::Form_Unload() { app().returnHome(); }
 
 }  // namespace gt

@@ -18,6 +18,10 @@
 
 namespace gt {
 
+frmMain::frmMain(App& app) : Form(app) {
+    app.setReturnHome([&app] { app.show<frmMain>(); });
+}
+
 namespace {
 
 struct ButtonRow {

@@ -9,7 +9,8 @@ namespace gt {
 
 class frmMain final : public Form {
 public:
-    explicit frmMain(App& app) : Form(app) {}
+    // Registers itself as the window the others return to.
+    explicit frmMain(App& app);
     const FormDesign& design() const override;
     static const FormDesign& Design();
 

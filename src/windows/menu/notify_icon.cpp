@@ -7,7 +7,7 @@
 #include "platform/api/screen.h"
 #include "runtime/app.h"
 #include "windows/menu/frmMain.h"
-#include "runtime/twips.h"
+#include "base/twips.h"
 
 namespace gt {
 

@@ -1,6 +1,7 @@
 #include "windows/pcinfo/frmInfo.h"
 
 #include "platform/api/host_info.h"
+#include "windows/pcinfo/local_address.h"
 #include "runtime/app.h"
 
 namespace gt {
@@ -92,9 +93,9 @@ void frmInfo::Timer1_Timer() {
     const auto name = host.localHostName();
     if (!name) return;
     ctrl("txtNombre").setText(*name);
-    const auto ip = host.localIp();
-    if (!ip) return;
-    ctrl("txtIP").setText(*ip);
+    const auto interfaces = host.ipv4Interfaces();
+    if (!interfaces) return;
+    ctrl("txtIP").setText(pcinfo::chooseLocalIpv4(*interfaces));
 }
 
 }  // namespace gt

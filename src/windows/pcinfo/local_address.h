@@ -6,13 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/api/host_info.h"
+
 namespace gt::pcinfo {
 
-struct Ipv4Interface {
-    bool up = false;
-    bool loopback = false;
-    std::uint32_t address = 0;  // host byte order: 192.0.2.10 is 0xC000020A
-};
+using gt::Ipv4Interface;
 
 // Shown when no interface qualifies (no network at all): the loopback
 // address, which is what Winsock itself reports for such a computer, so the

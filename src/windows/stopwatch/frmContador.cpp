@@ -6,7 +6,6 @@
 #include "platform/api/message_box.h"
 #include "platform/api/top_most.h"
 #include "runtime/app.h"
-#include "windows/menu/frmMain.h"
 
 namespace gt {
 
@@ -126,7 +125,7 @@ void frmContador::resetCounters() {
 // The design-time "00" is replaced before the window is first seen.
 void frmContador::Form_Load() { resetCounters(); }
 
-void frmContador::Form_Unload() { app().show<frmMain>(); }
+void frmContador::Form_Unload() { app().returnHome(); }
 
 void frmContador::Command1_Click() { ctrl("Timer1").setEnabled(true); }
 
@@ -144,9 +143,9 @@ void frmContador::Command3_Click() { resetCounters(); }
 void frmContador::Check1_Click() {
     const float v = ctrl("Check1").value();
     if (v == 1.0f)
-        app().services().topMost->setTopMost(*this, true);
+        app().services().topMost->setTopMost(hWnd(), true);
     else if (v == 0.0f)
-        app().services().topMost->setTopMost(*this, false);
+        app().services().topMost->setTopMost(hWnd(), false);
     // 2 (grayed) leaves the stacking order alone.
 }
 

@@ -12,6 +12,7 @@
 #include "windows/macro/frmMacro.h"
 #include "platform/fake/fakes.h"
 #include "runtime/app.h"
+#include "windows/menu/frmCargar.h"
 #include "windows/menu/frmMain.h"
 
 using namespace gt;
@@ -46,7 +47,7 @@ struct Program {
         Services s = fakes.services();
         s.keys = &keyboard;
         app = std::make_unique<App>(clock, s);
-        app->start();
+        app->start<frmCargar>();
         runUntil(clock.now() + 20ms);  // the splash
         wakes = 0;
     }

@@ -190,7 +190,7 @@ TEST(MainMenuAnotherStart, ShowsTheMainWindowFromEveryState) {
     test::Harness h;
     frmMain::showForAnotherStart(h.app);  // not started: nothing
     EXPECT_FALSE(h.form<frmMain>().loaded());
-    h.app.start();
+    h.app.start<frmCargar>();
     frmMain::showForAnotherStart(h.app);  // the splash runs and shows it itself
     EXPECT_FALSE(h.form<frmMain>().loaded());
     h.runForMs(20);

@@ -3,7 +3,7 @@
 #include "harness.h"
 #include "windows/menu/frmMain.h"
 #include "windows/menu/notify_icon.h"
-#include "runtime/twips.h"
+#include "base/twips.h"
 
 using namespace gt;
 

@@ -21,7 +21,7 @@ TEST(Splash, FillsInTwentyTicksThenGivesWayToTheMainWindow) {
     test::Harness h;
     OrderLog obs;
     h.app.setObserver(&obs);
-    h.app.start();
+    h.app.start<frmCargar>();
     frmCargar& splash = h.form<frmCargar>();
     ASSERT_TRUE(splash.visible());
     EXPECT_EQ(splash.ctrl("PB").value(), 0.0f);
@@ -49,7 +49,7 @@ TEST(Splash, FillsInTwentyTicksThenGivesWayToTheMainWindow) {
 
 TEST(Splash, TimerIsOffBeforeTheSplashUnloads) {
     test::Harness h;
-    h.app.start();
+    h.app.start<frmCargar>();
     h.runForMs(19);
     frmCargar& splash = h.form<frmCargar>();
     bool timerOnAtUnload = true;

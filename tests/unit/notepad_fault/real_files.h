@@ -19,6 +19,7 @@
 #include "platform/posix/posix_file_store.h"
 #include "runtime/app.h"
 #include "runtime/clock.h"
+#include "windows/menu/frmCargar.h"
 #include "windows/menu/frmMain.h"
 
 namespace gt::test {
@@ -71,7 +72,7 @@ struct RealNotepad {
         s.files = &files;
         s.appFolder = &folder;
         app = std::make_unique<App>(clock, s);
-        app->start();
+        app->start<frmCargar>();
         while (auto due = app->nextDue()) {
             if (h().loaded()) break;
             clock.set(*due);

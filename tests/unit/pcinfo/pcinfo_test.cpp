@@ -45,7 +45,8 @@ TEST_F(PcInfo, AsksEveryHalfSecondAndShowsAChangeWithinIt) {
     EXPECT_EQ(host.nameQueries, 4);
     EXPECT_EQ(host.ipQueries, 4);
     h.runForMs(100);
-    host.ip = "198.51.100.7";
+    // A loopback listed first is passed over: the window chooses.
+    host.interfaces = std::vector<Ipv4Interface>{{true, true, 0x7F000001}, {true, false, 0xC6336407}};  // 198.51.100.7
     host.name = "";  // an empty answer is shown as it is
     h.runForMs(399);
     EXPECT_EQ(ip(), "192.0.2.10");
@@ -62,14 +63,14 @@ TEST_F(PcInfo, AFailingQueryLeavesTheBoxesAsTheyAre) {
     EXPECT_EQ(host.ipQueries, 0);
 
     host.name = "equipo-gm";
-    host.ip = std::nullopt;
+    host.interfaces = std::nullopt;
     h.runForMs(500);
     EXPECT_EQ(name(), "equipo-gm");
     EXPECT_EQ(ip(), "Loading...");
 
-    host.ip = "192.0.2.10";
+    host.interfaces = std::vector<Ipv4Interface>{};  // no network at all
     h.runForMs(500);
-    EXPECT_EQ(ip(), "192.0.2.10");
+    EXPECT_EQ(ip(), "127.0.0.1");
     EXPECT_TRUE(w().loaded());
 }
 

@@ -93,7 +93,7 @@ struct Session {
 
 TEST(MacroSoak, ThousandsOfPressesEachTypedOnceInOrder) {
     Session s;
-    s.app.start();
+    s.app.start<frmCargar>();
     s.runForMs(20);
     s.openMacro();
     ASSERT_TRUE(s.macro().loaded());

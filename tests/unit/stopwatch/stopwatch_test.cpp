@@ -128,9 +128,9 @@ TEST_F(Stopwatch, SiempreVisibleFollowsTheCheckBox) {
     h.click<frmContador>("Command1");  // works the same while running
     h.app.checkBoxClicked(w(), check);
     ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[0], std::make_pair(static_cast<Form*>(&w()), true));
-    EXPECT_EQ(calls[1], std::make_pair(static_cast<Form*>(&w()), false));
-    EXPECT_EQ(calls[2], std::make_pair(static_cast<Form*>(&w()), true));
+    EXPECT_EQ(calls[0], std::make_pair(w().hWnd(), true));
+    EXPECT_EQ(calls[1], std::make_pair(w().hWnd(), false));
+    EXPECT_EQ(calls[2], std::make_pair(w().hWnd(), true));
 
     w().ctrl("Check1").setValue(2.0f);  // grayed: the stacking order is left alone
     w().Check1_Click();
