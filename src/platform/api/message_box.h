@@ -8,9 +8,9 @@ namespace gt {
 constexpr int vbOKOnly = 0;
 constexpr int vbOK = 1;
 
-class MessageBox {
+class ModalMessage {
 public:
-    virtual ~MessageBox() = default;
+    virtual ~ModalMessage() = default;
     // Shows `prompt` modally with `title`; returns the button pressed.
     virtual int MsgBox(std::string_view prompt, int style, std::string_view title) = 0;
 };

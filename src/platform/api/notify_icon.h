@@ -1,32 +1,24 @@
 // The notification-area icon ("system tray").
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <string>
 
 namespace gt {
 
-constexpr std::uint32_t NIF_MESSAGE = 1;
-constexpr std::uint32_t NIF_ICON = 2;
-constexpr std::uint32_t NIF_TIP = 4;
-constexpr std::uint32_t WM_MOUSEMOVE_ = 0x200;
-constexpr std::uint32_t WM_LBUTTONDBLCLK_ = 0x203;
-
-// First-version, narrow-character notification record. Handles are kept at
-// full width here; bytes32() gives the 88-byte 32-bit layout.
+// One icon as the program asks for it. Each platform turns it into its own
+// record.
 struct NotifyIconData {
-    std::uint32_t cbSize = 0;
-    std::uint64_t hWnd = 0;
-    std::uint32_t uID = 0;
-    std::uint32_t uFlags = 0;
-    std::uint32_t uCallbackMessage = 0;
-    std::uint64_t hIcon = 0;
-    std::array<char, 64> szTip{};
-
-    static constexpr std::uint32_t kSize32 = 88;
-    std::array<std::uint8_t, kSize32> bytes32() const;
+    std::uint64_t hWnd = 0;   // the window the icon belongs to
+    std::uint32_t uID = 0;    // tells the window's icons apart
+    std::uint64_t hIcon = 0;  // the picture: that window's icon
+    std::string tip;          // shown while the pointer rests on the icon
+    // Which of the parts above the icon takes; with `events`, the icon's
+    // mouse events reach hWnd as pointer movements over its free area.
+    bool events = false;
+    bool icon = false;
+    bool hasTip = false;
 };
-
 
 enum class NotifyMessage : std::uint32_t { Add = 0, Modify = 1, Delete = 2 };
 

@@ -11,7 +11,7 @@ class TopMost;
 class NotifyIcon;
 class HostInfo;
 class AppFolder;
-class MessageBox;
+class ModalMessage;
 class Screen;
 class FileStore;
 class InputEvents;
@@ -24,7 +24,7 @@ struct Services {
     NotifyIcon* notifyIcon = nullptr;
     HostInfo* hostInfo = nullptr;
     AppFolder* appFolder = nullptr;
-    MessageBox* messageBox = nullptr;
+    ModalMessage* messageBox = nullptr;
     Screen* screen = nullptr;
     FileStore* files = nullptr;
     // What the platform cannot do for the hotkey macro, in a few Spanish

@@ -154,7 +154,7 @@ struct ShownMessage {
     std::string title;
 };
 
-class FakeMessageBox final : public MessageBox {
+class FakeMessageBox final : public ModalMessage {
 public:
     int MsgBox(std::string_view prompt, int style, std::string_view title) override {
         shown.push_back({std::string(prompt), style, std::string(title)});

@@ -3,8 +3,6 @@
 // Plain Win32; nothing here knows a window of the program.
 #pragma once
 
-// The core's headers come first: the system headers define macros (NIF_TIP,
-// MessageBox) that would otherwise rename the core's own names.
 #include "platform/api/cursor.h"
 #include "platform/api/key_injector.h"
 #include "platform/api/key_state.h"
@@ -22,8 +20,6 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
-// The core's own MessageBox class must keep its name in this unit.
-#undef MessageBox
 
 #include <array>
 #include <string>
@@ -103,7 +99,7 @@ public:
 // core as the pointer movement the record stands for.
 constexpr UINT kNotifyIconCallback = WM_APP + 0x203;
 
-class MessageBoxWin32 final : public MessageBox {
+class MessageBoxWin32 final : public ModalMessage {
 public:
     int MsgBox(std::string_view prompt, int style, std::string_view title) override;
 };

@@ -22,7 +22,7 @@ namespace gt::qt {
 
 class QtRenderer;
 
-class QtMessageBox final : public MessageBox {
+class QtMessageBox final : public ModalMessage {
 public:
     // Application-modal; the event loop keeps running inside it, so the
     // timers of the other windows go on.

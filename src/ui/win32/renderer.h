@@ -11,7 +11,6 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-#undef MessageBox
 
 #include <cstdio>
 #include <functional>

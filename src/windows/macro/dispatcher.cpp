@@ -17,25 +17,25 @@ void HotkeyDispatcher::runTable(const KeyEntry (&table)[N]) {
                 services_.injector->SendKeys(k.text, false);
                 break;
             case KeyAction::ToggleOcultar:
-                autoOcultar_ = !autoOcultar_;
+                AutoOcultar = !AutoOcultar;
                 break;
             case KeyAction::TogglePegar:
-                autoPegar_ = !autoPegar_;
+                AutoPegar = !AutoPegar;
                 break;
         }
     }
 }
 
-void HotkeyDispatcher::PollTick() {
-    if (profile_() == kProfileUsuarios) runTable(kUserKeys);
+void HotkeyDispatcher::PollTick(const std::string& profile) {
+    if (profile == kProfileUsuarios) runTable(kUserKeys);
     // Each table checks the profile on its own, so the text is read again.
-    if (profile_() == kProfileGameMaster) runTable(kGameMasterKeys);
+    if (profile == kProfileGameMaster) runTable(kGameMasterKeys);
 }
 
-void HotkeyDispatcher::RepeatTick() {
-    if (profile_() != kProfileUsuarios) return;
-    if (autoPegar_) services_.injector->SendKeys(kPegarText, false);
-    if (autoOcultar_) services_.injector->SendKeys(kOcultarText, false);
+void HotkeyDispatcher::RepeatTick(std::string_view profile) {
+    if (profile != kProfileUsuarios) return;
+    if (AutoPegar) services_.injector->SendKeys(kPegarText, false);
+    if (AutoOcultar) services_.injector->SendKeys(kOcultarText, false);
 }
 
 }  // namespace gt::macro

@@ -3,15 +3,14 @@
 //
 // It is driven by the macro window's timers: PollTick every millisecond reads
 // the profile text and the keys of that profile's table, RepeatTick once a
-// second types the repeats switched on by F9 and F6 in the user profile.
+// second types the repeats switched on by F9 and F6 in the user profile. The
+// window hands it the profile text at each tick; the switches are its own.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace gt {
 
@@ -76,35 +75,30 @@ inline constexpr KeyEntry kGameMasterKeys[] = {
 
 class HotkeyDispatcher {
 public:
-    // Returns the current profile text; called afresh at every read.
-    using ProfileText = std::function<const std::string&()>;
-
-    // Uses the key state and the injector of `services`. The switches belong
-    // to the caller (the macro window object) and outlive the dispatcher.
-    HotkeyDispatcher(const Services& services, ProfileText profile, bool& autoOcultar,
-                     bool& autoPegar)
-        : services_(services),
-          profile_(std::move(profile)),
-          autoOcultar_(autoOcultar),
-          autoPegar_(autoPegar) {}
+    // Uses the key state and the injector of `services`.
+    explicit HotkeyDispatcher(const Services& services) : services_(services) {}
 
     // Timer1: queries the keys of the selected profile in table order; each
     // key that fires is acted on before the next key is queried. With no
-    // profile selected, no key is queried.
-    void PollTick();
+    // profile selected, no key is queried. `profile` is the profile text as
+    // the window holds it, looked at once for each table.
+    void PollTick(const std::string& profile);
 
     // Timer2: in the user profile, types the code-17 character if AutoPegar
     // is on, then "O" if AutoOcultar is on, as two injections.
-    void RepeatTick();
+    void RepeatTick(std::string_view profile);
+
+    // The repeat switches (F6 and F9 in the user profile). The dispatcher
+    // lives as long as the macro window object, so they keep their values
+    // when the window is closed and opened again.
+    bool AutoOcultar = false;
+    bool AutoPegar = false;
 
 private:
     template <std::size_t N>
     void runTable(const KeyEntry (&table)[N]);
 
     const Services& services_;
-    ProfileText profile_;
-    bool& autoOcultar_;
-    bool& autoPegar_;
 };
 
 }  // namespace macro

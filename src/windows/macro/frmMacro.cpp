@@ -102,8 +102,7 @@ const FormDesign& frmMacro::design() const { return Design(); }
 
 frmMacro::frmMacro(App& app)
     : Form(app),
-      dispatcher_(app.services(), [this]() -> const std::string& { return statusText(); },
-                  AutoOcultar, AutoPegar) {}
+      dispatcher_(app.services()) {}
 
 void frmMacro::bindHandlers(HandlerTable& t) {
     t.on("Command1", Event::Click, this, &frmMacro::Command1_Click);
@@ -140,14 +139,14 @@ void frmMacro::Command3_Click() {
 }
 
 void frmMacro::Timer1_Timer() {
-    dispatcher_.PollTick();
+    dispatcher_.PollTick(statusText());
     // The switches change only here. With both off a repeat tick types
     // nothing, so it is not woken for; it stays on its grid all the same.
     static const int repeat = Design().slotOf("Timer2");
-    if (loaded()) at(repeat).setHeld(!AutoOcultar && !AutoPegar);
+    if (loaded()) at(repeat).setHeld(!dispatcher_.AutoOcultar && !dispatcher_.AutoPegar);
 }
 
-void frmMacro::Timer2_Timer() { dispatcher_.RepeatTick(); }
+void frmMacro::Timer2_Timer() { dispatcher_.RepeatTick(statusText()); }
 
 // Cursor position in screen pixels, as plain decimal numbers.
 void frmMacro::Timer3_Timer() {

@@ -13,11 +13,9 @@ public:
     const FormDesign& design() const override;
     static const FormDesign& Design();
 
-    // The repeat switches (F6 and F9 in the user profile). They belong to the
-    // window object, not to its controls, so they keep their values when the
-    // window is closed and opened again.
-    bool AutoOcultar = false;
-    bool AutoPegar = false;
+    // The hotkeys and their repeat switches, for as long as the window
+    // object lives.
+    macro::HotkeyDispatcher& dispatcher() { return dispatcher_; }
 
     void Command1_Click();
     void Command2_Click();

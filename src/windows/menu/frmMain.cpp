@@ -143,7 +143,7 @@ void frmMain::Form_Unload() {
 void frmMain::Form_MouseMove(const EventArgs& a) {
     // Icon events arrive here as pointer movements (see notify_icon.h).
     const double tpp = app().services().screen ? app().services().screen->TwipsPerPixelX() : 15;
-    if (notifyCodeFromTwips(a.x, tpp) == static_cast<std::int32_t>(WM_LBUTTONDBLCLK_)) Show();
+    if (notifyCodeFromTwips(a.x, tpp) == static_cast<std::int32_t>(icon_event::kLButtonDblClk)) Show();
     help("By Marnoc");
 }
 

@@ -1,7 +1,6 @@
 #include "windows/menu/notify_icon.h"
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "platform/api/screen.h"
@@ -11,35 +10,13 @@
 
 namespace gt {
 
-namespace {
-void put32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-}  // namespace
-
-std::array<std::uint8_t, NotifyIconData::kSize32> NotifyIconData::bytes32() const {
-    std::array<std::uint8_t, kSize32> b{};
-    put32(&b[0], cbSize);
-    put32(&b[4], static_cast<std::uint32_t>(hWnd));
-    put32(&b[8], uID);
-    put32(&b[12], uFlags);
-    put32(&b[16], uCallbackMessage);
-    put32(&b[20], static_cast<std::uint32_t>(hIcon));
-    std::memcpy(&b[24], szTip.data(), szTip.size());
-    return b;
-}
-
 NotifyIconData makeNotifyIconData(std::uint64_t hWnd, std::uint64_t hIcon) {
     NotifyIconData d;
-    d.cbSize = NotifyIconData::kSize32;
     d.hWnd = hWnd;
     d.uID = 0;
-    d.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    d.uCallbackMessage = WM_MOUSEMOVE_;
     d.hIcon = hIcon;
-    static constexpr char kTip[] = "Gm Tolvane";
-    d.szTip.fill(' ');
-    std::memcpy(d.szTip.data(), kTip, sizeof kTip);  // with its NUL
+    d.tip = "Gm Tolvane";
+    d.events = d.icon = d.hasTip = true;
     return d;
 }
 
@@ -62,9 +39,7 @@ void deliverNotifyIconEvent(App& app, std::uint32_t mouseEventCode) {
     app.mouseMove(main, -1, 0, 0, pixelsToTwips(mouseEventCode & 0xFFFFu, tpp), 0);
 }
 
-namespace {
-constexpr std::uint32_t kLButtonDown = 0x201, kLButtonUp = 0x202, kLButtonDblClk = 0x203;
-}
+using namespace icon_event;
 
 void IconActivations::activated(App& app) {
     const TimePoint now = app.clock().now();

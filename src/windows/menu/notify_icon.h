@@ -17,6 +17,14 @@ namespace gt {
 
 class App;
 
+// The mouse-event codes an icon event carries: the numbers of the window
+// messages for each button's press, release and double-click.
+namespace icon_event {
+constexpr std::uint32_t kLButtonDown = 0x201, kLButtonUp = 0x202, kLButtonDblClk = 0x203;
+constexpr std::uint32_t kRButtonDown = 0x204, kRButtonUp = 0x205;
+constexpr std::uint32_t kMButtonDown = 0x207, kMButtonUp = 0x208;
+}  // namespace icon_event
+
 // The record as the main window fills it at each load.
 NotifyIconData makeNotifyIconData(std::uint64_t hWnd, std::uint64_t hIcon);
 

@@ -178,7 +178,7 @@ TEST_F(MacroWindowTest, OpensOverTheHiddenMainMenuWithFocusInMouseX) {
     EXPECT_FALSE(h.form<frmMain>().visible());
     EXPECT_EQ(text("Status"), "Usuarios");
     EXPECT_EQ(macro().focusSlot(), frmMacro::Design().slotOf("MouseX"));
-    EXPECT_FALSE(macro().AutoOcultar || macro().AutoPegar);
+    EXPECT_FALSE(macro().dispatcher().AutoOcultar || macro().dispatcher().AutoPegar);
 }
 
 TEST_F(MacroWindowTest, ProfileButtonsWriteStatus) {

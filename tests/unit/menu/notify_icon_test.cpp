@@ -9,16 +9,6 @@ using namespace gt;
 
 namespace {
 
-TEST(NotifyIcon, RecordBytesIn32BitLayout) {
-    const NotifyIconData d = makeNotifyIconData(0x00120034, 0x00560078);
-    const auto b = d.bytes32();
-    const std::uint8_t head[24] = {88, 0, 0, 0,  0x34, 0, 0x12, 0,  0, 0, 0, 0,
-                                   7,  0, 0, 0,  0x00, 2, 0,    0,  0x78, 0, 0x56, 0};
-    for (int i = 0; i < 24; ++i) EXPECT_EQ(b[static_cast<std::size_t>(i)], head[i]) << i;
-    const std::string tip(reinterpret_cast<const char*>(&b[24]), 64);
-    EXPECT_EQ(tip, std::string("Gm Tolvane") + '\0' + std::string(53, ' '));
-}
-
 TEST(NotifyIcon, DecodesMouseEventCodesAtBothResolutions) {
     for (int tpp : {15, 12}) {
         for (std::uint32_t code = 512; code <= 517; ++code) {
@@ -69,8 +59,8 @@ TEST_P(IconEvents, OnlyDoubleClickShowsAndEveryCodeWritesByMarnoc) {
     const NotifyIconData& rec = h.fakes.notifyIcon.calls.at(0).second;
     EXPECT_EQ(rec.hWnd, main.hWnd());
     EXPECT_EQ(rec.hIcon, main.hIcon());
-    EXPECT_EQ(rec.uCallbackMessage, 0x200u);
-    EXPECT_EQ(rec.uFlags, 7u);
+    EXPECT_TRUE(rec.events && rec.icon && rec.hasTip);
+    EXPECT_EQ(rec.tip, "Gm Tolvane");
     EXPECT_EQ(rec.uID, 0u);
 
     for (std::uint32_t code : {512u, 513u, 514u, 516u, 517u}) {

@@ -157,8 +157,8 @@ TEST(MacroSoak, ThousandsOfPressesEachTypedOnceInOrder) {
         if (!want.empty()) {
             ASSERT_EQ(sent.back(), want.back());
         }
-        ASSERT_EQ(s.macro().AutoOcultar, ocultar);
-        ASSERT_EQ(s.macro().AutoPegar, pegar);
+        ASSERT_EQ(s.macro().dispatcher().AutoOcultar, ocultar);
+        ASSERT_EQ(s.macro().dispatcher().AutoPegar, pegar);
     }
     EXPECT_EQ(sent, want);
     EXPECT_GT(want.size(), 5000u);
