@@ -21,8 +21,6 @@ public:
 
     // Whether the icon of the current load was accepted by the platform.
     bool iconShown() const { return iconShown_; }
-    // The record as last filled (at the latest load).
-    const NotifyIconData& notifyRecord() const { return nid_; }
 
     // Another start of the program asked for this window (the program runs
     // once per user and desktop): shown, loaded first if it is not, and

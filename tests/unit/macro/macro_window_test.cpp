@@ -280,6 +280,22 @@ TEST_F(MacroWindowTest, ClosingBringsTheMainMenuBackWithItsHelpText) {
     EXPECT_FALSE(h.app.ended());
 }
 
+// The main menu back on screen (another start of the program) while the macro
+// window is open: its button shows the open window as it is.
+TEST_F(MacroWindowTest, MacroButtonWhileTheWindowIsOpenLeavesStatusAlone) {
+    for (const char* status : {"Game Master", "texto a mano", ""}) {
+        SCOPED_TRACE(status);
+        setText("Status", status);
+        frmMain::showForAnotherStart(h.app);
+        ASSERT_TRUE(h.form<frmMain>().visible());
+        loads.n.clear();
+        h.click<frmMain>("cmdMacro");
+        EXPECT_EQ(text("Status"), status);
+        EXPECT_TRUE(macro().visible());
+        EXPECT_EQ(loads.n["frmMacro"], 0);
+    }
+}
+
 TEST_F(MacroWindowTest, ClosingLoadsTheMainMenuWhenItWasClosed) {
     h.form<frmMain>().Show();
     h.app.closeRequested(h.form<frmMain>());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "harness.h"
 #include "windows/macro/frmMacro.h"
 #include "windows/notepad/frmQuests.h"
@@ -17,6 +19,28 @@
 using namespace gt;
 
 namespace {
+
+// The notification icon is registered while the main window loads, before
+// it becomes visible.
+TEST(MainMenuIcon, IsAddedBeforeTheWindowBecomesVisible) {
+    struct Order : FormObserver {
+        test::Harness* h = nullptr;
+        std::optional<std::size_t> iconsWhenShown;
+        void formShown(Form& f) override {
+            if (f.name() == "frmMain" && !iconsWhenShown) iconsWhenShown = h->fakes.notifyIcon.calls.size();
+        }
+    };
+    test::Harness h;
+    Order order;
+    order.h = &h;
+    h.app.setObserver(&order);
+    h.startToMainMenu();
+    h.app.setObserver(nullptr);
+    ASSERT_TRUE(h.form<frmMain>().visible());
+    EXPECT_EQ(order.iconsWhenShown, 1u);
+    ASSERT_FALSE(h.fakes.notifyIcon.calls.empty());
+    EXPECT_EQ(h.fakes.notifyIcon.calls[0].first, NotifyMessage::Add);
+}
 
 struct MainMenuTest : ::testing::Test {
     test::Harness h;

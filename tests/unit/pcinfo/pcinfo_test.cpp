@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "design_table.h"
 #include "harness.h"
 #include "windows/pcinfo/frmInfo.h"
 #include "windows/menu/frmMain.h"
@@ -9,6 +10,32 @@
 using namespace gt;
 
 namespace {
+
+TEST(PcInfoDesign, WindowAndControlsAsDesigned) {
+    using test::ControlRow;
+    constexpr Color kWhite = 0xFFFFFF, kBlack = 0x000000, kDarkGrey = 0x404040;
+    ControlRow caption{"Label1", 0, ControlKind::Label, "Nombre Local de tu PC", 120, 120, 1695, 255, 3,
+                       kWhite, kBlack};
+    caption.font = "Arial";
+    caption.fontSize = 8.25;
+    ControlRow ipCaption = caption;
+    ipCaption.index = 1;
+    ipCaption.text = "IP Local de tu PC";
+    ipCaption.t = 480;
+    ipCaption.tab = 4;
+    ControlRow name{"txtNombre", -1, ControlKind::TextBox, "Loading...", 1920, 120, 2775, 285, 2, kWhite,
+                    kDarkGrey};
+    name.readOnly = true;
+    ControlRow ip = name;
+    ip.name = "txtIP";
+    ip.t = 480;
+    ip.tab = 1;
+    ControlRow note{"Label4", 1, ControlKind::Label, "Los Datos son correspondientes a los de tu PC", 480, 840,
+                    3855, 255, 0, kWhite, kBlack};
+    note.alignment = Alignment::Center;
+    test::expectToolWindow(frmInfo::Design(), {"Informacion de tu PC", 4755, 1170, kBlack},
+                           {caption, name, ipCaption, ip, note}, {{"Timer1", 500, true}});
+}
 
 // Counts how often the renderer is told to redraw each box.
 struct ChangeCount : FormObserver {
