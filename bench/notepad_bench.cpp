@@ -16,12 +16,12 @@
 
 #include <unistd.h>
 
-#include "notepad/frmQuests.h"
+#include "windows/notepad/frmQuests.h"
 #include "platform/fake/fakes.h"
 #include "platform/posix/posix_file_store.h"
-#include "shell/app.h"
-#include "shell/clock.h"
-#include "shell/frmMain.h"
+#include "runtime/app.h"
+#include "runtime/clock.h"
+#include "windows/menu/frmMain.h"
 
 using namespace gt;
 

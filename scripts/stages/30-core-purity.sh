@@ -1,12 +1,8 @@
 #!/usr/bin/env bash
-# The core knows no platform: no operating-system or toolkit header under its
-# folders.
+# The layers hold: the core knows no platform (no operating-system or toolkit
+# header under base, runtime, windows or the platform interfaces), no
+# platform service or runtime file reaches up into a window, and no window
+# but the menu reaches another (tools/check_layers.py has the table).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-core="src/shell src/macro src/stopwatch src/notepad src/pcinfo src/reference"
-pattern='#\s*include\s*[<"](windows\.h|winsock|ws2|iphlpapi|shellapi|X11/|Q[A-Za-z]+|qt|unistd\.h|sys/|netinet/|arpa/|ifaddrs\.h|fcntl\.h|dirent\.h|pwd\.h)'
-if grep -rnE "$pattern" $core; then
-  echo "core-purity: platform headers in the core (above)"
-  exit 1
-fi
-echo "core-purity: ok"
+python3 tools/check_layers.py

@@ -16,10 +16,10 @@ sources=(
   src/platform/win32/file_store_win32.cpp
   src/platform/win32/host_info_win32.cpp
   src/platform/win32/wide_win32.cpp
-  src/notepad/quests_codec.cpp
-  src/pcinfo/local_address.cpp
-  src/shell/cp1252.cpp
-  src/shell/text_buffer.cpp
+  src/windows/notepad/quests_codec.cpp
+  src/windows/pcinfo/local_address.cpp
+  src/base/cp1252.cpp
+  src/runtime/text_buffer.cpp
 )
 for cxx in x86_64-w64-mingw32-g++ i686-w64-mingw32-g++; do
   $cxx -std=c++20 -Wall -Wextra -Werror -O1 -Isrc "${sources[@]}" -static \

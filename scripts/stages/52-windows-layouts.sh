@@ -34,8 +34,8 @@ trap cleanup EXIT
 
 # The test programs, the layout table and the probe, built while Wine boots.
 (x86_64-w64-mingw32-g++ -std=c++20 -O1 -Wall -Wextra -Werror -static -DUNICODE -D_UNICODE -Isrc \
-   tests/e2e/wine/layouts.cpp src/platform/win32/key_injector_win32.cpp src/macro/virtual_keys.cpp \
-   src/macro/keystroke_plan.cpp src/shell/cp1252.cpp -luser32 -o "$work/layouts.exe" &&
+   tests/e2e/wine/layouts.cpp src/platform/win32/key_injector_win32.cpp src/base/virtual_keys.cpp \
+   src/base/keystroke_plan.cpp src/base/cp1252.cpp -luser32 -o "$work/layouts.exe" &&
  x86_64-w64-mingw32-g++ -O2 -Wall -Wextra -static -DUNICODE -D_UNICODE \
    -o "$work/probe.exe" tests/e2e/wine/probe.cpp -lshell32 -luser32) &
 compile=$!

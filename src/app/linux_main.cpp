@@ -15,9 +15,10 @@
 #include "platform/x11/x11_key_state.h"
 #include "platform/x11/x11_session.h"
 #include "platform/x11/x11_window.h"
-#include "shell/app.h"
-#include "shell/clock.h"
-#include "shell/frmMain.h"
+#include "runtime/app.h"
+#include "runtime/clock.h"
+#include "windows/menu/frmCargar.h"
+#include "windows/menu/frmMain.h"
 #include "ui/qt/event_loop.h"
 #include "ui/qt/qt_renderer.h"
 #include "ui/qt/qt_services.h"
@@ -150,7 +151,7 @@ int main(int argc, char** argv) {
     instance.setOnShow([&] { renderer.dispatch([&] { gt::frmMain::showForAnotherStart(app); }); });
     instance.processEvents();
 
-    renderer.dispatch([&] { app.start(); });
+    renderer.dispatch([&] { app.start<gt::frmCargar>(); });
     int rc = 0;
     if (!app.ended()) rc = QApplication::exec();
 #ifdef GT_E2E_HOOKS

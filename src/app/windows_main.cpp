@@ -17,9 +17,10 @@
 #include <string>
 
 #include "platform/win32/win32_services.h"
-#include "shell/app.h"
-#include "shell/clock.h"
-#include "shell/frmMain.h"
+#include "runtime/app.h"
+#include "runtime/clock.h"
+#include "windows/menu/frmCargar.h"
+#include "windows/menu/frmMain.h"
 #include "ui/win32/message_loop.h"
 #include "ui/win32/raw_input.h"
 #include "ui/win32/renderer.h"
@@ -146,7 +147,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                      rawInput.reported() == gt::InputKind::Nothing ? "polled every millisecond" : "raw input");
 #endif
 
-    app.start();
+    app.start<gt::frmCargar>();
     gt::win32::runMessageLoop(app, renderer);
 
     // No dead icon left in the task bar.

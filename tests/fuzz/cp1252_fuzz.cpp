@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "shell/cp1252.h"
+#include "base/cp1252.h"
 
 using gt::fuzz::check;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/cp1252.h"
+#include "base/cp1252.h"
 
 namespace gt::fuzz {
 

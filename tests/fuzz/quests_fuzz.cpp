@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "notepad/quests_codec.h"
+#include "windows/notepad/quests_codec.h"
 
 using gt::fuzz::check;
 

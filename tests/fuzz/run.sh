@@ -21,8 +21,8 @@ build() {  # name, sources...
   shift
   "$CXX" "${flags[@]}" "$@" -o "$out/$name"
 }
-build cp1252_fuzz tests/fuzz/cp1252_fuzz.cpp src/shell/cp1252.cpp
-build quests_fuzz tests/fuzz/quests_fuzz.cpp src/notepad/quests_codec.cpp src/shell/cp1252.cpp
+build cp1252_fuzz tests/fuzz/cp1252_fuzz.cpp src/base/cp1252.cpp
+build quests_fuzz tests/fuzz/quests_fuzz.cpp src/windows/notepad/quests_codec.cpp src/base/cp1252.cpp
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -11,18 +11,18 @@
 #include <utility>
 #include <vector>
 
-#include "platform/app_folder.h"
-#include "platform/cursor.h"
-#include "platform/file_store.h"
-#include "platform/host_info.h"
-#include "platform/input_events.h"
-#include "platform/key_injector.h"
-#include "platform/key_state.h"
-#include "platform/message_box.h"
-#include "platform/notify_icon.h"
-#include "platform/screen.h"
-#include "platform/services.h"
-#include "platform/top_most.h"
+#include "platform/api/app_folder.h"
+#include "platform/api/cursor.h"
+#include "platform/api/file_store.h"
+#include "platform/api/host_info.h"
+#include "platform/api/input_events.h"
+#include "platform/api/key_injector.h"
+#include "platform/api/key_state.h"
+#include "platform/api/message_box.h"
+#include "platform/api/notify_icon.h"
+#include "platform/api/screen.h"
+#include "platform/api/services.h"
+#include "platform/api/top_most.h"
 
 namespace gt::fake {
 
@@ -78,8 +78,8 @@ public:
 
 class FakeTopMost final : public TopMost {
 public:
-    void setTopMost(Form& form, bool topMost) override { calls.emplace_back(&form, topMost); }
-    std::vector<std::pair<Form*, bool>> calls;
+    void setTopMost(NativeWindow window, bool topMost) override { calls.emplace_back(window, topMost); }
+    std::vector<std::pair<NativeWindow, bool>> calls;
 };
 
 class FakeNotifyIcon final : public NotifyIcon {
@@ -98,12 +98,13 @@ public:
         ++nameQueries;
         return name;
     }
-    std::optional<std::string> localIp() override {
+    std::optional<std::vector<Ipv4Interface>> ipv4Interfaces() override {
         ++ipQueries;
-        return ip;
+        return interfaces;
     }
     std::optional<std::string> name = std::string("equipo-gm");
-    std::optional<std::string> ip = std::string("192.0.2.10");
+    std::optional<std::vector<Ipv4Interface>> interfaces =
+        std::vector<Ipv4Interface>{{true, false, 0xC000020A}};  // 192.0.2.10
     int nameQueries = 0;
     int ipQueries = 0;
 };
@@ -153,7 +154,7 @@ struct ShownMessage {
     std::string title;
 };
 
-class FakeMessageBox final : public MessageBox {
+class FakeMessageBox final : public ModalMessage {
 public:
     int MsgBox(std::string_view prompt, int style, std::string_view title) override {
         shown.push_back({std::string(prompt), style, std::string(title)});

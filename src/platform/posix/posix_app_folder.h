@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/app_folder.h"
+#include "platform/api/app_folder.h"
 
 namespace gt::posix {
 

@@ -4,7 +4,7 @@
 // under the name stays a link; the file it leads to is replaced.
 #pragma once
 
-#include "platform/file_store.h"
+#include "platform/api/file_store.h"
 
 namespace gt::posix {
 

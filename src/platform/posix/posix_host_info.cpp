@@ -9,8 +9,6 @@
 
 #include <vector>
 
-#include "pcinfo/local_address.h"
-
 namespace gt::posix {
 
 std::optional<std::string> PosixHostInfo::localHostName() {
@@ -20,20 +18,20 @@ std::optional<std::string> PosixHostInfo::localHostName() {
     return std::string(buf);
 }
 
-std::optional<std::string> PosixHostInfo::localIp() {
+std::optional<std::vector<Ipv4Interface>> PosixHostInfo::ipv4Interfaces() {
     ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0) return std::nullopt;
-    std::vector<pcinfo::Ipv4Interface> found;
+    std::vector<Ipv4Interface> found;
     for (const ifaddrs* i = list; i; i = i->ifa_next) {
         if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET) continue;
-        pcinfo::Ipv4Interface v;
+        Ipv4Interface v;
         v.up = (i->ifa_flags & IFF_UP) && (i->ifa_flags & IFF_RUNNING);
         v.loopback = (i->ifa_flags & IFF_LOOPBACK) != 0;
         v.address = ntohl(reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr);
         found.push_back(v);
     }
     ::freeifaddrs(list);
-    return pcinfo::chooseLocalIpv4(found);
+    return found;
 }
 
 }  // namespace gt::posix

@@ -2,16 +2,15 @@
 // resolution, no traffic.
 #pragma once
 
-#include "platform/host_info.h"
+#include "platform/api/host_info.h"
 
 namespace gt::posix {
 
 class PosixHostInfo final : public HostInfo {
 public:
     std::optional<std::string> localHostName() override;
-    // The first interface that is up and running, not loopback and not
-    // link-local; "127.0.0.1" when there is none (see pcinfo/local_address.h).
-    std::optional<std::string> localIp() override;
+    // "Up" is up and running.
+    std::optional<std::vector<Ipv4Interface>> ipv4Interfaces() override;
 };
 
 }  // namespace gt::posix

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/app_folder.h"
+#include "platform/api/app_folder.h"
 
 namespace gt::win32 {
 

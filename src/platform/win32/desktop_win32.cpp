@@ -1,7 +1,6 @@
 #include "platform/win32/win32_services.h"
 
-#include "shell/form.h"
-#include "shell/twips.h"
+#include "base/twips.h"
 
 namespace gt::win32 {
 
@@ -13,8 +12,8 @@ bool CursorWin32::GetCursorPos(PointApi& p) {
     return true;
 }
 
-void TopMostWin32::setTopMost(Form& form, bool topMost) {
-    HWND hwnd = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(form.hWnd()));
+void TopMostWin32::setTopMost(NativeWindow window, bool topMost) {
+    HWND hwnd = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
     SetWindowPos(hwnd, topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE);
 }

@@ -7,7 +7,7 @@
 
 #include "platform/win32/wide_win32.h"
 
-#include "platform/file_store.h"
+#include "platform/api/file_store.h"
 
 namespace gt::win32 {
 

@@ -13,7 +13,6 @@
 
 #include <vector>
 
-#include "pcinfo/local_address.h"
 #include "platform/win32/file_store_win32.h"
 
 namespace gt::win32 {
@@ -35,7 +34,7 @@ std::optional<std::string> Win32HostInfo::localHostName() {
     return Win32AnsiCodePage().toUtf8(buf);
 }
 
-std::optional<std::string> Win32HostInfo::localIp() {
+std::optional<std::vector<Ipv4Interface>> Win32HostInfo::ipv4Interfaces() {
     const ULONG flags = GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER |
                         GAA_FLAG_SKIP_FRIENDLY_NAME;
     ULONG size = 16 * 1024;
@@ -46,21 +45,21 @@ std::optional<std::string> Win32HostInfo::localIp() {
         rc = GetAdaptersAddresses(AF_INET, flags, nullptr,
                                   reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buf.data()), &size);
     }
-    std::vector<pcinfo::Ipv4Interface> found;
-    if (rc == ERROR_NO_DATA) return pcinfo::chooseLocalIpv4(found);
+    std::vector<Ipv4Interface> found;
+    if (rc == ERROR_NO_DATA) return found;
     if (rc != NO_ERROR) return std::nullopt;
     for (auto* a = reinterpret_cast<const IP_ADAPTER_ADDRESSES*>(buf.data()); a; a = a->Next) {
         for (const IP_ADAPTER_UNICAST_ADDRESS* u = a->FirstUnicastAddress; u; u = u->Next) {
             const sockaddr* sa = u->Address.lpSockaddr;
             if (!sa || sa->sa_family != AF_INET) continue;
-            pcinfo::Ipv4Interface v;
+            Ipv4Interface v;
             v.up = a->OperStatus == IfOperStatusUp;
             v.loopback = a->IfType == IF_TYPE_SOFTWARE_LOOPBACK;
             v.address = ntohl(reinterpret_cast<const sockaddr_in*>(sa)->sin_addr.s_addr);
             found.push_back(v);
         }
     }
-    return pcinfo::chooseLocalIpv4(found);
+    return found;
 }
 
 }  // namespace gt::win32

@@ -2,7 +2,7 @@
 // resolution) and the adapter list. Link with ws2_32 and iphlpapi.
 #pragma once
 
-#include "platform/host_info.h"
+#include "platform/api/host_info.h"
 
 namespace gt::win32 {
 
@@ -14,10 +14,9 @@ public:
     Win32HostInfo& operator=(const Win32HostInfo&) = delete;
 
     std::optional<std::string> localHostName() override;
-    // The first adapter that is up, not loopback, with an IPv4 address that
-    // is not link-local; "127.0.0.1" when there is none
-    // (see pcinfo/local_address.h).
-    std::optional<std::string> localIp() override;
+    // Every unicast IPv4 address of every adapter; "up" is the adapter's
+    // operational state, "loopback" its type.
+    std::optional<std::vector<Ipv4Interface>> ipv4Interfaces() override;
 
 private:
     bool winsock_ = false;

@@ -1,6 +1,6 @@
 #include "platform/win32/win32_services.h"
 
-#include "macro/keystroke_plan.h"
+#include "base/keystroke_plan.h"
 
 namespace gt::win32 {
 

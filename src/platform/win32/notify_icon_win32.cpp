@@ -8,8 +8,8 @@
 namespace gt::win32 {
 
 #if defined(_WIN32) && !defined(_WIN64)
-// The first-version narrow record of a 32-bit program is the designed one.
-static_assert(NOTIFYICONDATAA_V1_SIZE == NotifyIconData::kSize32,
+// The first-version narrow record of a 32-bit program: 88 bytes.
+static_assert(NOTIFYICONDATAA_V1_SIZE == 88,
               "first-version NOTIFYICONDATAA must be 88 bytes on 32-bit Windows");
 #elif defined(_WIN64)
 // The same fields with 64-bit handles and their padding.
@@ -22,17 +22,19 @@ namespace {
 NOTIFYICONDATAA toNative(const NotifyIconData& d) {
     NOTIFYICONDATAA n;
     std::memset(&n, 0, sizeof n);
-    // The core fills the 32-bit size; a 64-bit program passes its own
-    // first-version size (104 bytes) for the same fields.
+    // The first-version size: 88 bytes in a 32-bit program, 104 (the same
+    // fields with 64-bit handles) in a 64-bit one.
     n.cbSize = NOTIFYICONDATAA_V1_SIZE;
     n.hWnd = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(d.hWnd));
     n.uID = d.uID;
-    n.uFlags = d.uFlags;
-    n.uCallbackMessage = d.uCallbackMessage == WM_MOUSEMOVE_ ? kNotifyIconCallback : d.uCallbackMessage;
+    n.uFlags = (d.events ? NIF_MESSAGE : 0u) | (d.icon ? NIF_ICON : 0u) | (d.hasTip ? NIF_TIP : 0u);
+    // The icon's events come as the renderer's own message, which hands
+    // them to the core as the pointer movements they stand for.
+    n.uCallbackMessage = d.events ? kNotifyIconCallback : 0;
     n.hIcon = reinterpret_cast<HICON>(static_cast<std::uintptr_t>(d.hIcon));
     static_assert(sizeof n.szTip >= 64, "first-version tip field");
-    std::memcpy(n.szTip, d.szTip.data(), 64);
-    if (!std::memchr(n.szTip, '\0', 64)) n.szTip[63] = '\0';  // never pass an unterminated tip
+    // The first version's 64 characters at most, always ended.
+    std::memcpy(n.szTip, d.tip.data(), std::min<std::size_t>(d.tip.size(), 63));
     return n;
 }
 

@@ -3,17 +3,15 @@
 // Plain Win32; nothing here knows a window of the program.
 #pragma once
 
-// The core's headers come first: the system headers define macros (NIF_TIP,
-// MessageBox) that would otherwise rename the core's own names.
-#include "platform/cursor.h"
-#include "platform/key_injector.h"
-#include "platform/key_state.h"
-#include "macro/virtual_keys.h"
-#include "platform/message_box.h"
-#include "platform/notify_icon.h"
+#include "platform/api/cursor.h"
+#include "platform/api/key_injector.h"
+#include "platform/api/key_state.h"
+#include "base/virtual_keys.h"
+#include "platform/api/message_box.h"
+#include "platform/api/notify_icon.h"
 #include "platform/win32/wide_win32.h"
-#include "platform/screen.h"
-#include "platform/top_most.h"
+#include "platform/api/screen.h"
+#include "platform/api/top_most.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -22,8 +20,6 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
-// The core's own MessageBox class must keep its name in this unit.
-#undef MessageBox
 
 #include <array>
 #include <string>
@@ -86,7 +82,7 @@ public:
 
 class TopMostWin32 final : public TopMost {
 public:
-    void setTopMost(Form& form, bool topMost) override;
+    void setTopMost(NativeWindow window, bool topMost) override;
 };
 
 class ScreenWin32 final : public Screen {
@@ -103,7 +99,7 @@ public:
 // core as the pointer movement the record stands for.
 constexpr UINT kNotifyIconCallback = WM_APP + 0x203;
 
-class MessageBoxWin32 final : public MessageBox {
+class MessageBoxWin32 final : public ModalMessage {
 public:
     int MsgBox(std::string_view prompt, int style, std::string_view title) override;
 };

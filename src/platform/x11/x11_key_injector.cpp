@@ -13,7 +13,7 @@
 #include <cstring>
 #include <thread>
 
-#include "macro/keystroke_plan.h"
+#include "base/keystroke_plan.h"
 #include "platform/x11/x11_keysyms.h"
 
 namespace gt::x11 {

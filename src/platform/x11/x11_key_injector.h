@@ -30,7 +30,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_injector.h"
+#include "platform/api/key_injector.h"
 #include "platform/x11/x11_display.h"
 
 namespace gt::x11 {

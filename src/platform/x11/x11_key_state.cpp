@@ -1,4 +1,5 @@
 #include "platform/x11/x11_key_state.h"
+#include "platform/x11/x11_press_rule.h"
 
 #include <X11/Xlib.h>
 #include <X11/XKBlib.h>
@@ -202,13 +203,14 @@ std::uint16_t X11KeyState::GetAsyncKeyState(int virtualKey) {
 
     const auto& codes = codes_[virtualKey];
     const bool down = anyDown(codes);
-    bool pressed = down && !prevDown_[virtualKey];
+    bool latched = false;
     for (int kc : codes) {
-        if (latched_[kc] && (down || !stale)) pressed = true;
+        latched = latched || latched_[kc];
         latched_[kc] = false;
     }
+    const std::uint16_t state = asyncKeyState(down, prevDown_[virtualKey], latched, stale);
     prevDown_[virtualKey] = down;
-    return static_cast<std::uint16_t>((down ? 0x8000 : 0) | (pressed ? 0x0001 : 0));
+    return state;
 }
 
 }  // namespace gt::x11

@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/input_events.h"
-#include "platform/key_state.h"
+#include "platform/api/input_events.h"
+#include "platform/api/key_state.h"
 #include "platform/x11/x11_display.h"
 
 namespace gt::x11 {

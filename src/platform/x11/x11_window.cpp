@@ -1,5 +1,4 @@
 // The core's headers come before Xlib's, whose macros (None, Status) clash.
-#include "shell/form.h"
 
 #include "platform/x11/x11_window.h"
 
@@ -53,8 +52,8 @@ PointApi X11Cursor::primaryOrigin(Display* dpy) {
     return o;
 }
 
-void X11TopMost::setTopMost(Form& form, bool topMost) {
-    if (form.hWnd()) setAbove(static_cast<unsigned long>(form.hWnd()), topMost);
+void X11TopMost::setTopMost(NativeWindow window, bool topMost) {
+    if (window) setAbove(static_cast<unsigned long>(window), topMost);
 }
 
 void X11TopMost::setAbove(unsigned long window, bool above) {

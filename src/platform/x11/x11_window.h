@@ -3,8 +3,8 @@
 
 #include <chrono>
 
-#include "platform/cursor.h"
-#include "platform/top_most.h"
+#include "platform/api/cursor.h"
+#include "platform/api/top_most.h"
 #include "platform/x11/x11_display.h"
 
 namespace gt::x11 {
@@ -31,7 +31,7 @@ private:
 class X11TopMost final : public TopMost {
 public:
     explicit X11TopMost(const X11Display& d) : display_(d) {}
-    void setTopMost(Form& form, bool topMost) override;
+    void setTopMost(NativeWindow window, bool topMost) override;
     // The same for a window given by its X id.
     void setAbove(unsigned long window, bool above);
 

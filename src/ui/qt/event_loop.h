@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QTimer>
 
-#include "shell/app.h"
+#include "runtime/app.h"
 
 namespace gt::qt {
 

@@ -20,8 +20,8 @@
 #include <QTextDocument>
 
 #include "assets/assets.h"
-#include "shell/twips.h"
-#include "shell/text_display.h"
+#include "base/twips.h"
+#include "runtime/text_display.h"
 #include "ui/qt/text_view.h"
 #include "ui/qt/widgets.h"
 

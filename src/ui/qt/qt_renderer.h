@@ -16,7 +16,7 @@
 #include <map>
 #include <vector>
 
-#include "shell/app.h"
+#include "runtime/app.h"
 
 class QMouseEvent;
 class QPlainTextEdit;

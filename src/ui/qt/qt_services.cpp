@@ -7,18 +7,15 @@
 #include <algorithm>
 #include <QSystemTrayIcon>
 
-#include "shell/app.h"
-#include "shell/notify_icon.h"
+#include "runtime/app.h"
+#include "windows/menu/notify_icon.h"
 #include "ui/qt/qt_renderer.h"
 
 namespace gt::qt {
 
 namespace {
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-// Mouse-event codes of the platform's window messages.
-constexpr std::uint32_t kRButtonDown = 0x204, kRButtonUp = 0x205;
-constexpr std::uint32_t kMButtonDown = 0x207, kMButtonUp = 0x208;
+using namespace icon_event;
 }  // namespace
 
 int QtMessageBox::MsgBox(std::string_view prompt, int, std::string_view title) {
@@ -55,8 +52,7 @@ bool QtNotifyIcon::ShellNotifyIcon(NotifyMessage message, const NotifyIconData& 
         case NotifyMessage::Add: {
             if (it != icons_.end() || !QSystemTrayIcon::isSystemTrayAvailable()) return false;
             auto* icon = new QSystemTrayIcon(renderer_ ? renderer_->programIcon() : QIcon());
-            const auto end = std::find(data.szTip.begin(), data.szTip.end(), '\0');
-            icon->setToolTip(QString::fromLatin1(data.szTip.data(), end - data.szTip.begin()));
+            if (data.hasTip) icon->setToolTip(QString::fromLatin1(data.tip.data(), static_cast<qsizetype>(data.tip.size())));
             QObject::connect(icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
                 switch (r) {
                     case QSystemTrayIcon::DoubleClick:

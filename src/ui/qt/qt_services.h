@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/message_box.h"
-#include "platform/notify_icon.h"
-#include "platform/screen.h"
-#include "shell/notify_icon.h"
+#include "platform/api/message_box.h"
+#include "platform/api/notify_icon.h"
+#include "platform/api/screen.h"
+#include "windows/menu/notify_icon.h"
 
 class QSystemTrayIcon;
 
@@ -22,7 +22,7 @@ namespace gt::qt {
 
 class QtRenderer;
 
-class QtMessageBox final : public MessageBox {
+class QtMessageBox final : public ModalMessage {
 public:
     // Application-modal; the event loop keeps running inside it, so the
     // timers of the other windows go on.

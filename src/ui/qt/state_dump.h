@@ -8,7 +8,7 @@
 #include <QString>
 #include <QTimer>
 
-#include "shell/app.h"
+#include "runtime/app.h"
 
 namespace gt::qt {
 

@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/text_buffer.h"
-#include "shell/text_display.h"
+#include "runtime/text_buffer.h"
+#include "runtime/text_display.h"
 
 namespace gt::qt {
 

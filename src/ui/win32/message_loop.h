@@ -1,7 +1,7 @@
 // The Windows front end's message loop.
 #pragma once
 
-#include "shell/app.h"
+#include "runtime/app.h"
 #include "ui/win32/renderer.h"
 
 namespace gt::win32 {

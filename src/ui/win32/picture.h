@@ -6,7 +6,6 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-#undef MessageBox
 
 #include <cstddef>
 #include <string_view>

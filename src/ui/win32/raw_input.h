@@ -5,7 +5,7 @@
 // for it.
 #pragma once
 
-#include "platform/input_events.h"
+#include "platform/api/input_events.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/win32/win32_services.h"
-#include "shell/text_display.h"
+#include "runtime/text_display.h"
 #include "ui/win32/picture.h"
 #include "ui/win32/resource.h"
 

@@ -3,15 +3,14 @@
 // user does. It holds no behaviour of any window.
 #pragma once
 
-#include "shell/app.h"
-#include "shell/notify_icon.h"
-#include "shell/twips.h"
+#include "runtime/app.h"
+#include "windows/menu/notify_icon.h"
+#include "base/twips.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
 #include <windows.h>
-#undef MessageBox
 
 #include <cstdio>
 #include <functional>

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "macro/dispatcher.h"
-#include "macro/keystroke_plan.h"
-#include "shell/cp1252.h"
+#include "windows/macro/dispatcher.h"
+#include "base/keystroke_plan.h"
+#include "base/cp1252.h"
 
 using namespace gt;
 

@@ -4,14 +4,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "macro/dispatcher.h"
-#include "platform/key_injector.h"
-#include "platform/key_state.h"
-#include "platform/services.h"
+#include "windows/macro/dispatcher.h"
+#include "platform/api/key_injector.h"
+#include "platform/api/key_state.h"
+#include "platform/api/services.h"
 
 using namespace gt;
 using namespace gt::macro;
@@ -44,7 +45,9 @@ public:
     explicit JournalInjector(Journal& j) : j_(j) {}
     void SendKeys(std::string_view text, bool wait) override {
         j_.lines.push_back("type " + std::string(text) + (wait ? " (wait)" : ""));
+        if (onType) onType();
     }
+    std::function<void()> onType;
 
 private:
     Journal& j_;
@@ -60,20 +63,13 @@ struct DispatcherTest : ::testing::Test {
         s.injector = &injector;
         return s;
     }();
-    std::vector<std::string> profiles{"Usuarios"};  // read in turn; the last one stays
-    std::size_t reads = 0;
-    bool autoOcultar = false, autoPegar = false;
-    HotkeyDispatcher d{services,
-                       [this]() -> const std::string& {
-                           const std::size_t i = std::min(reads++, profiles.size() - 1);
-                           return profiles[i];
-                       },
-                       autoOcultar, autoPegar};
+    std::string profile = "Usuarios";
+    HotkeyDispatcher d{services};
 };
 
 TEST_F(DispatcherTest, EachActionIsCarriedOutBeforeTheNextKeyIsQueried) {
     keys.answer = {{kVkF1, 0x8001}, {kVkF3, 0x8001}, {kVkF6, 0x8001}, {kVkF12, 0x8001}};
-    d.PollTick();
+    d.PollTick(profile);
     const std::vector<std::string> expected = {
         "query F1",  "type \r/Boveda\r",
         "query F2",
@@ -85,26 +81,26 @@ TEST_F(DispatcherTest, EachActionIsCarriedOutBeforeTheNextKeyIsQueried) {
         "query F9",
     };
     EXPECT_EQ(journal.lines, expected);
-    EXPECT_TRUE(autoOcultar);
-    EXPECT_FALSE(autoPegar);
-    EXPECT_EQ(reads, 2u);  // the profile is read once for each table
+    EXPECT_TRUE(d.AutoOcultar);
+    EXPECT_FALSE(d.AutoPegar);
 }
 
 TEST_F(DispatcherTest, EachTableChecksTheProfileOnItsOwn) {
-    // Should the text change between the two reads of one tick, both tables run.
-    profiles = {"Usuarios", "Game Master"};
+    // Should the text change while the user table runs, both tables run.
+    injector.onType = [this] { profile = "Game Master"; };
     keys.answer = {{kVkF1, 0x8001}};
-    d.PollTick();
+    d.PollTick(profile);
     ASSERT_EQ(journal.lines.size(), 9u + 1u + 8u);
     EXPECT_EQ(journal.lines[1], "type \r/Boveda\r");
     EXPECT_EQ(journal.lines[10], "query F1");  // GM table, F1 already reported
 }
 
 TEST_F(DispatcherTest, RepeatTickTypesCode17ThenOAsTwoInjections) {
-    autoOcultar = autoPegar = true;
-    d.RepeatTick();
+    d.AutoOcultar = d.AutoPegar = true;
+    d.RepeatTick(profile);
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"type \x11", "type O"}));
-    EXPECT_EQ(reads, 1u);
+    d.RepeatTick("Game Master");  // only in the user profile
+    EXPECT_EQ(journal.lines.size(), 2u);
 }
 
 }  // namespace

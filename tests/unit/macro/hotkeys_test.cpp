@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "harness.h"
-#include "macro/dispatcher.h"
-#include "macro/frmMacro.h"
-#include "shell/frmMain.h"
+#include "windows/macro/dispatcher.h"
+#include "windows/macro/frmMacro.h"
+#include "windows/menu/frmMain.h"
 
 using namespace gt;
 using namespace gt::macro;
@@ -80,7 +80,7 @@ TEST(HotkeyTable, EachKeyTypesItsTextInOneInjectionWithoutWaiting) {
         h.runForMs(1);
         EXPECT_EQ(h.fakes.injector.sent, Texts{c.typed});
         EXPECT_EQ(h.fakes.injector.waits, std::vector<bool>{false});
-        EXPECT_FALSE(h.form<frmMacro>().AutoOcultar || h.form<frmMacro>().AutoPegar);
+        EXPECT_FALSE(h.form<frmMacro>().dispatcher().AutoOcultar || h.form<frmMacro>().dispatcher().AutoPegar);
     }
 }
 
@@ -100,7 +100,7 @@ TEST_F(HotkeyTest, KeysArePolledInTableOrderAndOthersNever) {
         if (std::string(button) == "Command1") keys.press(kVkF9);
         h.runForMs(50);
         EXPECT_TRUE(sent.empty()) << button;
-        EXPECT_FALSE(macro().AutoPegar);
+        EXPECT_FALSE(macro().dispatcher().AutoPegar);
     }
     for (int vk : {kVkF5, kVkF10, kVkF11, kVkF9})  // their presses were never read
         EXPECT_EQ(keys.script[vk].size(), vk == kVkF9 ? 1u : 2u);
@@ -145,7 +145,7 @@ TEST_F(HotkeyTest, F2AndF12InOneTickTypeOnlineFirst) {
 }
 
 TEST_F(HotkeyTest, ATextThatIsNoProfileQueriesNoKeyAndTypesNoRepeat) {
-    macro().AutoOcultar = macro().AutoPegar = true;
+    macro().dispatcher().AutoOcultar = macro().dispatcher().AutoPegar = true;
     for (const char* text : {"usuarios", "Game master", "Usuarios ", "", " Game Master", "GM"}) {
         SCOPED_TRACE(text);
         setProfile(text);
@@ -161,9 +161,9 @@ TEST_F(HotkeyTest, ATextThatIsNoProfileQueriesNoKeyAndTypesNoRepeat) {
 
 TEST_F(HotkeyTest, TogglesInTheUserProfileDriveTheRepeats) {
     tap(kVkF9);
-    EXPECT_TRUE(macro().AutoPegar);
+    EXPECT_TRUE(macro().dispatcher().AutoPegar);
     tap(kVkF6);
-    EXPECT_TRUE(macro().AutoOcultar);
+    EXPECT_TRUE(macro().dispatcher().AutoOcultar);
     EXPECT_TRUE(sent.empty());  // a toggle types nothing itself
     h.runForMs(1000 - 2);       // the first repeat tick, 1000 ms after opening
     EXPECT_EQ(sent, (Texts{"\x11", "O"}));
@@ -180,7 +180,7 @@ TEST_F(HotkeyTest, F6UnderGameMasterTypesMataAndLeavesTheSwitch) {
     h.click<frmMacro>("Command1");
     tap(kVkF6);
     EXPECT_EQ(sent, Texts{"\r/Mata\r"});
-    EXPECT_FALSE(macro().AutoOcultar);
+    EXPECT_FALSE(macro().dispatcher().AutoOcultar);
 }
 
 TEST_F(HotkeyTest, RepeatsStopUnderGameMasterAndResumeUnderUsuarios) {
@@ -191,14 +191,14 @@ TEST_F(HotkeyTest, RepeatsStopUnderGameMasterAndResumeUnderUsuarios) {
     h.click<frmMacro>("Command1");
     h.runForMs(3000);
     EXPECT_EQ(sent.size(), 2u);
-    EXPECT_TRUE(macro().AutoOcultar && macro().AutoPegar);
+    EXPECT_TRUE(macro().dispatcher().AutoOcultar && macro().dispatcher().AutoPegar);
     setProfile("Usuarios");  // typed by hand, no key pressed
     h.runForMs(1000);
     EXPECT_EQ(sent, (Texts{"\x11", "O", "\x11", "O"}));
 }
 
 TEST_F(HotkeyTest, FirstRepeatComesAFullSecondAfterOpening) {
-    macro().AutoOcultar = true;
+    macro().dispatcher().AutoOcultar = true;
     h.runForMs(999);
     EXPECT_TRUE(sent.empty());
     h.runForMs(1);
@@ -210,7 +210,7 @@ TEST_F(HotkeyTest, SwitchesSurviveACloseAndReopenWhileTheProfileComesBack) {
     tap(kVkF6);
     h.click<frmMacro>("Command1");
     close();
-    EXPECT_TRUE(macro().AutoOcultar && macro().AutoPegar);
+    EXPECT_TRUE(macro().dispatcher().AutoOcultar && macro().dispatcher().AutoPegar);
     h.runForMs(5000);  // closed: no poll, no repeat
     EXPECT_TRUE(keys.queried.empty());
     EXPECT_TRUE(sent.empty());

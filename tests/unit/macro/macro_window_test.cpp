@@ -8,10 +8,10 @@
 #include <string>
 
 #include "harness.h"
-#include "macro/frmMacro.h"
-#include "macro/frmMacroGM.h"
-#include "macro/frmMacroUsuario.h"
-#include "shell/frmMain.h"
+#include "windows/macro/frmMacro.h"
+#include "windows/macro/frmMacroGM.h"
+#include "windows/macro/frmMacroUsuario.h"
+#include "windows/menu/frmMain.h"
 
 using namespace gt;
 
@@ -178,7 +178,7 @@ TEST_F(MacroWindowTest, OpensOverTheHiddenMainMenuWithFocusInMouseX) {
     EXPECT_FALSE(h.form<frmMain>().visible());
     EXPECT_EQ(text("Status"), "Usuarios");
     EXPECT_EQ(macro().focusSlot(), frmMacro::Design().slotOf("MouseX"));
-    EXPECT_FALSE(macro().AutoOcultar || macro().AutoPegar);
+    EXPECT_FALSE(macro().dispatcher().AutoOcultar || macro().dispatcher().AutoPegar);
 }
 
 TEST_F(MacroWindowTest, ProfileButtonsWriteStatus) {
@@ -278,6 +278,22 @@ TEST_F(MacroWindowTest, ClosingBringsTheMainMenuBackWithItsHelpText) {
     EXPECT_EQ(h.form<frmMain>().ctrl("txtInformacion").text(), "Macro que sirve para GMs y Users");
     EXPECT_EQ(h.fakes.notifyIcon.calls.size(), icons);  // shown again, not loaded again
     EXPECT_FALSE(h.app.ended());
+}
+
+// The main menu back on screen (another start of the program) while the macro
+// window is open: its button shows the open window as it is.
+TEST_F(MacroWindowTest, MacroButtonWhileTheWindowIsOpenLeavesStatusAlone) {
+    for (const char* status : {"Game Master", "texto a mano", ""}) {
+        SCOPED_TRACE(status);
+        setText("Status", status);
+        frmMain::showForAnotherStart(h.app);
+        ASSERT_TRUE(h.form<frmMain>().visible());
+        loads.n.clear();
+        h.click<frmMain>("cmdMacro");
+        EXPECT_EQ(text("Status"), status);
+        EXPECT_TRUE(macro().visible());
+        EXPECT_EQ(loads.n["frmMacro"], 0);
+    }
 }
 
 TEST_F(MacroWindowTest, ClosingLoadsTheMainMenuWhenItWasClosed) {

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "macro/dispatcher.h"
-#include "macro/frmMacro.h"
+#include "windows/macro/dispatcher.h"
+#include "windows/macro/frmMacro.h"
 #include "platform/fake/fakes.h"
-#include "shell/app.h"
-#include "shell/frmMain.h"
+#include "runtime/app.h"
+#include "windows/menu/frmCargar.h"
+#include "windows/menu/frmMain.h"
 
 using namespace gt;
 using namespace gt::macro;
@@ -46,7 +47,7 @@ struct Program {
         Services s = fakes.services();
         s.keys = &keyboard;
         app = std::make_unique<App>(clock, s);
-        app->start();
+        app->start<frmCargar>();
         runUntil(clock.now() + 20ms);  // the splash
         wakes = 0;
     }

@@ -2,15 +2,31 @@
 
 #include <string>
 
+#include "design_table.h"
 #include "harness.h"
-#include "notepad/frmQuests.h"
-#include "shell/cp1252.h"
-#include "shell/frmMain.h"
+#include "windows/notepad/frmQuests.h"
+#include "base/cp1252.h"
+#include "windows/menu/frmMain.h"
 
 using namespace gt;
 using namespace std::string_literals;
 
 namespace {
+
+TEST(NotepadDesign, WindowAndControlsAsDesigned) {
+    using test::ControlRow;
+    const auto button = ControlKind::Button;
+    ControlRow text{"txtContenido", -1, ControlKind::TextBox, "", 120, 360, 2415, 1935, 0, {}, {}};
+    text.multiLine = text.hScroll = text.vScroll = true;
+    const std::vector<ControlRow> rows = {
+        {"lblParticipan", -1, ControlKind::Label, "Participantes:", 120, 120, 1095, 255, 1, 0xFFFFFF, {}, true},
+        text,
+        {"cmdAbrir", -1, button, "Abrir Personajes", 2640, 600, 1335, 495, 2, {}, {}},
+        {"cmdGuardar", 0, button, "Guardar", 2640, 1080, 1335, 495, 3, {}, {}},
+        {"cmdLimpiar", 1, button, "Limpiar", 2640, 1560, 1335, 495, 4, {}, {}},
+    };
+    test::expectToolWindow(frmQuests::Design(), {"Quests / Torneos", 4080, 2415, 0x000000}, rows, {});
+}
 
 // The notepad opened from the main menu, with quests.dat in a fake folder.
 struct Notepad : ::testing::Test {

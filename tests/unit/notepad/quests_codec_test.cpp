@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "notepad/quests_codec.h"
+#include "windows/notepad/quests_codec.h"
 
 using namespace gt;
 

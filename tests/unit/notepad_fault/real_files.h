@@ -13,13 +13,14 @@
 #include <sstream>
 #include <string>
 
-#include "notepad/frmQuests.h"
+#include "windows/notepad/frmQuests.h"
 #include "platform/fake/fakes.h"
 #include "platform/posix/posix_app_folder.h"
 #include "platform/posix/posix_file_store.h"
-#include "shell/app.h"
-#include "shell/clock.h"
-#include "shell/frmMain.h"
+#include "runtime/app.h"
+#include "runtime/clock.h"
+#include "windows/menu/frmCargar.h"
+#include "windows/menu/frmMain.h"
 
 namespace gt::test {
 
@@ -71,7 +72,7 @@ struct RealNotepad {
         s.files = &files;
         s.appFolder = &folder;
         app = std::make_unique<App>(clock, s);
-        app->start();
+        app->start<frmCargar>();
         while (auto due = app->nextDue()) {
             if (h().loaded()) break;
             clock.set(*due);

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "notepad/quests_codec.h"
+#include "windows/notepad/quests_codec.h"
+#include "windows/pcinfo/local_address.h"
 #include "platform/win32/app_folder_win32.h"
 #include "platform/win32/file_store_win32.h"
 #include "platform/win32/host_info_win32.h"
@@ -121,7 +122,8 @@ void folders() {
 void host() {
     win32::Win32HostInfo info;
     const auto name = info.localHostName();
-    const auto ip = info.localIp();
+    const auto interfaces = info.ipv4Interfaces();
+    const auto ip = interfaces ? std::optional(pcinfo::chooseLocalIpv4(*interfaces)) : std::nullopt;
     CHECK(name && !name->empty());
     CHECK(ip && std::count(ip->begin(), ip->end(), '.') == 3);
     std::printf("host %s, address %s\n", name ? name->c_str() : "?", ip ? ip->c_str() : "?");

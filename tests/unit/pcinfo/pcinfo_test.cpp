@@ -2,13 +2,40 @@
 
 #include <string>
 
+#include "design_table.h"
 #include "harness.h"
-#include "pcinfo/frmInfo.h"
-#include "shell/frmMain.h"
+#include "windows/pcinfo/frmInfo.h"
+#include "windows/menu/frmMain.h"
 
 using namespace gt;
 
 namespace {
+
+TEST(PcInfoDesign, WindowAndControlsAsDesigned) {
+    using test::ControlRow;
+    constexpr Color kWhite = 0xFFFFFF, kBlack = 0x000000, kDarkGrey = 0x404040;
+    ControlRow caption{"Label1", 0, ControlKind::Label, "Nombre Local de tu PC", 120, 120, 1695, 255, 3,
+                       kWhite, kBlack};
+    caption.font = "Arial";
+    caption.fontSize = 8.25;
+    ControlRow ipCaption = caption;
+    ipCaption.index = 1;
+    ipCaption.text = "IP Local de tu PC";
+    ipCaption.t = 480;
+    ipCaption.tab = 4;
+    ControlRow name{"txtNombre", -1, ControlKind::TextBox, "Loading...", 1920, 120, 2775, 285, 2, kWhite,
+                    kDarkGrey};
+    name.readOnly = true;
+    ControlRow ip = name;
+    ip.name = "txtIP";
+    ip.t = 480;
+    ip.tab = 1;
+    ControlRow note{"Label4", 1, ControlKind::Label, "Los Datos son correspondientes a los de tu PC", 480, 840,
+                    3855, 255, 0, kWhite, kBlack};
+    note.alignment = Alignment::Center;
+    test::expectToolWindow(frmInfo::Design(), {"Informacion de tu PC", 4755, 1170, kBlack},
+                           {caption, name, ipCaption, ip, note}, {{"Timer1", 500, true}});
+}
 
 // Counts how often the renderer is told to redraw each box.
 struct ChangeCount : FormObserver {
@@ -45,7 +72,8 @@ TEST_F(PcInfo, AsksEveryHalfSecondAndShowsAChangeWithinIt) {
     EXPECT_EQ(host.nameQueries, 4);
     EXPECT_EQ(host.ipQueries, 4);
     h.runForMs(100);
-    host.ip = "198.51.100.7";
+    // A loopback listed first is passed over: the window chooses.
+    host.interfaces = std::vector<Ipv4Interface>{{true, true, 0x7F000001}, {true, false, 0xC6336407}};  // 198.51.100.7
     host.name = "";  // an empty answer is shown as it is
     h.runForMs(399);
     EXPECT_EQ(ip(), "192.0.2.10");
@@ -62,14 +90,14 @@ TEST_F(PcInfo, AFailingQueryLeavesTheBoxesAsTheyAre) {
     EXPECT_EQ(host.ipQueries, 0);
 
     host.name = "equipo-gm";
-    host.ip = std::nullopt;
+    host.interfaces = std::nullopt;
     h.runForMs(500);
     EXPECT_EQ(name(), "equipo-gm");
     EXPECT_EQ(ip(), "Loading...");
 
-    host.ip = "192.0.2.10";
+    host.interfaces = std::vector<Ipv4Interface>{};  // no network at all
     h.runForMs(500);
-    EXPECT_EQ(ip(), "192.0.2.10");
+    EXPECT_EQ(ip(), "127.0.0.1");
     EXPECT_TRUE(w().loaded());
 }
 

@@ -4,6 +4,7 @@
 #include <sys/utsname.h>
 
 #include "platform/posix/posix_host_info.h"
+#include "windows/pcinfo/local_address.h"
 
 namespace {
 
@@ -13,8 +14,9 @@ TEST(PosixHostInfo, AnswersWithTheKernelsNameAndADottedAddress) {
     ASSERT_EQ(uname(&u), 0);
     EXPECT_EQ(host.localHostName(), std::string(u.nodename));
 
-    const auto ip = host.localIp();
-    ASSERT_TRUE(ip.has_value());
+    const auto interfaces = host.ipv4Interfaces();
+    ASSERT_TRUE(interfaces.has_value());
+    const auto ip = std::optional(gt::pcinfo::chooseLocalIpv4(*interfaces));
     EXPECT_TRUE(std::regex_match(*ip, std::regex(R"(\d{1,3}\.\d{1,3}\.\d{1,3}\.\d{1,3})"))) << *ip;
     EXPECT_NE(ip->rfind("169.254.", 0), 0u) << *ip;
 }

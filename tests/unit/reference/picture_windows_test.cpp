@@ -4,11 +4,11 @@
 #include <string>
 
 #include "harness.h"
-#include "reference/frmConfigurar.h"
-#include "reference/frmCreditos.h"
-#include "reference/frmMapa.h"
-#include "shell/cp1252.h"
-#include "shell/frmMain.h"
+#include "windows/reference/frmConfigurar.h"
+#include "windows/reference/frmCreditos.h"
+#include "windows/reference/frmMapa.h"
+#include "base/cp1252.h"
+#include "windows/menu/frmMain.h"
 
 using namespace gt;
 

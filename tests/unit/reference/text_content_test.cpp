@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "assets/assets.h"
-#include "shell/cp1252.h"
+#include "base/cp1252.h"
 
 using namespace gt;
 

@@ -6,13 +6,13 @@
 
 #include "assets/assets.h"
 #include "harness.h"
-#include "reference/frmComandos.h"
-#include "reference/frmNPC.h"
-#include "reference/frmNPC_hostiles.h"
-#include "reference/frmObjetos.h"
-#include "reference/frmReglamento.h"
-#include "shell/cp1252.h"
-#include "shell/frmMain.h"
+#include "windows/reference/frmComandos.h"
+#include "windows/reference/frmNPC.h"
+#include "windows/reference/frmNPC_hostiles.h"
+#include "windows/reference/frmObjetos.h"
+#include "windows/reference/frmReglamento.h"
+#include "base/cp1252.h"
+#include "windows/menu/frmMain.h"
 
 using namespace gt;
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "harness.h"
-#include "macro/frmMacro.h"
-#include "shell/frmMain.h"
+#include "windows/macro/frmMacro.h"
+#include "windows/menu/frmMain.h"
 
 using namespace gt;
 using namespace gt::macro;
@@ -93,7 +93,7 @@ struct Session {
 
 TEST(MacroSoak, ThousandsOfPressesEachTypedOnceInOrder) {
     Session s;
-    s.app.start();
+    s.app.start<frmCargar>();
     s.runForMs(20);
     s.openMacro();
     ASSERT_TRUE(s.macro().loaded());
@@ -157,8 +157,8 @@ TEST(MacroSoak, ThousandsOfPressesEachTypedOnceInOrder) {
         if (!want.empty()) {
             ASSERT_EQ(sent.back(), want.back());
         }
-        ASSERT_EQ(s.macro().AutoOcultar, ocultar);
-        ASSERT_EQ(s.macro().AutoPegar, pegar);
+        ASSERT_EQ(s.macro().dispatcher().AutoOcultar, ocultar);
+        ASSERT_EQ(s.macro().dispatcher().AutoPegar, pegar);
     }
     EXPECT_EQ(sent, want);
     EXPECT_GT(want.size(), 5000u);

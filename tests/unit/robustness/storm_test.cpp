@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "macro/dispatcher.h"
+#include "windows/macro/dispatcher.h"
 #include "platform/fake/fakes.h"
 
 using namespace gt;
@@ -46,9 +46,6 @@ struct Step {
 struct Storm {
     std::mt19937 rng;
     std::vector<Step> log;
-    std::vector<std::string> profileReads;  // the text each read of this tick returns
-    std::size_t nextRead = 0;
-    std::string current;
 
     explicit Storm(std::uint32_t seed) : rng(seed) {}
 
@@ -114,17 +111,14 @@ private:
 int checkPollTick(const std::vector<Step>& log, bool& ocultar, bool& pegar) {
     int typed = 0;
     const std::map<int, std::string>* table = nullptr;
-    int reads = 0;
     for (std::size_t i = 0; i < log.size(); ++i) {
         const Step& s = log[i];
         switch (s.kind) {
             case Step::Profile:
-                ++reads;
-                // The first read can select only the user table, the second
-                // only the Game Master table.
+                // Only the whole names select a table.
                 table = nullptr;
-                if (reads == 1 && s.text == "Usuarios") table = &kUser;
-                if (reads == 2 && s.text == "Game Master") table = &kGameMaster;
+                if (s.text == "Usuarios") table = &kUser;
+                if (s.text == "Game Master") table = &kGameMaster;
                 break;
             case Step::Query: {
                 EXPECT_NE(table, nullptr) << "a key was read with no profile selected";
@@ -153,7 +147,6 @@ int checkPollTick(const std::vector<Step>& log, bool& ocultar, bool& pegar) {
                 return typed;
         }
     }
-    EXPECT_EQ(reads, 2);
     return typed;
 }
 
@@ -166,33 +159,17 @@ TEST(DispatcherStorm, NothingTypedWithoutAMatchingProfileAndFreshPress) {
         Services services;
         services.keys = &keys;
         services.injector = &injector;
-        bool ocultar = false, pegar = false;
         bool modelOcultar = false, modelPegar = false;
-        HotkeyDispatcher d(
-            services,
-            [&]() -> const std::string& {
-                storm.current = storm.nextRead < storm.profileReads.size()
-                                    ? storm.profileReads[storm.nextRead]
-                                    : storm.profileText();
-                ++storm.nextRead;
-                storm.log.push_back({Step::Profile, storm.current});
-                return storm.current;
-            },
-            ocultar, pegar);
+        HotkeyDispatcher d(services);
 
         int typed = 0;
         for (int tick = 0; tick < 20000; ++tick) {
             storm.log.clear();
-            storm.nextRead = 0;
-            // Mostly one text for the whole tick; sometimes it changes
-            // between the two reads.
             const std::string first = storm.profileText();
-            storm.profileReads = {first, storm.rng() % 8 ? first : storm.profileText()};
             if (tick % 1000 == 999) {
                 // A repeat tick: in the user profile, the code-17 character
                 // and then "O", each only while its switch is on.
-                storm.profileReads = {first};
-                d.RepeatTick();
+                d.RepeatTick(first);
                 std::vector<std::string> want;
                 if (first == "Usuarios" && modelPegar) want.push_back("\x11");
                 if (first == "Usuarios" && modelOcultar) want.push_back("O");
@@ -204,10 +181,11 @@ TEST(DispatcherStorm, NothingTypedWithoutAMatchingProfileAndFreshPress) {
                 EXPECT_EQ(got, want);
                 continue;
             }
-            d.PollTick();
+            storm.log.push_back({Step::Profile, first});
+            d.PollTick(first);
             typed += checkPollTick(storm.log, modelOcultar, modelPegar);
-            ASSERT_EQ(ocultar, modelOcultar);
-            ASSERT_EQ(pegar, modelPegar);
+            ASSERT_EQ(d.AutoOcultar, modelOcultar);
+            ASSERT_EQ(d.AutoPegar, modelPegar);
             if (::testing::Test::HasFailure()) return;
         }
         // The storm did reach the typing paths, not only the refusals.

@@ -2,13 +2,38 @@
 
 #include <string>
 
+#include "design_table.h"
 #include "harness.h"
-#include "shell/frmMain.h"
-#include "stopwatch/frmContador.h"
+#include "windows/menu/frmMain.h"
+#include "windows/stopwatch/frmContador.h"
 
 using namespace gt;
 
 namespace {
+
+constexpr Color kWhite = 0xFFFFFF, kBlack = 0x000000;
+
+TEST(StopwatchDesign, WindowAndControlsAsDesigned) {
+    using test::ControlRow;
+    const auto label = ControlKind::Label;
+    const auto button = ControlKind::Button;
+    // Counters: transparent labels with white text; colons: white on black.
+    const std::vector<ControlRow> rows = {
+        {"MiliSegundos", -1, label, "00", 120, 120, 255, 255, 8, kWhite, {}, true},
+        {"Label1", 0, label, ":", 360, 120, 135, 255, 6, kWhite, kBlack},
+        {"Segundos", -1, label, "00", 480, 120, 255, 255, 7, kWhite, {}, true},
+        {"Label1", 1, label, ":", 720, 120, 135, 255, 4, kWhite, kBlack},
+        {"Minutos", -1, label, "00", 840, 120, 255, 255, 5, kWhite, {}, true},
+        {"Label2", -1, label, ":", 1080, 120, 135, 255, 3, kWhite, kBlack},
+        {"Horas", -1, label, "00", 1200, 120, 255, 255, 2, kWhite, {}, true},
+        {"Command1", -1, button, "Comenzar", 120, 360, 855, 375, 1, {}, {}},
+        {"Command2", -1, button, "Stop", 960, 360, 735, 375, 9, {}, {}},
+        {"Command3", -1, button, "Restartear", 120, 720, 1575, 375, 10, {}, {}},
+        {"Check1", -1, ControlKind::CheckBox, "Siempre Visible", 240, 1200, 1455, 255, 0, kWhite, kBlack},
+    };
+    test::expectToolWindow(frmContador::Design(), {"Contador", 1830, 1455, kBlack}, rows,
+                           {{"Timer1", 1000, false}});
+}
 
 // The stopwatch opened from the main menu, as the user reaches it.
 struct Stopwatch : ::testing::Test {
@@ -128,9 +153,9 @@ TEST_F(Stopwatch, SiempreVisibleFollowsTheCheckBox) {
     h.click<frmContador>("Command1");  // works the same while running
     h.app.checkBoxClicked(w(), check);
     ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[0], std::make_pair(static_cast<Form*>(&w()), true));
-    EXPECT_EQ(calls[1], std::make_pair(static_cast<Form*>(&w()), false));
-    EXPECT_EQ(calls[2], std::make_pair(static_cast<Form*>(&w()), true));
+    EXPECT_EQ(calls[0], std::make_pair(w().hWnd(), true));
+    EXPECT_EQ(calls[1], std::make_pair(w().hWnd(), false));
+    EXPECT_EQ(calls[2], std::make_pair(w().hWnd(), true));
 
     w().ctrl("Check1").setValue(2.0f);  // grayed: the stacking order is left alone
     w().Check1_Click();

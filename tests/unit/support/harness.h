@@ -4,8 +4,9 @@
 #include <chrono>
 
 #include "platform/fake/fakes.h"
-#include "shell/app.h"
-#include "shell/clock.h"
+#include "runtime/app.h"
+#include "runtime/clock.h"
+#include "windows/menu/frmCargar.h"
 
 namespace gt::test {
 
@@ -29,7 +30,7 @@ struct Harness {
 
     // Starts the program and runs the splash to its end.
     void startToMainMenu() {
-        app.start();
+        app.start<frmCargar>();
         runForMs(20);
     }
 

@@ -1,0 +1,119 @@
+// Whole files in one folder: read at once, and replaced safely (the old file
+// stays as it was unless the new one is complete). Also the conversion
+// between the program's text (UTF-8) and the system's ANSI code page, the
+// encoding of the program's files.
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/cp1252.h"
+
+namespace gt {
+
+// Why a file operation failed, as far as the user needs to know.
+enum class FileFault {
+    None,
+    NotFound,      // the file (or its folder) does not exist
+    AccessDenied,  // no permission
+    ReadOnly,      // read-only file, folder or medium
+    NoSpace,       // disk or quota full, or the file grew past a size limit
+    InUse,         // another program holds the file
+    NotAFile,      // the name belongs to a folder or a device
+    BrokenLink,    // a symbolic link to nothing; detail: where it points
+    Other,         // anything else; see FileStatus::detail
+};
+
+struct FileStatus {
+    FileFault fault = FileFault::None;
+    std::string detail;  // the system's own wording of the error, may be empty
+    bool ok() const { return fault == FileFault::None; }
+};
+
+class AnsiCodePage {
+public:
+    virtual ~AnsiCodePage() = default;
+    // Every byte sequence gives some text.
+    virtual std::string toUtf8(std::string_view bytes) const = 0;
+    // Characters that the code page cannot hold are listed in `unencodable`
+    // (each code point once, in order of appearance; malformed UTF-8 counts
+    // as U+FFFD), never replaced by a look-alike or "?"; the result is only
+    // meaningful when that list stays empty.
+    virtual std::string fromUtf8(std::string_view utf8,
+                                 std::vector<char32_t>& unencodable) const = 0;
+    // How many bytes of `bytes` make whole characters: all of them in a
+    // single-byte code page; a double-byte one may leave a lead byte over.
+    virtual std::size_t wholeCharacters(std::string_view bytes) const { return bytes.size(); }
+};
+
+// Windows-1252: the ANSI code page on a system that has none of its own.
+class Windows1252 final : public AnsiCodePage {
+public:
+    std::string toUtf8(std::string_view bytes) const override { return cp1252::toUtf8(bytes); }
+    std::string fromUtf8(std::string_view utf8, std::vector<char32_t>& unencodable) const override {
+        return cp1252::fromUtf8(utf8, &unencodable);
+    }
+};
+
+// A file open for reading, read in parts.
+class FileReader {
+public:
+    virtual ~FileReader() = default;
+    // Appends up to `max` bytes to `out`; `end` becomes true once the whole
+    // file has been read.
+    virtual FileStatus read(std::size_t max, std::string& out, bool& end) = 0;
+};
+
+class FileStore {
+public:
+    virtual ~FileStore() = default;
+
+    virtual const AnsiCodePage& codePage() const = 0;
+
+    // The full path of `name` in `folder`, as the user would write it.
+    virtual std::string pathOf(std::string_view folder, std::string_view name) const = 0;
+
+    // Reads the whole file into `bytes`. On failure `bytes` is left as it was.
+    virtual FileStatus readAll(std::string_view folder, std::string_view name,
+                               std::string& bytes) = 0;
+
+    // Makes `bytes` the whole content of the file, creating it (and a missing
+    // folder) when needed. Either the file afterwards holds exactly `bytes`,
+    // flushed to the disk, or - on failure - it is byte for byte as it was
+    // and no temporary file is left in the folder.
+    virtual FileStatus replace(std::string_view folder, std::string_view name,
+                               std::string_view bytes) = 0;
+
+    // Opens the file for reading in parts; the file stays open until the
+    // reader is destroyed. By default the whole file is read at once.
+    virtual FileStatus openRead(std::string_view folder, std::string_view name,
+                                std::unique_ptr<FileReader>& reader);
+};
+
+inline FileStatus FileStore::openRead(std::string_view folder, std::string_view name,
+                                      std::unique_ptr<FileReader>& reader) {
+    class Whole final : public FileReader {
+    public:
+        explicit Whole(std::string bytes) : bytes_(std::move(bytes)) {}
+        FileStatus read(std::size_t max, std::string& out, bool& end) override {
+            const std::size_t n = std::min(max, bytes_.size() - at_);
+            out.append(bytes_, at_, n);
+            at_ += n;
+            end = at_ == bytes_.size();
+            return {};
+        }
+
+    private:
+        std::string bytes_;
+        std::size_t at_ = 0;
+    };
+    std::string bytes;
+    const FileStatus st = readAll(folder, name, bytes);
+    if (st.ok()) reader = std::make_unique<Whole>(std::move(bytes));
+    return st;
+}
+
+}  // namespace gt

@@ -1,0 +1,166 @@
+// The program-wide runtime: the single instances of every window, the timer
+// scheduler, the platform services and the renderer that mirrors it all.
+//
+// Every entry point from outside (the start, a user event reported by the
+// renderer, a timer tick) runs as one event. When the outermost event has run
+// to its end and no window is loaded any more, the program has ended.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/api/services.h"
+#include "runtime/clock.h"
+#include "runtime/form.h"
+#include "runtime/scheduler.h"
+
+namespace gt {
+
+// What a renderer is told. Slots name controls (FormDesign::controls).
+class FormObserver {
+public:
+    virtual ~FormObserver() = default;
+    // The controls exist; the window is not visible yet and Form_Load has not
+    // run. The renderer creates the native window and may set its handles.
+    virtual void formLoaded(Form&) {}
+    virtual void formShown(Form&) {}
+    virtual void formHidden(Form&) {}
+    // Form_Unload has run; the controls are about to go.
+    virtual void formUnloaded(Form&) {}
+    // The core changed a control's text, value or visibility.
+    virtual void controlChanged(Form&, int /*slot*/) {}
+    // The core changed a part of a multi-line text box's text (positions as
+    // in TextBuffer). A renderer that cannot apply a part shows it whole.
+    virtual void controlTextReplaced(Form& f, int slot, const TextChange&) { controlChanged(f, slot); }
+    virtual void focusChanged(Form&, int /*slot*/) {}
+    virtual void programEnded() {}
+};
+
+class App {
+public:
+    App(const Clock& clock, Services services);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // The single instance of a window, created on first touch.
+    template <class T>
+    T& form() {
+        auto it = forms_.find(std::type_index(typeid(T)));
+        if (it == forms_.end()) {
+            auto owned = std::make_unique<T>(*this);
+            T& ref = *owned;
+            order_.push_back(owned.get());
+            forms_.emplace(std::type_index(typeid(T)), std::move(owned));
+            ref.ensureBound();
+            return ref;
+        }
+        return static_cast<T&>(*it->second);
+    }
+    template <class T>
+    T& show() {
+        T& f = form<T>();
+        show(f);
+        return f;
+    }
+    // Window objects created so far, in creation order.
+    const std::vector<Form*>& forms() const { return order_; }
+
+    const Services& services() const { return services_; }
+    Scheduler& scheduler() { return scheduler_; }
+    const Clock& clock() const { return clock_; }
+    void setObserver(FormObserver* observer) { observer_ = observer; }
+    FormObserver* observer() const { return observer_; }
+
+    // Window model.
+    void show(Form& f);
+    void hide(Form& f);
+    void unload(Form& f);
+    void setFocus(Form& f, int slot);
+
+    // Starts the program with its first window, which `main` chooses.
+    template <class First>
+    void start() {
+        startWith([this] { show<First>(); });
+    }
+    void startWith(const std::function<void()>& first);
+    bool started() const { return started_; }
+    bool ended() const { return ended_; }
+
+    // The way back to the program's home window (the main menu) when a
+    // window it opened closes: registered by the home window itself, so that
+    // the windows it opens need not know it. Nothing until it is registered.
+    void setReturnHome(std::function<void()> hook) { returnHome_ = std::move(hook); }
+    void returnHome() {
+        if (returnHome_) returnHome_();
+    }
+
+    // Events reported by a renderer. Slot -1 is the window itself.
+    void click(Form& f, int slot);
+    void mouseMove(Form& f, int slot, int button, int shift, float x, float y);
+    // The user edited a text box: its whole new text, or (multi-line text
+    // boxes) the part that changed. A change that does not fit the text the
+    // core holds is refused (false) and the renderer is sent the whole text.
+    void textEdited(Form& f, int slot, std::string text);
+    bool textChanged(Form& f, int slot, const TextChange& change);
+
+    // How the renderer's multi-line text boxes count a line break in their
+    // positions (see TextBuffer); set before the first window loads.
+    void setLineBreakUnits(int units) { lineBreakUnits_ = units; }
+    int lineBreakUnits() const { return lineBreakUnits_; }
+    void checkBoxClicked(Form& f, int slot);  // toggles 0 <-> 1, then Click
+    void closeRequested(Form& f);
+    void focusMoved(Form& f, int slot);
+
+    // Input reported by the platform (InputEvents): pokes the timers of
+    // loaded windows that wait for that kind.
+    void inputArrived(InputKind kinds);
+
+    // Timers, for the front end's loop.
+    std::optional<TimePoint> nextDue() const { return scheduler_.nextDue(); }
+    int runDueTimers();
+
+    // Runs `fn` as one event: the end-of-program check follows it.
+    template <class F>
+    void event(F&& fn) {
+        if (ended_) return;
+        ++depth_;
+        struct Leave {
+            App& app;
+            ~Leave() { app.leaveEvent(); }
+        } leave{*this};
+        fn();
+    }
+
+private:
+    friend class Control;
+    void leaveEvent();
+    void load(Form& f);
+    void timerTick(Form& f, int slot);
+    void fire(Form& f, int slot, Event ev, const EventArgs& args);
+    void notifyChanged(Form& f, int slot);
+    void notifyReplaced(Form& f, int slot, const TextChange& c);
+    void pokeWaiting(Form& f, InputKind kinds);
+    void updateWatch();
+
+    const Clock& clock_;
+    Services services_;
+    Scheduler scheduler_;
+    FormObserver* observer_ = nullptr;
+    std::function<void()> returnHome_;
+    std::map<std::type_index, std::unique_ptr<Form>> forms_;
+    std::vector<Form*> order_;
+    int depth_ = 0;
+    int lineBreakUnits_ = 1;
+    bool started_ = false;
+    bool ended_ = false;
+    InputKind watched_ = InputKind::Nothing;
+    std::uint64_t nextHandle_ = 0x10010;
+};
+
+}  // namespace gt

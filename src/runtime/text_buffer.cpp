@@ -1,0 +1,316 @@
+#include "runtime/text_buffer.h"
+
+namespace gt {
+
+namespace {
+
+bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Cuts `text` into pieces of about `size` bytes, never inside a character
+// or between the CR and the LF of a line break.
+template <class Piece, class Measure>
+void cutInto(std::vector<Piece>& out, std::string_view text, std::size_t size, Measure measure) {
+    while (!text.empty()) {
+        std::size_t cut = text.size() <= 2 * size ? text.size() : size;
+        while (cut < text.size() && (continuation(text[cut]) || (text[cut] == '\n' && text[cut - 1] == '\r')))
+            ++cut;
+        Piece p;
+        p.text.assign(text.substr(0, cut));
+        measure(p);
+        out.push_back(std::move(p));
+        text.remove_prefix(cut);
+    }
+}
+
+}  // namespace
+
+std::size_t TextBuffer::unitsOf(std::string_view s, int lineBreakUnits) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if ((c & 0xC0) == 0x80) continue;
+        if (c >= 0xF0) n += 2;  // a surrogate pair
+        else if (c == '\n' && i > 0 && s[i - 1] == '\r') n += static_cast<std::size_t>(lineBreakUnits - 1);
+        else n += 1;
+    }
+    return n;
+}
+
+void TextBuffer::assign(std::string_view utf8) {
+    pieces_.clear();
+    cutInto(pieces_, utf8, kPiece, [this](Piece& p) { measure(p); });
+    bytes_ = utf8.size();
+    units_ = breaks_ = 0;
+    for (const Piece& p : pieces_) {
+        units_ += p.units;
+        breaks_ += p.breaks;
+    }
+}
+
+void TextBuffer::append(std::string_view utf8) {
+    if (utf8.empty()) return;
+    if (pieces_.empty() || pieces_.back().text.size() >= kPiece) {
+        const std::size_t first = pieces_.size();
+        std::vector<Piece> more;
+        cutInto(more, utf8, kPiece, [this](Piece& p) { measure(p); });
+        for (Piece& p : more) {
+            units_ += p.units;
+            breaks_ += p.breaks;
+            pieces_.push_back(std::move(p));
+        }
+        bytes_ += utf8.size();
+        if (first > 0) mend(first - 1);
+        return;
+    }
+    Piece& last = pieces_.back();
+    units_ -= last.units;
+    breaks_ -= last.breaks;
+    last.text.append(utf8);
+    measure(last);
+    units_ += last.units;
+    breaks_ += last.breaks;
+    bytes_ += utf8.size();
+    splitLarge(pieces_.size() - 1);
+}
+
+std::size_t TextBuffer::byteAt(const Piece& p, std::size_t pos) const {
+    const std::string& t = p.text;
+    std::size_t i = 0, at = 0;
+    for (;;) {
+        if (at == pos) return i;
+        if (at > pos || i >= t.size()) return std::string::npos;
+        const auto c = static_cast<unsigned char>(t[i]);
+        std::size_t u = c >= 0xF0 ? 2 : 1;
+        if (c == '\r' && i + 1 < t.size() && t[i + 1] == '\n') {
+            i += 2;
+            u = static_cast<std::size_t>(lineBreak_);
+        } else {
+            ++i;
+            while (i < t.size() && continuation(t[i])) ++i;
+        }
+        at += u;
+    }
+}
+
+bool TextBuffer::replace(std::size_t pos, std::size_t removed, std::string_view inserted) {
+    if (pos > units_ || removed > units_ - pos) return false;
+    if (pieces_.empty()) {
+        append(inserted);
+        return true;
+    }
+    // The piece where the change starts, and the one where it ends.
+    std::size_t first = 0, firstBase = 0;
+    while (first + 1 < pieces_.size() && pos > firstBase + pieces_[first].units) {
+        firstBase += pieces_[first].units;
+        ++first;
+    }
+    const std::size_t end = pos + removed;
+    std::size_t last = first, lastBase = firstBase;
+    while (last + 1 < pieces_.size() && end > lastBase + pieces_[last].units) {
+        lastBase += pieces_[last].units;
+        ++last;
+    }
+    const std::size_t a = byteAt(pieces_[first], pos - firstBase);
+    const std::size_t b = byteAt(pieces_[last], end - lastBase);
+    if (a == std::string::npos || b == std::string::npos) return false;
+
+    std::string text;
+    text.reserve(a + inserted.size() + (pieces_[last].text.size() - b));
+    text.append(pieces_[first].text, 0, a);
+    text.append(inserted);
+    text.append(pieces_[last].text, b, std::string::npos);
+    for (std::size_t i = first; i <= last; ++i) {
+        bytes_ -= pieces_[i].text.size();
+        units_ -= pieces_[i].units;
+        breaks_ -= pieces_[i].breaks;
+    }
+    pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(first) + 1,
+                  pieces_.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+    Piece& p = pieces_[first];
+    p.text = std::move(text);
+    measure(p);
+    bytes_ += p.text.size();
+    units_ += p.units;
+    breaks_ += p.breaks;
+    splitLarge(first);
+    return true;
+}
+
+void TextBuffer::splitLarge(std::size_t index) {
+    std::size_t lastIndex = index;
+    if (pieces_[index].text.size() > 2 * kPiece) {
+        std::vector<Piece> parts;
+        cutInto(parts, pieces_[index].text, kPiece, [this](Piece& p) { measure(p); });
+        lastIndex = index + parts.size() - 1;
+        pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(index));
+        pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(index),
+                       std::make_move_iterator(parts.begin()), std::make_move_iterator(parts.end()));
+    }
+    // The edit may have joined a CR at one piece's end to an LF at the next
+    // one's start; that pair has to live in one piece to count as a break.
+    mend(lastIndex);
+    if (index > 0) mend(index - 1);
+}
+
+void TextBuffer::mend(std::size_t index) {
+    // Empty pieces go; a CR LF split over two pieces is put together.
+    if (index < pieces_.size() && pieces_[index].text.empty()) {
+        pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(index));
+        if (index == 0) return;
+        --index;
+    }
+    while (index + 1 < pieces_.size() && pieces_[index + 1].text.empty())
+        pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(index) + 1);
+    if (index + 1 >= pieces_.size()) return;
+    Piece& a = pieces_[index];
+    Piece& b = pieces_[index + 1];
+    if (a.text.empty() || a.text.back() != '\r' || b.text.front() != '\n') return;
+    units_ -= a.units + b.units;
+    breaks_ -= a.breaks + b.breaks;
+    a.text.push_back('\n');
+    b.text.erase(0, 1);
+    measure(a);
+    measure(b);
+    units_ += a.units + b.units;
+    breaks_ += a.breaks + b.breaks;
+    if (b.text.empty()) pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(index) + 1);
+}
+
+void TextBuffer::measure(Piece& p) const {
+    p.units = count(p.text);
+    p.breaks = 0;
+    for (std::size_t i = p.text.find("\r\n"); i != std::string::npos; i = p.text.find("\r\n", i + 2)) ++p.breaks;
+}
+
+std::size_t TextBuffer::pieceAt(std::size_t pos, std::size_t& base) const {
+    base = 0;
+    std::size_t i = 0;
+    while (i + 1 < pieces_.size() && pos >= base + pieces_[i].units) base += pieces_[i++].units;
+    return i;
+}
+
+namespace {
+
+// One character of `t` at byte `i`: its bytes, its units, and whether it is
+// a line break.
+struct Step {
+    std::size_t bytes;
+    std::size_t units;
+    bool lineBreak;
+};
+Step stepAt(std::string_view t, std::size_t i, int lineBreak) {
+    const auto c = static_cast<unsigned char>(t[i]);
+    if (c == '\r' && i + 1 < t.size() && t[i + 1] == '\n') return {2, static_cast<std::size_t>(lineBreak), true};
+    std::size_t n = 1;
+    while (i + n < t.size() && continuation(t[i + n])) ++n;
+    return {n, c >= 0xF0 ? std::size_t{2} : std::size_t{1}, false};
+}
+
+}  // namespace
+
+std::size_t TextBuffer::lineStart(std::size_t line) const {
+    if (line == 0) return 0;
+    if (line > breaks_) return units_;
+    std::size_t before = 0, base = 0;
+    for (const Piece& p : pieces_) {
+        if (before + p.breaks >= line) {
+            std::size_t want = line - before, at = base;
+            for (std::size_t i = 0; i < p.text.size();) {
+                const Step s = stepAt(p.text, i, lineBreak_);
+                i += s.bytes;
+                at += s.units;
+                if (s.lineBreak && --want == 0) return at;
+            }
+        }
+        before += p.breaks;
+        base += p.units;
+    }
+    return units_;
+}
+
+std::size_t TextBuffer::lineOf(std::size_t pos) const {
+    if (pos >= units_) return breaks_;
+    std::size_t line = 0, base = 0, i = 0;
+    for (; i + 1 < pieces_.size() && pos >= base + pieces_[i].units; ++i) {
+        base += pieces_[i].units;
+        line += pieces_[i].breaks;
+    }
+    const std::string& t = pieces_[i].text;
+    std::size_t at = base;
+    for (std::size_t b = 0; b < t.size();) {
+        const Step s = stepAt(t, b, lineBreak_);
+        if (at + s.units > pos) break;
+        b += s.bytes;
+        at += s.units;
+        if (s.lineBreak) ++line;
+    }
+    return line;
+}
+
+std::vector<std::string> TextBuffer::lineTexts(std::size_t first, std::size_t count,
+                                               std::size_t* firstStart) const {
+    std::vector<std::string> out;
+    const std::size_t start = lineStart(first);
+    if (firstStart) *firstStart = start;
+    if (count == 0 || first > breaks_) return out;
+    out.emplace_back();
+    if (pieces_.empty()) return out;
+    std::size_t base = 0;
+    std::size_t i = pieceAt(start, base);
+    std::size_t b = byteAt(pieces_[i], start - base);
+    if (b == std::string::npos) b = 0;
+    for (; i < pieces_.size(); ++i, b = 0) {
+        const std::string& t = pieces_[i].text;
+        while (b < t.size()) {
+            const std::size_t cr = t.find("\r\n", b);
+            const std::size_t end = cr == std::string::npos ? t.size() : cr;
+            out.back().append(t, b, end - b);
+            b = end;
+            if (cr == std::string::npos) break;
+            b += 2;
+            if (out.size() == count) return out;
+            out.emplace_back();
+        }
+    }
+    return out;
+}
+
+std::string TextBuffer::slice(std::size_t pos, std::size_t n) const {
+    std::string out;
+    if (pos >= units_ || n == 0) return out;
+    std::size_t base = 0;
+    std::size_t i = pieceAt(pos, base);
+    std::size_t b = byteAt(pieces_[i], pos - base);
+    if (b == std::string::npos) return out;
+    std::size_t taken = 0;
+    for (; i < pieces_.size() && taken < n; ++i, b = 0) {
+        const std::string& t = pieces_[i].text;
+        const std::size_t from = b;
+        while (b < t.size() && taken < n) {
+            const Step s = stepAt(t, b, lineBreak_);
+            b += s.bytes;
+            taken += s.units;
+        }
+        out.append(t, from, b - from);
+    }
+    return out;
+}
+
+std::string TextBuffer::str() const {
+    std::string out;
+    out.reserve(bytes_);
+    for (const Piece& p : pieces_) out += p.text;
+    return out;
+}
+
+bool TextBuffer::equals(std::string_view utf8) const {
+    if (utf8.size() != bytes_) return false;
+    std::size_t at = 0;
+    for (const Piece& p : pieces_) {
+        if (utf8.compare(at, p.text.size(), p.text) != 0) return false;
+        at += p.text.size();
+    }
+    return true;
+}
+
+}  // namespace gt

@@ -1,0 +1,38 @@
+// Window frmMacro: "Macro Usuarios / GM". Runs the hotkey dispatcher while it
+// is loaded; the profile is the text of its Status box.
+#pragma once
+
+#include "windows/macro/dispatcher.h"
+#include "runtime/form.h"
+
+namespace gt {
+
+class frmMacro final : public Form {
+public:
+    explicit frmMacro(App& app);
+    const FormDesign& design() const override;
+    static const FormDesign& Design();
+
+    // The hotkeys and their repeat switches, for as long as the window
+    // object lives.
+    macro::HotkeyDispatcher& dispatcher() { return dispatcher_; }
+
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void Timer3_Timer();
+    void Form_Load();
+    void Form_Unload();
+
+protected:
+    void bindHandlers(HandlerTable& t) override;
+
+private:
+    const std::string& statusText();
+
+    macro::HotkeyDispatcher dispatcher_;
+};
+
+}  // namespace gt

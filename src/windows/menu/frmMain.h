@@ -1,0 +1,57 @@
+// The main menu: twelve buttons that open the program's windows, a one-line
+// help box, and the notification-area icon registered at each load.
+#pragma once
+
+#include "runtime/form.h"
+#include "windows/menu/notify_icon.h"
+
+namespace gt {
+
+class frmMain final : public Form {
+public:
+    // Registers itself as the window the others return to.
+    explicit frmMain(App& app);
+    const FormDesign& design() const override;
+    static const FormDesign& Design();
+
+    // Address of the author's site, shown in the caption.
+    static constexpr const char* kWebSite = "www.gmtolvane.example";
+    // Shown instead of hiding when the platform has refused the icon.
+    static constexpr const char* kNoTrayText = "Sin área de notificación: no se oculta.";
+
+    // Whether the icon of the current load was accepted by the platform.
+    bool iconShown() const { return iconShown_; }
+
+    // Another start of the program asked for this window (the program runs
+    // once per user and desktop): shown, loaded first if it is not, and
+    // brought forward. Nothing while the splash still runs, which shows it
+    // anyway.
+    static void showForAnotherStart(App& app);
+
+    void Form_Load();
+    void Form_Unload();
+    void Form_MouseMove(const EventArgs& a);
+    void cmdComandos_Click();
+    void cmdMapa_Click();
+    void cmdNpc_Click();
+    void cmdReglamento_Click();
+    void cmdNpsHost_Click();
+    void cmdSystray_Click();
+    void cmdObj_Click();
+    void cmdCreditos_Click();
+    void cmdContador_Click();
+    void cmdQuests_Click();
+    void cmdMacro_Click();
+    void cmdDatIp_Click();
+
+protected:
+    void bindHandlers(HandlerTable& t) override;
+
+private:
+    void help(const char* text);
+
+    NotifyIconData nid_{};
+    bool iconShown_ = false;
+};
+
+}  // namespace gt

@@ -1,0 +1,260 @@
+#include "windows/notepad/frmQuests.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "windows/notepad/quests_codec.h"
+#include "platform/api/app_folder.h"
+#include "platform/api/message_box.h"
+#include "runtime/app.h"
+#include "base/cp1252.h"
+
+namespace gt {
+
+namespace {
+
+// "«ж» (U+0436), «😀» (U+1F600)"; at most a handful, then how many more.
+std::string listCharacters(const std::vector<char32_t>& chars) {
+    constexpr std::size_t kShown = 8;
+    std::string out;
+    for (std::size_t i = 0; i < chars.size() && i < kShown; ++i) {
+        if (i) out += ", ";
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(chars[i]));
+        out += "\xC2\xAB";  // «
+        // Control characters would not show; the code names them.
+        if (chars[i] >= 0x20 && !(chars[i] >= 0x7F && chars[i] < 0xA0)) cp1252::appendUtf8(out, chars[i]);
+        out += "\xC2\xBB (";  // »
+        out += code;
+        out += ")";
+    }
+    if (chars.size() > kShown)
+        out += " y " + std::to_string(chars.size() - kShown) + " m\xC3\xA1s";
+    return out;
+}
+
+}  // namespace
+
+const FormDesign& frmQuests::Design() {
+    static const FormDesign d = [] {
+        FormDesign f;
+        f.name = "frmQuests";
+        f.caption = "Quests / Torneos";
+        f.border = BorderKind::FixedToolWindow;
+        f.clientWidth = 4080;
+        f.clientHeight = 2415;
+        f.backColor = 0x00000000;
+        f.showInTaskbar = false;
+        f.startPosition = StartPosition::WindowsDefault;
+
+        ControlDesign label;
+        label.kind = ControlKind::Label;
+        label.name = "lblParticipan";
+        label.text = "Participantes:";
+        label.left = 120, label.top = 120, label.width = 1095, label.height = 255;
+        label.transparent = true;
+        label.foreColor = 0x00FFFFFF;
+        label.tabIndex = 1;
+        f.controls.push_back(label);
+
+        ControlDesign text;
+        text.kind = ControlKind::TextBox;
+        text.name = "txtContenido";
+        text.left = 120, text.top = 360, text.width = 2415, text.height = 1935;
+        text.multiLine = true;
+        text.hScroll = true;
+        text.vScroll = true;
+        text.tabIndex = 0;
+        f.controls.push_back(text);
+
+        auto button = [&f](const char* name, int index, const char* caption, int top, int tab) {
+            ControlDesign c;
+            c.kind = ControlKind::Button;
+            c.name = name;
+            c.index = index;
+            c.text = caption;
+            c.left = 2640, c.top = top, c.width = 1335, c.height = 495;
+            c.tabIndex = tab;
+            f.controls.push_back(c);
+        };
+        button("cmdAbrir", -1, "Abrir Personajes", 600, 2);
+        button("cmdGuardar", 0, "Guardar", 1080, 3);
+        button("cmdLimpiar", 1, "Limpiar", 1560, 4);
+        return f;
+    }();
+    return d;
+}
+
+const FormDesign& frmQuests::design() const { return Design(); }
+
+void frmQuests::bindHandlers(HandlerTable& t) {
+    t.on("Form", Event::Unload, this, &frmQuests::Form_Unload);
+    t.on("cmdAbrir", Event::Click, this, &frmQuests::cmdAbrir_Click);
+    t.on("cmdGuardar", Event::Click, this, &frmQuests::cmdGuardar_Click);
+    t.on("cmdLimpiar", Event::Click, this, &frmQuests::cmdLimpiar_Click);
+}
+
+std::string frmQuests::reason(const FileStatus& s) {
+    switch (s.fault) {
+        case FileFault::None: return "";
+        case FileFault::NotFound: return "el archivo no existe";
+        case FileFault::AccessDenied: return "no hay permiso para usar el archivo o su carpeta";
+        case FileFault::ReadOnly: return "el archivo o su carpeta son de solo lectura";
+        case FileFault::NoSpace: return "no queda espacio en el disco";
+        case FileFault::InUse: return "otro programa est\xC3\xA1 usando el archivo";
+        case FileFault::NotAFile: return "ese nombre no es un archivo";
+        case FileFault::BrokenLink:
+            return "es un enlace a \"" + s.detail + "\", que no existe";
+        case FileFault::Other: break;
+    }
+    return s.detail.empty() ? "error del sistema" : "error del sistema (" + s.detail + ")";
+}
+
+void frmQuests::tell(const std::string& message) {
+    app().services().messageBox->MsgBox(message, vbOKOnly, kTitle);
+}
+
+// An "Abrir Personajes" in progress: the open file and the text so far.
+struct frmQuests::Load {
+    std::unique_ptr<FileReader> reader;
+    quests::Decoder decoder;
+    std::string path;
+    Scheduler::TimerId timer = 0;
+    std::size_t part = kLoadPart;
+    bool first = true;
+    Load(std::unique_ptr<FileReader> r, const AnsiCodePage& cp, std::string p)
+        : reader(std::move(r)), decoder(cp), path(std::move(p)) {}
+};
+
+// Where the program's folder can be written, both buttons use its
+// quests.dat. Where it cannot, "Guardar" writes to the user's data folder,
+// and "Abrir Personajes" reads the file there or, while there is none yet,
+// the one in the program's folder, so a list kept there never seems lost.
+// The file is read in parts (loadPart); a small one is read whole here.
+void frmQuests::cmdAbrir_Click() {
+    cancelLoad();
+    FileStore& files = *app().services().files;
+    AppFolder& folders = *app().services().appFolder;
+    std::string folder = folders.dataPath();
+    std::unique_ptr<FileReader> reader;
+    FileStatus st = files.openRead(folder, kFileName, reader);
+    if (st.fault == FileFault::NotFound && folder != folders.path()) {
+        std::unique_ptr<FileReader> beside;
+        if (files.openRead(folders.path(), kFileName, beside).ok()) {
+            folder = folders.path();
+            reader = std::move(beside);
+            st = {};
+        }
+    }
+    if (st.ok()) {
+        load_ = std::make_unique<Load>(std::move(reader), files.codePage(), files.pathOf(folder, kFileName));
+        loadPart();
+        if (load_) {
+            load_->timer = app().scheduler().add(1, true, [this] {
+                app().event([this] { loadPart(); });
+            });
+        }
+    } else {
+        tell("No se pudo abrir \"" + files.pathOf(folder, kFileName) + "\": " + reason(st) +
+             ".\nEl texto de la ventana no se cambi\xC3\xB3.");
+    }
+    ctrl("txtContenido").SetFocus();
+}
+
+void frmQuests::loadPart() {
+    if (!load_) return;
+    if (!loaded()) {
+        cancelLoad();
+        return;
+    }
+    const TimePoint start = app().clock().now();
+    std::string bytes;
+    bool end = false;
+    const FileStatus st = load_->reader->read(load_->part, bytes, end);
+    if (!st.ok()) {
+        const std::string path = load_->path;
+        const bool nothingShown = load_->first;
+        cancelLoad();
+        tell("No se pudo leer \"" + path + "\": " + reason(st) +
+             (nothingShown ? ".\nEl texto de la ventana no se cambi\xC3\xB3."
+                           : ".\nLa ventana muestra solo la parte que se ley\xC3\xB3."));
+        return;
+    }
+    Control& box = ctrl("txtContenido");
+    std::string text = load_->decoder.feed(bytes, end);
+    if (load_->first) {
+        // The text that was in the box goes only now, once the file reads.
+        load_->first = false;
+        box.setText(std::move(text));
+    } else {
+        box.appendText(text);
+    }
+    if (end) {
+        cancelLoad();
+        return;
+    }
+    // The next part: as much as fits in the time a part should take, going
+    // by this one (at most twice as much, so one quick part does not make
+    // the next one long).
+    const auto took = app().clock().now() - start;
+    std::size_t next = load_->part * 2;
+    if (took > Duration::zero())
+        next = std::min<std::size_t>(next, static_cast<std::size_t>(static_cast<double>(load_->part) *
+                                                                     kPartTime.count() / took.count()));
+    load_->part = std::clamp(next, kLoadPartMin, kLoadPartMax);
+}
+
+void frmQuests::finishLoad() {
+    while (load_) loadPart();
+}
+
+void frmQuests::cancelLoad() {
+    if (!load_) return;
+    if (load_->timer != 0) app().scheduler().remove(load_->timer);
+    load_.reset();  // closes the file
+}
+
+void frmQuests::Form_Unload() { cancelLoad(); }
+
+frmQuests::frmQuests(App& app) : Form(app) {}
+frmQuests::~frmQuests() = default;
+
+// Saving replaces the file whole or not at all: on failure the old file is
+// untouched and the text stays in the window. A file still being read is
+// read to its end first, so that a save never cuts a list short.
+void frmQuests::cmdGuardar_Click(const EventArgs&) {
+    finishLoad();
+    FileStore& files = *app().services().files;
+    AppFolder& folders = *app().services().appFolder;
+    const std::string folder = folders.dataPath();
+    const std::string path = files.pathOf(folder, kFileName);
+    const quests::Encoded e = quests::encode(ctrl("txtContenido").buffer(), files.codePage());
+    if (!e.ok()) {
+        tell("No se pudo guardar \"" + path +
+             "\": estos caracteres no se pueden guardar en el archivo: " +
+             listCharacters(e.unencodable) +
+             ".\nQu\xC3\xADtelos o c\xC3\xA1mbielos y guarde de nuevo. El archivo no se cambi\xC3\xB3.");
+    } else if (const FileStatus st = files.replace(folder, kFileName, e.bytes); !st.ok()) {
+        tell("No se pudo guardar \"" + path + "\": " + reason(st) +
+             ".\nEl archivo qued\xC3\xB3 como estaba y el texto sigue en la ventana.");
+    } else if (folder != folders.path() && !toldWhereSaved_) {
+        // The first save away from a list kept beside the program says where
+        // it went, once.
+        std::unique_ptr<FileReader> beside;
+        if (files.openRead(folders.path(), kFileName, beside).ok()) {
+            toldWhereSaved_ = true;
+            tell("Se guard\xC3\xB3 en \"" + path + "\", porque en la carpeta del programa no se puede escribir.\n\"" +
+                 files.pathOf(folders.path(), kFileName) +
+                 "\" queda como estaba; \"Abrir Personajes\" abre desde ahora el archivo guardado.");
+        }
+    }
+    ctrl("txtContenido").SetFocus();
+}
+
+void frmQuests::cmdLimpiar_Click(const EventArgs&) {
+    cancelLoad();
+    ctrl("txtContenido").setText("");
+    ctrl("txtContenido").SetFocus();
+}
+
+}  // namespace gt

@@ -1,0 +1,60 @@
+// Window frmQuests: "Quests / Torneos", the participants notepad. Its whole
+// content is the text of txtContenido; "Abrir Personajes" and "Guardar" read
+// and write quests.dat in the program's data folder.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "windows/notepad/quests_codec.h"
+#include "platform/api/file_store.h"
+#include "runtime/form.h"
+
+namespace gt {
+
+class frmQuests final : public Form {
+public:
+    explicit frmQuests(App& app);
+    ~frmQuests() override;
+    const FormDesign& design() const override;
+    static const FormDesign& Design();
+
+    static constexpr const char* kFileName = "quests.dat";
+    static constexpr const char* kTitle = "Gm_tolvane";
+
+    // A file is read and shown in parts, one part per turn of the event
+    // loop, so that a large file never holds up the hotkeys or the
+    // stopwatch for long: the first part has kLoadPart bytes, and each next
+    // one is sized from how long the last took, to take about kPartTime
+    // (the text box's own work on a part is most of it).
+    static constexpr std::size_t kLoadPart = 64 * 1024;
+    static constexpr std::size_t kLoadPartMax = 8 << 20;
+    static constexpr std::size_t kLoadPartMin = 8 * 1024;
+    static constexpr Duration kPartTime = std::chrono::milliseconds(30);
+
+    void cmdAbrir_Click();
+    void cmdGuardar_Click(const EventArgs& a);
+    void cmdLimpiar_Click(const EventArgs& a);
+    void Form_Unload();
+
+    // Whether a file is still being read into the window.
+    bool loading() const { return load_ != nullptr; }
+
+    // The Spanish wording of a file fault, for the messages.
+    static std::string reason(const FileStatus& s);
+
+protected:
+    void bindHandlers(HandlerTable& t) override;
+
+private:
+    struct Load;
+    void tell(const std::string& message);
+    void loadPart();
+    void finishLoad();
+    void cancelLoad();
+
+    std::unique_ptr<Load> load_;
+    bool toldWhereSaved_ = false;
+};
+
+}  // namespace gt

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "harness.h"
+#include "windows/macro/frmMacro.h"
+#include "windows/notepad/frmQuests.h"
+#include "windows/pcinfo/frmInfo.h"
+#include "windows/reference/frmComandos.h"
+#include "windows/reference/frmCreditos.h"
+#include "windows/reference/frmMapa.h"
+#include "windows/reference/frmNPC.h"
+#include "windows/reference/frmNPC_hostiles.h"
+#include "windows/reference/frmObjetos.h"
+#include "windows/reference/frmReglamento.h"
+#include "windows/menu/frmMain.h"
+#include "windows/stopwatch/frmContador.h"
+
+using namespace gt;
+
+namespace {
+
+// The notification icon is registered while the main window loads, before
+// it becomes visible.
+TEST(MainMenuIcon, IsAddedBeforeTheWindowBecomesVisible) {
+    struct Order : FormObserver {
+        test::Harness* h = nullptr;
+        std::optional<std::size_t> iconsWhenShown;
+        void formShown(Form& f) override {
+            if (f.name() == "frmMain" && !iconsWhenShown) iconsWhenShown = h->fakes.notifyIcon.calls.size();
+        }
+    };
+    test::Harness h;
+    Order order;
+    order.h = &h;
+    h.app.setObserver(&order);
+    h.startToMainMenu();
+    h.app.setObserver(nullptr);
+    ASSERT_TRUE(h.form<frmMain>().visible());
+    EXPECT_EQ(order.iconsWhenShown, 1u);
+    ASSERT_FALSE(h.fakes.notifyIcon.calls.empty());
+    EXPECT_EQ(h.fakes.notifyIcon.calls[0].first, NotifyMessage::Add);
+}
+
+struct MainMenuTest : ::testing::Test {
+    test::Harness h;
+    void SetUp() override { h.startToMainMenu(); }
+    frmMain& main() { return h.form<frmMain>(); }
+    std::string help() { return main().ctrl("txtInformacion").text(); }
+};
+
+TEST_F(MainMenuTest, DesignOfTheWindow) {
+    const FormDesign& d = frmMain::Design();
+    EXPECT_EQ(d.caption, " > Gm Tolvane < ~ www.gmtolvane.example ~ By Marnoc V 2.0");
+    EXPECT_EQ(d.border, BorderKind::FixedToolWindow);
+    EXPECT_EQ(d.clientWidth, 4305);
+    EXPECT_EQ(d.clientHeight, 2010);
+    EXPECT_EQ(d.backColor, Color{0});
+    EXPECT_FALSE(d.showInTaskbar);
+    EXPECT_EQ(d.startPosition, StartPosition::Manual);
+    EXPECT_EQ(d.left, 0);
+    EXPECT_EQ(d.top, 0);
+    const ControlDesign& t = d.controls[static_cast<std::size_t>(d.slotOf("txtInformacion"))];
+    EXPECT_EQ(t.left, 120);
+    EXPECT_EQ(t.top, 1680);
+    EXPECT_EQ(t.width, 4095);
+    EXPECT_EQ(t.height, 285);
+    EXPECT_TRUE(t.multiLine && t.readOnly && !t.hScroll && !t.vScroll);
+    EXPECT_EQ(t.backColor, Color{0x404040});
+    EXPECT_EQ(t.foreColor, Color{0xFFFFFF});
+    // The help box (tab index 0) has the focus, and starts empty.
+    EXPECT_EQ(main().focusSlot(), d.slotOf("txtInformacion"));
+    EXPECT_EQ(help(), "");
+}
+
+struct ButtonCase {
+    const char* name;
+    const char* caption;
+    int left, top, tab;
+    const char* help;
+};
+
+const ButtonCase kButtons[] = {
+    {"cmdComandos", "Comandos Game Master", 120, 120, 1, "Comandos de Game Master"},
+    {"cmdMapa", "Mapa", 2160, 120, 2, "Mapa del Mundo, y un buscador."},
+    {"cmdNpc", "Listado de NPC Comunes", 120, 360, 3, "Npc Comunes, porejemplo el monje, el comerciante,etc"},
+    {"cmdReglamento", "Reglamento", 2160, 360, 4, "Reglamento Actualizado"},
+    {"cmdNpsHost", "Listado de NPC Hostiles", 120, 600, 5, "Npc-Hostiles, que se pueden atacar..."},
+    {"cmdSystray", "Systray", 2160, 600, 6, "Agrega el programa a la barra de Tareas"},
+    {"cmdObj", "Lista de Objetos", 120, 840, 7, "Listado de objetos con el numero de c/u y su Nombre"},
+    {"cmdCreditos", "Creditos", 2160, 840, 8, "Conectate con Nosotros"},
+    {"cmdContador", "Contador para Torneos", 120, 1080, 9, "Sirve para contar en los torneo"},
+    {"cmdQuests", "Quests y Torneos", 2160, 1080, 10, "Anota los participantes en Torneos y Quests"},
+    {"cmdMacro", "Macro User / GM", 120, 1320, 11, "Macro que sirve para GMs y Users"},
+    {"cmdDatIp", "Informacion de la PC", 2160, 1320, 12, "Aqui podras ver la informacion de tu PC"},
+};
+
+TEST_F(MainMenuTest, ButtonsAndTheirHelpTexts) {
+    const FormDesign& d = frmMain::Design();
+    for (const ButtonCase& b : kButtons) {
+        SCOPED_TRACE(b.name);
+        const int slot = d.slotOf(b.name);
+        ASSERT_GE(slot, 0);
+        const ControlDesign& c = d.controls[static_cast<std::size_t>(slot)];
+        EXPECT_EQ(c.kind, ControlKind::Button);
+        EXPECT_EQ(c.text, b.caption);
+        EXPECT_EQ(c.left, b.left);
+        EXPECT_EQ(c.top, b.top);
+        EXPECT_EQ(c.width, 2055);
+        EXPECT_EQ(c.height, 255);
+        EXPECT_EQ(c.tabIndex, b.tab);
+        h.mouseMove<frmMain>(b.name);
+        EXPECT_EQ(help(), b.help);
+        h.mouseMove<frmMain>(nullptr, 30, 30);  // the free area
+        EXPECT_EQ(help(), "By Marnoc");
+    }
+    // Pointer over the help box itself: nothing.
+    h.mouseMove<frmMain>("txtInformacion");
+    EXPECT_EQ(help(), "By Marnoc");
+}
+
+template <class T>
+void expectOpens(MainMenuTest& t, const char* button) {
+    SCOPED_TRACE(button);
+    t.h.click<frmMain>(button);
+    T& f = t.h.form<T>();
+    EXPECT_TRUE(f.visible());
+    EXPECT_TRUE(t.main().visible());
+    t.h.click<frmMain>(button);  // already open: same window, no reload
+    EXPECT_EQ(&f, &t.h.form<T>());
+    EXPECT_TRUE(f.visible());
+}
+
+TEST_F(MainMenuTest, ButtonsOpenTheirWindowsOnce) {
+    struct Loads : FormObserver {
+        std::map<std::string, int> n;
+        void formLoaded(Form& f) override { ++n[f.name()]; }
+    } loads;
+    h.app.setObserver(&loads);
+    expectOpens<frmComandos>(*this, "cmdComandos");
+    expectOpens<frmMapa>(*this, "cmdMapa");
+    expectOpens<frmNPC>(*this, "cmdNpc");
+    expectOpens<frmReglamento>(*this, "cmdReglamento");
+    expectOpens<frmNPC_hostiles>(*this, "cmdNpsHost");
+    expectOpens<frmObjetos>(*this, "cmdObj");
+    expectOpens<frmCreditos>(*this, "cmdCreditos");
+    expectOpens<frmQuests>(*this, "cmdQuests");
+    expectOpens<frmInfo>(*this, "cmdDatIp");
+    for (const auto& [name, count] : loads.n) EXPECT_EQ(count, 1) << name;
+    h.app.setObserver(nullptr);
+}
+
+TEST_F(MainMenuTest, MacroHidesTheMainWindowKeepingItsHelpText) {
+    h.mouseMove<frmMain>("cmdMacro");
+    h.click<frmMain>("cmdMacro");
+    EXPECT_TRUE(h.form<frmMacro>().visible());
+    EXPECT_TRUE(main().loaded());
+    EXPECT_FALSE(main().visible());
+    h.click<frmMain>("cmdMacro");  // hidden windows get no clicks, but the handler is idempotent
+    h.app.closeRequested(h.form<frmMacro>());
+    EXPECT_TRUE(main().visible());
+    EXPECT_EQ(help(), "Macro que sirve para GMs y Users");
+    EXPECT_EQ(h.fakes.notifyIcon.calls.size(), 1u);  // no second registration
+}
+
+TEST_F(MainMenuTest, StopwatchUnloadsTheMainWindowAndItComesBackFresh) {
+    h.mouseMove<frmMain>("cmdContador");
+    const auto firstHwnd = main().hWnd();
+    h.click<frmMain>("cmdContador");
+    EXPECT_FALSE(main().loaded());
+    EXPECT_TRUE(h.form<frmContador>().visible());
+    EXPECT_FALSE(h.app.ended());
+    h.app.closeRequested(h.form<frmContador>());
+    EXPECT_TRUE(main().visible());
+    EXPECT_EQ(help(), "");
+    // Added, removed with the unloaded window, added again for the new one.
+    const auto& calls = h.fakes.notifyIcon.calls;
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].first, NotifyMessage::Add);
+    EXPECT_EQ(calls[1].first, NotifyMessage::Delete);
+    EXPECT_EQ(calls[1].second.hWnd, firstHwnd);
+    EXPECT_EQ(calls[2].first, NotifyMessage::Add);
+    EXPECT_EQ(calls[2].second.hWnd, main().hWnd());
+    EXPECT_NE(main().hWnd(), firstHwnd);
+}
+
+TEST_F(MainMenuTest, SystrayHidesAndTheIconBringsItBack) {
+    h.mouseMove<frmMain>("cmdMapa");
+    h.click<frmMain>("cmdSystray");
+    EXPECT_TRUE(main().loaded());
+    EXPECT_FALSE(main().visible());
+    EXPECT_EQ(help(), "Mapa del Mundo, y un buscador.");
+    deliverNotifyIconEvent(h.app, 0x201);  // a single click: stays hidden
+    EXPECT_FALSE(main().visible());
+    EXPECT_EQ(help(), "By Marnoc");
+    deliverNotifyIconEvent(h.app, 0x203);
+    EXPECT_TRUE(main().visible());
+    EXPECT_EQ(help(), "By Marnoc");
+}
+
+TEST_F(MainMenuTest, ProgramEndsWhenTheLastWindowIsUnloaded) {
+    h.click<frmMain>("cmdQuests");
+    h.app.closeRequested(main());
+    EXPECT_FALSE(h.app.ended());
+    h.app.closeRequested(h.form<frmQuests>());
+    EXPECT_TRUE(h.app.ended());
+    // The icon went with the main window.
+    EXPECT_EQ(h.fakes.notifyIcon.calls.back().first, NotifyMessage::Delete);
+}
+
+// A second start of the program hands over to the first, which shows its main
+// window whatever became of it: hidden, unloaded, or still in the splash.
+TEST(MainMenuAnotherStart, ShowsTheMainWindowFromEveryState) {
+    test::Harness h;
+    frmMain::showForAnotherStart(h.app);  // not started: nothing
+    EXPECT_FALSE(h.form<frmMain>().loaded());
+    h.app.start<frmCargar>();
+    frmMain::showForAnotherStart(h.app);  // the splash runs and shows it itself
+    EXPECT_FALSE(h.form<frmMain>().loaded());
+    h.runForMs(20);
+    frmMain& main = h.form<frmMain>();
+    ASSERT_TRUE(main.visible());
+
+    h.mouseMove<frmMain>("cmdMapa");
+    h.click<frmMain>("cmdSystray");
+    frmMain::showForAnotherStart(h.app);
+    EXPECT_TRUE(main.visible());
+    EXPECT_EQ(main.ctrl("txtInformacion").text(), "Mapa del Mundo, y un buscador.");
+
+    h.click<frmMain>("cmdMacro");
+    frmMain::showForAnotherStart(h.app);
+    EXPECT_TRUE(main.visible());
+    EXPECT_TRUE(h.form<frmMacro>().visible());
+
+    h.app.closeRequested(h.form<frmMacro>());
+    h.click<frmMain>("cmdContador");
+    ASSERT_FALSE(main.loaded());
+    frmMain::showForAnotherStart(h.app);
+    EXPECT_TRUE(main.visible());
+    EXPECT_TRUE(main.iconShown());
+    EXPECT_TRUE(h.form<frmContador>().visible());
+    EXPECT_FALSE(h.app.ended());
+}
+
+TEST(MainMenuNoTray, SystrayKeepsTheWindowWhenThePlatformRefusedTheIcon) {
+    test::Harness h;
+    h.fakes.notifyIcon.accept = false;
+    h.startToMainMenu();
+    frmMain& main = h.form<frmMain>();
+    EXPECT_FALSE(main.iconShown());
+    h.click<frmMain>("cmdSystray");
+    EXPECT_TRUE(main.visible());
+    EXPECT_EQ(main.ctrl("txtInformacion").text(), frmMain::kNoTrayText);
+    // Nothing to remove at unload either.
+    h.app.closeRequested(main);
+    EXPECT_EQ(h.fakes.notifyIcon.calls.size(), 1u);
+    EXPECT_TRUE(h.app.ended());
+}
+
+}  // namespace
