@@ -142,8 +142,17 @@ QImage QtRenderer::picture(const std::string& asset) {
     QImage img;
     auto bytes = assets::find(asset);
     if (!bytes.empty()) img.loadFromData(bytes.data(), static_cast<int>(bytes.size()));
-    // Pictures are drawn at their natural size in pixels of the screen.
-    if (!img.isNull()) img.setDevicePixelRatio(1.0);
+    // Pictures are drawn at their natural size in pixels of the screen; on a
+    // screen of more than 96 dpi they grow with the windows around them, so
+    // that the controls laid over a picture keep their place on it.
+    if (!img.isNull()) {
+        img.setDevicePixelRatio(1.0);
+        const double scale = 15.0 / twipsPerPixel_;
+        if (std::abs(scale - 1.0) > 1e-6)
+            img = img.scaled(static_cast<int>(std::lround(img.width() * scale)),
+                             static_cast<int>(std::lround(img.height() * scale)), Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation);
+    }
     pictures_.insert(key, img);
     return img;
 }

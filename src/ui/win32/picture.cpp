@@ -76,11 +76,19 @@ Picture pictureAsset(std::string_view assetName) {
     return p;
 }
 
-void drawPicture(HDC dc, const Picture& p, int x, int y) {
+void drawPicture(HDC dc, const Picture& p, int x, int y, int dpi) {
     if (!p.bitmap) return;
     HDC mem = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(mem, p.bitmap);
-    BitBlt(dc, x, y, p.width, p.height, mem, 0, 0, SRCCOPY);
+    if (dpi == 96) {
+        BitBlt(dc, x, y, p.width, p.height, mem, 0, 0, SRCCOPY);
+    } else {
+        const int oldMode = SetStretchBltMode(dc, HALFTONE);
+        SetBrushOrgEx(dc, 0, 0, nullptr);
+        StretchBlt(dc, x, y, MulDiv(p.width, dpi, 96), MulDiv(p.height, dpi, 96), mem, 0, 0, p.width, p.height,
+                   SRCCOPY);
+        SetStretchBltMode(dc, oldMode);
+    }
     SelectObject(mem, old);
     DeleteDC(mem);
 }

@@ -21,7 +21,10 @@ struct Picture {
 // that is missing or cannot be decoded gives an empty Picture.
 Picture pictureAsset(std::string_view assetName);
 
-// Draws `p` at its natural size with its top-left corner at x, y.
-void drawPicture(HDC dc, const Picture& p, int x, int y);
+// Draws `p` at its natural size with its top-left corner at x, y. At a
+// display scaling above 100 % (dpi above 96) the picture grows with the
+// window around it, as the system scales a program that leaves scaling to
+// it, so that the controls laid over it keep their place on it.
+void drawPicture(HDC dc, const Picture& p, int x, int y, int dpi = 96);
 
 }  // namespace gt::win32

@@ -711,7 +711,7 @@ LRESULT Win32Renderer::onFormMessage(Win& w, HWND hwnd, UINT msg, WPARAM wp, LPA
         RECT rc;
         GetClientRect(hwnd, &rc);
         FillRect(dc, &rc, w.back ? w.back : GetSysColorBrush(COLOR_BTNFACE));
-        if (!f.design().picture.empty()) drawPicture(dc, pictureAsset(f.design().picture), 0, 0);
+        if (!f.design().picture.empty()) drawPicture(dc, pictureAsset(f.design().picture), 0, 0, dpi_);
         return 1;
     }
     case WM_PAINT: {
@@ -833,7 +833,7 @@ LRESULT CALLBACK Win32Renderer::pictureProc(HWND hwnd, UINT msg, WPARAM wp, LPAR
         GetClientRect(hwnd, &rc);
         HBRUSH b = w->brush[static_cast<std::size_t>(slot)];
         FillRect(dc, &rc, b ? b : GetSysColorBrush(COLOR_WINDOW));
-        if (!c.picture.empty()) drawPicture(dc, pictureAsset(c.picture), 0, 0);
+        if (!c.picture.empty()) drawPicture(dc, pictureAsset(c.picture), 0, 0, self->dpi_);
         return 1;
     }
     case WM_PAINT: {
