@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -138,6 +140,8 @@ void TextView::updateScrollBars() {
 }
 
 void TextView::textReplaced(std::size_t pos, std::size_t removed, std::size_t insertedUnits) {
+    // A change the program made itself leaves nothing to undo.
+    if (!editing_) undo_ = UndoStep{};
     auto follow = [&](std::size_t& p) {
         if (p >= pos + removed) p = p - removed + insertedUnits;
         else if (p > pos) p = pos;
@@ -153,6 +157,7 @@ void TextView::textReplaced(std::size_t pos, std::size_t removed, std::size_t in
 void TextView::textReset() {
     // A new text is shown from its start, the caret before its first letter.
     caret_ = anchor_ = 0;
+    undo_ = UndoStep{};
     preferredX_ = -1;
     widest_ = 0;
     updateScrollBars();
@@ -162,10 +167,7 @@ void TextView::textReset() {
 }
 
 QString TextView::selectedText() const {
-    if (!buffer_ || caret_ == anchor_) return {};
-    const std::size_t from = std::min(caret_, anchor_), to = std::max(caret_, anchor_);
-    const std::u16string u = display::toDisplay(buffer_->slice(from, to - from), u"\n");
-    return QString(reinterpret_cast<const QChar*>(u.data()), static_cast<qsizetype>(u.size()));
+    return textBetween(std::min(caret_, anchor_), std::max(caret_, anchor_));
 }
 
 // ------------------------------------------------------------ painting
@@ -322,19 +324,42 @@ void TextView::focusOutEvent(QFocusEvent* e) {
 
 // ------------------------------------------------------------ editing
 
-void TextView::edit(std::size_t from, std::size_t to, const QString& inserted) {
+namespace {
+
+// The units an inserted text takes, as the buffer counts them: a CR LF, a
+// lone CR or LF and U+2029 each become one line break.
+std::size_t unitsOf(const QString& inserted) {
+    std::size_t n = 0;
+    for (qsizetype i = 0; i < inserted.size(); ++i) {
+        if (inserted[i] == QLatin1Char('\r') && i + 1 < inserted.size() && inserted[i + 1] == QLatin1Char('\n')) ++i;
+        ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+QString TextView::textBetween(std::size_t from, std::size_t to) const {
+    if (!buffer_ || to <= from) return {};
+    const std::u16string u = display::toDisplay(buffer_->slice(from, to - from), u"\n");
+    return QString(reinterpret_cast<const QChar*>(u.data()), static_cast<qsizetype>(u.size()));
+}
+
+void TextView::edit(std::size_t from, std::size_t to, const QString& inserted, bool typing) {
     if (readOnly_ || !buffer_ || (from == to && inserted.isEmpty())) return;
     from = std::min(from, units());
     to = std::clamp(to, from, units());
-    // The units the insertion takes, as the buffer counts them: a CR LF, a
-    // lone CR or LF and U+2029 each become one line break.
-    std::size_t ins = 0;
-    for (qsizetype i = 0; i < inserted.size(); ++i) {
-        if (inserted[i] == QLatin1Char('\r') && i + 1 < inserted.size() && inserted[i + 1] == QLatin1Char('\n')) ++i;
-        ++ins;
+    const std::size_t ins = unitsOf(inserted);
+    if (typing && from == to && undo_.valid && undo_.typing && from == undo_.pos + undo_.insertedUnits) {
+        undo_.inserted += inserted;
+        undo_.insertedUnits += ins;
+    } else {
+        undo_ = UndoStep{true, typing && from == to, from, textBetween(from, to), inserted, ins};
     }
     caret_ = anchor_ = from + ins;
+    editing_ = true;
     if (onEdit_) onEdit_(from, to - from, inserted);
+    editing_ = false;
     // The buffer holds what the program made of it (the edit, or its own
     // text again when it refused it).
     caret_ = std::min(caret_, units());
@@ -344,6 +369,14 @@ void TextView::edit(std::size_t from, std::size_t to, const QString& inserted) {
     changed();
     ensureCaretVisible();
     restartBlink();
+}
+
+void TextView::undo() {
+    if (!undo_.valid || readOnly_) return;
+    const UndoStep step = undo_;
+    edit(step.pos, step.pos + step.insertedUnits, step.removed);
+    // Undoing the undo puts the edit back.
+    undo_ = UndoStep{true, false, step.pos, step.inserted, step.removed, unitsOf(step.removed)};
 }
 
 void TextView::removeSelection() { edit(std::min(caret_, anchor_), std::max(caret_, anchor_), QString()); }
@@ -360,7 +393,7 @@ bool TextView::event(QEvent* e) {
     if (e->type() == QEvent::ShortcutOverride) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Paste) || k->matches(QKeySequence::Cut) ||
-            k->matches(QKeySequence::SelectAll)) {
+            k->matches(QKeySequence::SelectAll) || k->matches(QKeySequence::Undo)) {
             e->accept();
             return true;
         }
@@ -376,6 +409,10 @@ void TextView::keyPressEvent(QKeyEvent* e) {
         anchor_ = 0;
         caret_ = units();
         viewport()->update();
+        return;
+    }
+    if (e->matches(QKeySequence::Undo)) {
+        undo();
         return;
     }
     if (e->matches(QKeySequence::Copy)) {
@@ -442,10 +479,10 @@ void TextView::keyPressEvent(QKeyEvent* e) {
             return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            edit(std::min(caret_, anchor_), std::max(caret_, anchor_), QStringLiteral("\n"));
+            edit(std::min(caret_, anchor_), std::max(caret_, anchor_), QStringLiteral("\n"), true);
             return;
         case Qt::Key_Tab:
-            edit(std::min(caret_, anchor_), std::max(caret_, anchor_), QStringLiteral("\t"));
+            edit(std::min(caret_, anchor_), std::max(caret_, anchor_), QStringLiteral("\t"), true);
             return;
         default:
             break;
@@ -454,7 +491,7 @@ void TextView::keyPressEvent(QKeyEvent* e) {
     const bool printable =
         !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() != 0x7F; });
     if (printable && !readOnly_ && !(ctrl && !(e->modifiers() & Qt::AltModifier))) {
-        edit(std::min(caret_, anchor_), std::max(caret_, anchor_), t);
+        edit(std::min(caret_, anchor_), std::max(caret_, anchor_), t, true);
         return;
     }
     e->ignore();
@@ -523,6 +560,32 @@ void TextView::mouseDoubleClickEvent(QMouseEvent* e) {
     caret_ = l.start + static_cast<std::size_t>(to);
     ensureCaretVisible();
     viewport()->update();
+}
+
+void TextView::contextMenuEvent(QContextMenuEvent* e) {
+    // The edit box's own menu, as the system's edit boxes have it.
+    const bool hasSel = caret_ != anchor_;
+    const bool canPaste = !readOnly_ && !QGuiApplication::clipboard()->text().isEmpty();
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("&Deshacer"), this, [this] { undo(); })->setEnabled(undo_.valid && !readOnly_);
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Cor&tar"), this, [this] {
+            QGuiApplication::clipboard()->setText(selectedText());
+            removeSelection();
+        })->setEnabled(hasSel && !readOnly_);
+    menu.addAction(QStringLiteral("&Copiar"), this, [this] { QGuiApplication::clipboard()->setText(selectedText()); })
+        ->setEnabled(hasSel);
+    menu.addAction(QStringLiteral("&Pegar"), this, [this] {
+            edit(std::min(caret_, anchor_), std::max(caret_, anchor_), QGuiApplication::clipboard()->text());
+        })->setEnabled(canPaste);
+    menu.addAction(QStringLiteral("&Eliminar"), this, [this] { removeSelection(); })->setEnabled(hasSel && !readOnly_);
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Seleccionar &todo"), this, [this] {
+            anchor_ = 0;
+            caret_ = units();
+            viewport()->update();
+        })->setEnabled(units() > 0);
+    menu.exec(e->globalPos());
 }
 
 }  // namespace gt::qt

@@ -65,6 +65,7 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
     void timerEvent(QTimerEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     struct Line {
@@ -83,7 +84,9 @@ private:
     std::size_t positionAt(QPoint p) const;
 
     void moveTo(std::size_t pos, bool keepAnchor, bool keepX = false);
-    void edit(std::size_t from, std::size_t to, const QString& inserted);
+    void edit(std::size_t from, std::size_t to, const QString& inserted, bool typing = false);
+    void undo();
+    QString textBetween(std::size_t from, std::size_t to) const;
     void removeSelection();
     std::size_t previousPosition(std::size_t pos, bool word) const;
     std::size_t nextPosition(std::size_t pos, bool word) const;
@@ -100,6 +103,16 @@ private:
     qreal widest_ = 0;       // widest line laid out so far
     bool caretShown_ = true;
     QBasicTimer blink_;
+    // One step of undo, as the system's edit box keeps it: the last edit (a
+    // run of typing counts as one), and undoing it again redoes it.
+    struct UndoStep {
+        bool valid = false;
+        bool typing = false;  // more typed text right after it joins it
+        std::size_t pos = 0;
+        QString removed, inserted;  // display form
+        std::size_t insertedUnits = 0;
+    } undo_;
+    bool editing_ = false;  // inside our own edit: the buffer's change is ours
     mutable std::vector<Line> visible_;
     mutable bool stale_ = true;
 };

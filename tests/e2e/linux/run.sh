@@ -172,6 +172,11 @@ scenario_tray() {
     xdotool windowactivate --sync "$q"; sleep 0.2
     xdotool type --delay 20 "Juan"; xdotool key Return; xdotool type --delay 20 "Pedro"
     expect_state frmQuests.txtContenido.text 'Juan\r\nPedro'
+    # One step of undo takes the run of typing away; undoing again puts it back.
+    xdotool key --clearmodifiers ctrl+z
+    expect_state frmQuests.txtContenido.text ''
+    xdotool key --clearmodifiers ctrl+z
+    expect_state frmQuests.txtContenido.text 'Juan\r\nPedro'
     click "$q" 220 88   # Guardar
     wait_for 20 "[ -f '$WORK/quests.dat' ]"
     if [ "$(od -An -tx1 "$WORK/quests.dat" | tr -d ' \n')" = "4a75616e0d0a506564726f0d0a" ]; then ok
