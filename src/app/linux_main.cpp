@@ -44,11 +44,6 @@ int main(int argc, char** argv) {
     // Global keys and injection are X11 services: under Wayland the program
     // runs as an X client too.
     qputenv("QT_QPA_PLATFORM", "xcb");
-    // Window images go to the server over the connection, not through shared
-    // memory: a shared image must be waited for before it is drawn again, a
-    // round trip that wakes two threads at every blink of a text caret. The
-    // windows are small; the copy costs less than the wait.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     // The program takes no command line; Qt is given only the program name.
     (void)argc;
     int qtArgc = 1;

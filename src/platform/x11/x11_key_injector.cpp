@@ -2,7 +2,6 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -42,26 +41,6 @@ struct Need {
     }
 };
 
-// The symbols a spare keycode is given for a character. A letter gets both
-// its cases, as on a letter key (the capital with Shift): one key serves
-// both, and a client that names each key after its capital (Wine gives a
-// keycode a virtual key only from a capital letter, a digit or a few
-// punctuation marks) knows the key.
-struct SpareSyms {
-    KeySym lower = NoSymbol;
-    KeySym upper = NoSymbol;  // NoSymbol: one level only
-    bool operator==(const SpareSyms&) const = default;
-};
-
-SpareSyms spareSyms(const Need& need, bool shift) {
-    const KeySym ks = need.bindAs();
-    if (!shift || !need.ch) return {ks, NoSymbol};
-    KeySym lower = NoSymbol, upper = NoSymbol;
-    XConvertCase(ks, &lower, &upper);
-    if (lower == upper || lower == NoSymbol || upper == NoSymbol) return {ks, NoSymbol};
-    return {lower, upper};
-}
-
 Need needFor(const KeyStep& step) {
     switch (step.kind) {
         case KeyStep::Enter: return {0, XK_Return};
@@ -79,9 +58,7 @@ struct Stroke {
     unsigned mods = 0;
 };
 
-}  // namespace
-
-// The XTEST keyboard's keymap, as fetched from the server.
+// The XTEST keyboard's keymap, as fetched for one burst.
 class Keymap {
 public:
     Keymap(Display* dpy, int device) {
@@ -166,30 +143,20 @@ public:
         return bestCost < (1 << 20);
     }
 
-    // A keycode with nothing on it at all: no symbol, no modifier.
-    // A keymap the server sent without some of its parts has none.
-    bool spare(int kc) const {
-        const XkbClientMapPtr map = xkb_->map;
-        const XkbServerMapPtr server = xkb_->server;
-        if (kc < xkb_->min_key_code || kc > xkb_->max_key_code || kc >= 256) return false;
-        if (!map || !map->key_sym_map || !map->modmap || !server || !server->key_acts || !server->vmodmap)
-            return false;
-        return XkbKeyNumGroups(xkb_, kc) == 0 && map->modmap[kc] == 0 && server->vmodmap[kc] == 0 &&
-               !XkbKeyHasActions(xkb_, kc);
-    }
+    // Keycodes with nothing on them at all: no symbol, no modifier.
     std::vector<KeyCode> spares() const {
         std::vector<KeyCode> out;
         for (int kc = xkb_->min_key_code; kc <= xkb_->max_key_code; ++kc)
-            if (spare(kc)) out.push_back(static_cast<KeyCode>(kc));
+            if (kc < 256 && XkbKeyNumGroups(xkb_, kc) == 0 && xkb_->map->modmap[kc] == 0 &&
+                (!xkb_->server || xkb_->server->vmodmap[kc] == 0) && !XkbKeyHasActions(xkb_, kc))
+                out.push_back(static_cast<KeyCode>(kc));
         return out;
     }
 
-    // True while `kc` still carries exactly the symbols we gave it (`upper`
-    // on the second level, or no second level).
-    bool holds(KeyCode kc, KeySym ks, KeySym upper) const {
-        const int width = upper == NoSymbol ? 1 : 2;
-        return XkbKeyNumGroups(xkb_, kc) == 1 && XkbKeyGroupWidth(xkb_, kc, 0) == width &&
-               XkbKeySymEntry(xkb_, kc, 0, 0) == ks && (width == 1 || XkbKeySymEntry(xkb_, kc, 1, 0) == upper);
+    // True while `kc` still carries exactly the one symbol we gave it.
+    bool holds(KeyCode kc, KeySym ks) const {
+        return XkbKeyNumGroups(xkb_, kc) == 1 && XkbKeyGroupWidth(xkb_, kc, 0) == 1 &&
+               XkbKeySymEntry(xkb_, kc, 0, 0) == ks;
     }
 
 private:
@@ -221,8 +188,6 @@ private:
     std::array<KeyCode, 8> modKey_{};
 };
 
-namespace {
-
 // Keymap requests are checked with a handler of our own, so that a server
 // that refuses one does not end the program.
 int gError = 0;
@@ -231,13 +196,11 @@ int recordError(Display*, XErrorEvent* e) {
     return 0;
 }
 
-// Sends the changes of the given keys, which are all ours, to `device`: one
-// request per run of neighbouring keycodes, so that every client re-reads the
-// keymap once per run, and no key that is not ours is written back.
-void changeKeys(Display* dpy, XkbDescPtr xkb, std::vector<KeyCode> codes, unsigned what, unsigned device) {
+// Sends the changes of the given keys, which are all ours: one request per
+// run of neighbouring keycodes, so that every client re-reads the keymap
+// once per run, and no key that is not ours is written back.
+void changeKeys(Display* dpy, XkbDescPtr xkb, std::vector<KeyCode> codes, unsigned what) {
     std::sort(codes.begin(), codes.end());
-    const unsigned short own = xkb->device_spec;
-    xkb->device_spec = static_cast<unsigned short>(device);
     for (std::size_t i = 0; i < codes.size();) {
         std::size_t j = i + 1;
         while (j < codes.size() && codes[j] == codes[j - 1] + 1) ++j;
@@ -251,7 +214,6 @@ void changeKeys(Display* dpy, XkbDescPtr xkb, std::vector<KeyCode> codes, unsign
         XkbChangeMap(dpy, xkb, &changes);
         i = j;
     }
-    xkb->device_spec = own;
 }
 
 // `n` spare keycodes, neighbours where possible: from the shortest run that
@@ -291,39 +253,12 @@ X11KeyInjector::X11KeyInjector() {
     xtest_ = XTestQueryExtension(dpy, &ev, &err, &maj, &min) &&
              XkbQueryExtension(dpy, &opcode, &xkbEvent, &xkbError, &kmaj, &kmin);
     if (!xtest_) return;
-    xkbEvent_ = xkbEvent;
     xtestId_ = xtestDevice();
-    // A new keymap on the XTEST keyboard or on the core one (setxkbmap
-    // changes both).
-    constexpr unsigned kMapEvents = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
-    XkbSelectEvents(dpy, static_cast<unsigned>(xtestId_), kMapEvents, kMapEvents);
-    XkbSelectEvents(dpy, XkbUseCoreKbd, kMapEvents, kMapEvents);
     // Our own fake keys never block on a grab of the server.
     XTestGrabControl(dpy, True);
-    // Fetched now, so that the first burst need not.
-    keymap();
 }
 
 X11KeyInjector::~X11KeyInjector() { restoreKeymap(); }
-
-Keymap* X11KeyInjector::keymap() {
-    if (keymapStale_ || !keymap_) {
-        keymap_ = std::make_unique<Keymap>(display_.get(), xtestId_);
-        keymapStale_ = false;
-    }
-    return *keymap_ ? keymap_.get() : nullptr;
-}
-
-void X11KeyInjector::readNotifications() {
-    Display* dpy = display_.get();
-    // Only keymap changes come here: ours, and other clients'.
-    while (XPending(dpy) > 0) {
-        XEvent ev;
-        XNextEvent(dpy, &ev);
-        if (ev.type == MappingNotify) XRefreshKeyboardMapping(&ev.xmapping);
-        if (ev.type == MappingNotify || (xkbEvent_ >= 0 && ev.type == xkbEvent_)) keymapStale_ = true;
-    }
-}
 
 int X11KeyInjector::xtestDevice() {
     // The keys we send come from the XTEST keyboard, so its keymap is the one
@@ -359,7 +294,7 @@ void X11KeyInjector::restoreKeymap() {
         for (const Binding& b : bound_) {
             // A keymap loaded meanwhile (a layout change) has replaced ours:
             // then the keycode is not ours to clear.
-            if (!map.holds(b.code, b.keysym, b.upper)) continue;
+            if (!map.holds(b.code, b.keysym)) continue;
             int types[XkbNumKbdGroups] = {XkbOneLevelIndex};
             XkbMapChangesRec unused{};
             XkbChangeTypesOfKey(xkb, b.code, 0, XkbGroup1Mask, types, &unused);
@@ -373,16 +308,21 @@ void X11KeyInjector::restoreKeymap() {
                 what |= XkbKeyActionsMask;
             }
         }
-        changeKeys(dpy, xkb, codes, what, static_cast<unsigned>(xtestId_));
-        if (xtestId_ != XkbUseCoreKbd) changeKeys(dpy, xkb, codes, what, XkbUseCoreKbd);
+        changeKeys(dpy, xkb, codes, what);
         syncChecked(dpy);
     }
     bound_.clear();
-    keymapStale_ = true;
 }
 
 void X11KeyInjector::SendKeys(std::string_view text, bool wait) {
     if (!ok()) return;
+    Display* dpy = display_.get();
+    // Mapping events about our own and others' changes: nothing to keep, the
+    // keymap is read afresh for every burst.
+    while (XPending(dpy) > 0) {
+        XEvent ev;
+        XNextEvent(dpy, &ev);
+    }
     typeBurst(text, wait);
 }
 
@@ -396,14 +336,12 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
     const int userGroup = st.locked_group;
     const bool capsLocked = st.locked_mods & LockMask;
     const unsigned locked = st.locked_mods & ~LockMask & 0xff;
-    // Every keymap notification sent before that answer has come with it.
-    readNotifications();
 
     // The modifier keys the user holds, released for the burst and pressed
     // again after it. One that is still down after its release (the server
     // would not let ours release it) is not pressed again.
     std::vector<KeyCode> held;
-    if (st.base_mods & kHeldMods) {
+    {
         char keys[32];
         XQueryKeymap(dpy, keys);
         if (XModifierKeymap* mm = XGetModifierMapping(dpy)) {
@@ -429,14 +367,12 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
 
     std::size_t next = 0;
     int lockedGroup = userGroup;
-    bool flushed = false;
     while (next < plan.size()) {
-        Keymap* current = keymap();
-        if (!current) break;
-        Keymap& map = *current;
+        Keymap map(dpy, xtestId_);
+        if (!map) break;
 
         // Our bindings that a new keymap has replaced are gone.
-        std::erase_if(bound_, [&](const Binding& b) { return !map.holds(b.code, b.keysym, b.upper); });
+        std::erase_if(bound_, [&](const Binding& b) { return !map.holds(b.code, b.keysym); });
         std::vector<KeyCode> ours;
         for (const Binding& b : bound_) ours.push_back(b.code);
 
@@ -477,29 +413,12 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
                 if (b.keysym == ks) return b.code;
             return 0;
         };
-        auto boundStroke = [&](KeySym ks, Stroke& out) {
-            for (const Binding& b : bound_)
-                if (b.keysym == ks || b.upper == ks) {
-                    out = {b.code, b.upper == ks ? static_cast<unsigned>(ShiftMask) : 0u};
-                    return true;
-                }
-            return false;
-        };
-        std::vector<SpareSyms> missing;
+        std::vector<Need> missing;
         Stroke s;
-        const bool shift = map.canHold(ShiftMask);
-        for (const Need& n : needs) {
-            if (map.find(n, group, locked, ours, s) || boundStroke(n.bindAs(), s)) continue;
-            const SpareSyms syms = spareSyms(n, shift);
-            if (std::find(missing.begin(), missing.end(), syms) == missing.end()) missing.push_back(syms);
-        }
+        for (const Need& n : needs)
+            if (!map.find(n, group, locked, ours, s) && !boundCode(n.bindAs())) missing.push_back(n);
         const bool makeControl = control && !map.modifierKey(ControlMask) && !boundCode(XK_Control_L);
-        // Spare on the core keyboard too, which our changes go through.
-        std::vector<KeyCode> spares = map.spares();
-        if (xtestId_ != XkbUseCoreKbd) {
-            Keymap core(dpy, XkbUseCoreKbd);
-            std::erase_if(spares, [&](KeyCode kc) { return !core || !core.spare(kc); });
-        }
+        const std::vector<KeyCode> spares = map.spares();
         const std::size_t wanted = missing.size() + (makeControl ? 1 : 0);
         if (spares.size() < wanted && !bound_.empty()) {
             // Old bindings make room once clients have read them.
@@ -512,17 +431,15 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
         std::size_t used = 0;
         std::vector<KeyCode> changedCodes;
         unsigned what = XkbKeySymsMask;
-        auto bindSpare = [&](KeySym ks, KeySym upper, bool control) -> bool {
+        auto bindSpare = [&](KeySym ks, char32_t ch, bool control) -> bool {
             if (used >= free.size()) return false;
             const KeyCode kc = free[used++];
-            const int width = upper == NoSymbol ? 1 : 2;
-            int types[XkbNumKbdGroups] = {width == 1 ? XkbOneLevelIndex : XkbAlphabeticIndex};
+            int types[XkbNumKbdGroups] = {XkbOneLevelIndex};
             XkbMapChangesRec unused{};
             if (XkbChangeTypesOfKey(xkb, kc, 1, XkbGroup1Mask, types, &unused) != Success) return false;
-            KeySym* syms = XkbResizeKeySyms(xkb, kc, width);
+            KeySym* syms = XkbResizeKeySyms(xkb, kc, 1);
             if (!syms) return false;
             syms[0] = ks;
-            if (width == 2) syms[1] = upper;
             if (control) {
                 // A key that holds Control, for a keymap that has none.
                 xkb->map->modmap[kc] = ControlMask;
@@ -535,32 +452,19 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
                 }
             }
             changedCodes.push_back(kc);
-            bound_.push_back({kc, ks, upper});
+            bound_.push_back({kc, ch, ks});
             return true;
         };
-        if (makeControl) bindSpare(XK_Control_L, NoSymbol, true);
-        for (const SpareSyms& m : missing)
-            if (!bindSpare(m.lower, m.upper, false)) break;
+        if (makeControl) bindSpare(XK_Control_L, 0, true);
+        for (const Need& n : missing)
+            if (!bindSpare(n.bindAs(), n.ch, false)) break;
         const bool changed = !changedCodes.empty();
-        // The keymap in hand has our bindings; the next burst reads the
-        // server's again.
-        if (changed) keymapStale_ = true;
-        if (changed) changeKeys(dpy, xkb, changedCodes, what, static_cast<unsigned>(xtestId_));
+        if (changed) changeKeys(dpy, xkb, changedCodes, what);
         if (changed && !syncChecked(dpy)) {
             // Refused: take back whatever did get through.
             lastBurst_ = Clock::now() - kSettle;
             restoreKeymap();
             break;
-        }
-        // The same change to the core keyboard. A change of the XTEST
-        // keyboard alone reaches the core keyboard only with our first key,
-        // so clients are told of it after that key: one that keeps a key
-        // table of its own, rebuilt when told of a change (Wine), would read
-        // our keys with the old table and drop them. The keys are typed
-        // through the XTEST keyboard whatever becomes of this one.
-        if (changed && xtestId_ != XkbUseCoreKbd) {
-            changeKeys(dpy, xkb, changedCodes, what, XkbUseCoreKbd);
-            syncChecked(dpy);
         }
         const KeyCode controlKey = makeControl ? boundCode(XK_Control_L) : map.modifierKey(ControlMask);
         if (changed) lastBurst_ = Clock::now();
@@ -579,7 +483,10 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
             const KeyStep& step = plan[next];
             const Need n = needFor(step);
             Stroke stroke;
-            if (!map.find(n, group, locked, ours, stroke) && !boundStroke(n.bindAs(), stroke)) break;
+            if (!map.find(n, group, locked, ours, stroke)) {
+                stroke = {boundCode(n.bindAs()), 0};
+                if (!stroke.code) break;
+            }
             if (step.kind == KeyStep::ControlKey) {
                 if (!controlKey) continue;  // nothing can hold Control: typed as nothing rather than a letter
                 stroke.mods |= ControlMask;
@@ -588,11 +495,6 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
             XTestFakeKeyEvent(dpy, stroke.code, True, CurrentTime);
             XTestFakeKeyEvent(dpy, stroke.code, False, CurrentTime);
             hold(stroke.mods, false);
-            if (!flushed) {
-                // The first character on its way while the rest is found.
-                XFlush(dpy);
-                flushed = true;
-            }
         }
         lastBurst_ = Clock::now();
         if (next < plan.size()) {
@@ -608,12 +510,9 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
         }
     }
 
-    // The held keys go down again while the burst's group is still locked: a
-    // client that turns keys into characters only later, with the group of
-    // the last key it was sent (Wine), then reads the burst in that group.
-    for (KeyCode kc : held) XTestFakeKeyEvent(dpy, kc, True, CurrentTime);
-    if (capsLocked) XkbLockModifiers(dpy, XkbUseCoreKbd, LockMask, LockMask);
     if (lockedGroup != userGroup) XkbLockGroup(dpy, XkbUseCoreKbd, static_cast<unsigned>(userGroup));
+    if (capsLocked) XkbLockModifiers(dpy, XkbUseCoreKbd, LockMask, LockMask);
+    for (KeyCode kc : held) XTestFakeKeyEvent(dpy, kc, True, CurrentTime);
     // One ordered burst, handed over at once.
     if (wait)
         XSync(dpy, False);

@@ -9,24 +9,15 @@
 //    again after it, so what is typed never depends on them;
 //  - the modifiers a character needs come from that same keymap;
 //  - characters that no key types are bound, all at once and each to a
-//    spare keycode of its own (a letter with both its cases), through the
-//    core keyboard, before the first key of the burst. Clients read
+//    spare keycode of its own, before the first key of the burst. Clients read
 //    a keycode's binding when they handle the key, so the bindings stay until
 //    they have had time to do so (restoreKeymap, scheduled through the hook
 //    given to setRestoreScheduler); then the keymap is given back as found.
-//
-// One question goes to the server between the key event and the first key
-// typed: the keyboard's state (locks, held modifiers); more only while a
-// modifier key is held or characters need spare keycodes. The keymap is kept from
-// one burst to the next and fetched again only after a mapping notification
-// or a change of our own; the state's answer comes after every notification
-// sent before it, so none is missed.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -34,8 +25,6 @@
 #include "platform/x11/x11_display.h"
 
 namespace gt::x11 {
-
-class Keymap;
 
 class X11KeyInjector final : public KeyInjector {
 public:
@@ -55,30 +44,22 @@ public:
     void setRestoreScheduler(std::function<void(int)> schedule) { schedule_ = std::move(schedule); }
 
     // How long clients are given to read a binding before it is taken away.
-    // Wine reads a key's character only when the program takes the key from
-    // its queue, and rebuilds its whole key table for every keymap change
-    // first: on a busy machine that takes well over half a second.
-    static constexpr std::chrono::milliseconds kSettle{2000};
+    static constexpr std::chrono::milliseconds kSettle{400};
 
 private:
     struct Binding {
         std::uint8_t code;
-        unsigned long keysym;  // what the keycode was given: a character, or the Control key we made
-        unsigned long upper;   // a letter's capital, on the second level; 0 for none
+        char32_t ch;           // the character, or 0 for the Control key we made
+        unsigned long keysym;  // what the keycode was given
     };
 
     int xtestDevice();
     void waitSettled();
     void typeBurst(std::string_view text, bool wait);
-    void readNotifications();
-    Keymap* keymap();
 
     X11Display display_;
     bool xtest_ = false;
     int xtestId_ = -1;
-    int xkbEvent_ = -1;
-    std::unique_ptr<Keymap> keymap_;  // the XTEST keyboard's, while current
-    bool keymapStale_ = true;
     std::vector<Binding> bound_;  // our bindings on spare keycodes
     std::chrono::steady_clock::time_point lastBurst_{};
     std::function<void(int)> schedule_;
