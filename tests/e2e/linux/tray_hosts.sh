@@ -93,11 +93,16 @@ CONF
       PIDS+=($!)
       ;;
     trayer)
-      trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 24 \
-        >"$WORK/host.log" 2>&1 &
-      PIDS+=($!)
-      wait_for 50 "xprop -root | grep -q _NET_SYSTEM_TRAY_S0 || xwininfo -root -tree | grep -q '\"panel\"'" ||
-        { fail "$HOST: trayer did not come up"; exit 1; }
+      # Its panel window, within ten seconds; once in a while trayer starts
+      # without ever showing it, so a second start is allowed.
+      for attempt in 1 2; do
+        trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 24 \
+          >>"$WORK/host.log" 2>&1 &
+        PIDS+=($!)
+        wait_for 100 "xwininfo -root -tree | grep -q '\"panel\"'" && break
+        kill "${PIDS[-1]}" 2>/dev/null; wait "${PIDS[-1]}" 2>/dev/null
+        [ "$attempt" = 2 ] && { fail "$HOST: trayer did not come up"; cat "$WORK/host.log"; exit 1; }
+      done
       ;;
     none) ;;
   esac
