@@ -3,6 +3,7 @@
 #include <wincodec.h>
 
 #include <map>
+#include <utility>
 #include <string>
 
 #include "assets/assets.h"
@@ -21,7 +22,7 @@ struct Com {
     T* operator->() const { return p; }
 };
 
-Picture decode(const unsigned char* data, std::size_t size) {
+Picture decode(const unsigned char* data, std::size_t size, int dpi) {
     Picture out;
     Com<IWICImagingFactory> factory;
     if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
@@ -37,8 +38,18 @@ Picture decode(const unsigned char* data, std::size_t size) {
         return out;
     Com<IWICBitmapFrameDecode> frame;
     if (FAILED(decoder->GetFrame(0, frame.put()))) return out;
+    // Above 96 dpi the picture is scaled once here, as it is decoded.
+    IWICBitmapSource* source = frame.p;
+    Com<IWICBitmapScaler> scaler;
+    UINT w0 = 0, h0 = 0;
+    if (dpi != 96 && SUCCEEDED(frame->GetSize(&w0, &h0)) && w0 > 0 && h0 > 0 &&
+        SUCCEEDED(factory->CreateBitmapScaler(scaler.put())) &&
+        SUCCEEDED(scaler->Initialize(frame.p, static_cast<UINT>(MulDiv(static_cast<int>(w0), dpi, 96)),
+                                     static_cast<UINT>(MulDiv(static_cast<int>(h0), dpi, 96)),
+                                     WICBitmapInterpolationModeFant)))
+        source = scaler.p;
     Com<IWICBitmapSource> bgr;
-    if (FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGR, frame.p, bgr.put()))) return out;
+    if (FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGR, source, bgr.put()))) return out;
     UINT w = 0, h = 0;
     if (FAILED(bgr->GetSize(&w, &h)) || w == 0 || h == 0) return out;
 
@@ -65,30 +76,23 @@ Picture decode(const unsigned char* data, std::size_t size) {
 
 }  // namespace
 
-Picture pictureAsset(std::string_view assetName) {
-    static std::map<std::string, Picture, std::less<>> cache;
-    auto it = cache.find(assetName);
+Picture pictureAsset(std::string_view assetName, int dpi) {
+    static std::map<std::pair<std::string, int>, Picture> cache;
+    const std::pair<std::string, int> key(assetName, dpi);
+    auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     Picture p;
     if (auto bytes = assets::find(assetName); !bytes.empty())
-        p = decode(bytes.data(), bytes.size());
-    cache.emplace(std::string(assetName), p);
+        p = decode(bytes.data(), bytes.size(), dpi);
+    cache.emplace(key, p);
     return p;
 }
 
-void drawPicture(HDC dc, const Picture& p, int x, int y, int dpi) {
+void drawPicture(HDC dc, const Picture& p, int x, int y) {
     if (!p.bitmap) return;
     HDC mem = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(mem, p.bitmap);
-    if (dpi == 96) {
-        BitBlt(dc, x, y, p.width, p.height, mem, 0, 0, SRCCOPY);
-    } else {
-        const int oldMode = SetStretchBltMode(dc, HALFTONE);
-        SetBrushOrgEx(dc, 0, 0, nullptr);
-        StretchBlt(dc, x, y, MulDiv(p.width, dpi, 96), MulDiv(p.height, dpi, 96), mem, 0, 0, p.width, p.height,
-                   SRCCOPY);
-        SetStretchBltMode(dc, oldMode);
-    }
+    BitBlt(dc, x, y, p.width, p.height, mem, 0, 0, SRCCOPY);
     SelectObject(mem, old);
     DeleteDC(mem);
 }

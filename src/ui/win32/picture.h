@@ -17,14 +17,14 @@ struct Picture {
     int width = 0, height = 0;
 };
 
-// Decodes a picture asset once; later calls give the same bitmap. An asset
-// that is missing or cannot be decoded gives an empty Picture.
-Picture pictureAsset(std::string_view assetName);
+// Decodes a picture asset once for each dpi; later calls give the same
+// bitmap. At a display scaling above 100 % (dpi above 96) the picture grows
+// with the window around it, as the system scales a program that leaves
+// scaling to it, so that the controls laid over it keep their place on it.
+// An asset that is missing or cannot be decoded gives an empty Picture.
+Picture pictureAsset(std::string_view assetName, int dpi = 96);
 
-// Draws `p` at its natural size with its top-left corner at x, y. At a
-// display scaling above 100 % (dpi above 96) the picture grows with the
-// window around it, as the system scales a program that leaves scaling to
-// it, so that the controls laid over it keep their place on it.
-void drawPicture(HDC dc, const Picture& p, int x, int y, int dpi = 96);
+// Draws `p` with its top-left corner at x, y.
+void drawPicture(HDC dc, const Picture& p, int x, int y);
 
 }  // namespace gt::win32

@@ -78,12 +78,18 @@ bool readRange(HWND h, std::size_t pos, std::size_t n, std::wstring& out) {
     return true;
 }
 
+// Text read from a box, in the program's terms (the shown symbols back to
+// their characters).
+std::string unshown(const std::wstring& text) {
+    return display::fromDisplay(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
+}
+
 std::string unshownText(HWND h) {
     const int n = GetWindowTextLengthW(h);
     std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
     GetWindowTextW(h, text.data(), n + 1);
     text.resize(static_cast<std::size_t>(n));
-    return display::fromDisplay(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
+    return unshown(text);
 }
 
 // Milliseconds since `from` (QueryPerformanceCounter), for the trace.
@@ -568,8 +574,7 @@ LRESULT Win32Renderer::trackEdit(Win& w, int slot, HWND h, UINT msg, WPARAM wp, 
         TextChange c;
         c.pos = static_cast<std::size_t>(a);
         c.removed = static_cast<std::size_t>(removed);
-        c.inserted = display::fromDisplay(
-            std::u16string_view(reinterpret_cast<const char16_t*>(inserted.data()), inserted.size()));
+        c.inserted = unshown(inserted);
         const bool applied = app_.textChanged(f, slot, c);
         if (trace) {
             std::fprintf(trace, "change %s %zu %zu %zu %.2f ms\n", f.name().c_str(), c.pos, c.removed,
@@ -590,9 +595,7 @@ LRESULT Win32Renderer::trackEdit(Win& w, int slot, HWND h, UINT msg, WPARAM wp, 
             const auto n = start < 0 ? 0 : static_cast<std::size_t>(SendMessageW(h, EM_LINELENGTH, static_cast<WPARAM>(start), 0));
             std::wstring shownLine;
             if (start >= 0 && readRange(h, static_cast<std::size_t>(start), n, shownLine) &&
-                display::fromDisplay(std::u16string_view(reinterpret_cast<const char16_t*>(shownLine.data()),
-                                                         shownLine.size())) ==
-                    ctl.buffer().slice(static_cast<std::size_t>(start), n))
+                unshown(shownLine) == ctl.buffer().slice(static_cast<std::size_t>(start), n))
                 return r;
         }
     }
@@ -711,7 +714,7 @@ LRESULT Win32Renderer::onFormMessage(Win& w, HWND hwnd, UINT msg, WPARAM wp, LPA
         RECT rc;
         GetClientRect(hwnd, &rc);
         FillRect(dc, &rc, w.back ? w.back : GetSysColorBrush(COLOR_BTNFACE));
-        if (!f.design().picture.empty()) drawPicture(dc, pictureAsset(f.design().picture), 0, 0, dpi_);
+        if (!f.design().picture.empty()) drawPicture(dc, pictureAsset(f.design().picture, dpi_), 0, 0);
         return 1;
     }
     case WM_PAINT: {
@@ -833,7 +836,7 @@ LRESULT CALLBACK Win32Renderer::pictureProc(HWND hwnd, UINT msg, WPARAM wp, LPAR
         GetClientRect(hwnd, &rc);
         HBRUSH b = w->brush[static_cast<std::size_t>(slot)];
         FillRect(dc, &rc, b ? b : GetSysColorBrush(COLOR_WINDOW));
-        if (!c.picture.empty()) drawPicture(dc, pictureAsset(c.picture), 0, 0, self->dpi_);
+        if (!c.picture.empty()) drawPicture(dc, pictureAsset(c.picture, self->dpi_), 0, 0);
         return 1;
     }
     case WM_PAINT: {
