@@ -45,18 +45,8 @@ for p in sink probe; do
 done
 
 # X server on a free display, window manager, notification area.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-display=""
-for _ in $(seq 100); do
-  display=$(head -n 1 "$work/display" 2>/dev/null || true)
-  [ -n "$display" ] && break
-  sleep 0.1
-done
-[ -n "$display" ] || { echo "windows: Xvfb did not start"; exit 1; }
-export DISPLAY=:$display
-openbox >/dev/null 2>&1 &
-pids+=($!)
+. tests/e2e/wine/lib.sh
+x_session "$work" 1024x768 || exit 1
 trayer --edge bottom --align right --widthtype pixel --width 120 --height 24 >/dev/null 2>&1 &
 pids+=($!)
 

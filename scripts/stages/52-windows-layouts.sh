@@ -34,27 +34,8 @@ x86_64-w64-mingw32-g++ -std=c++20 -O1 -Wall -Wextra -Werror -static -DUNICODE -D
 x86_64-w64-mingw32-g++ -O2 -Wall -Wextra -static -DUNICODE -D_UNICODE \
   -o "$work/probe.exe" tests/e2e/wine/probe.cpp -lshell32 -luser32
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-display=""
-for _ in $(seq 100); do
-  display=$(head -n 1 "$work/display" 2>/dev/null || true)
-  [ -n "$display" ] && break
-  sleep 0.1
-done
-[ -n "$display" ] || { echo "windows-layouts: Xvfb did not start"; exit 1; }
-export DISPLAY=:$display
-# The window manager; started again should it have gone (the notepad runs
-# need it to give notepad the focus).
-wm() {
-  if [ -z "${wm_pid:-}" ] || ! kill -0 "$wm_pid" 2>/dev/null; then
-    openbox --sm-disable >/dev/null 2>&1 &
-    wm_pid=$!
-    pids+=($wm_pid)
-    for _ in $(seq 50); do xprop -root _OPENBOX_PID 2>/dev/null | grep -q = && break; sleep 0.1; done
-  fi
-}
-wm
+. tests/e2e/wine/lib.sh
+x_session "$work" 1024x768 || exit 1
 setxkbmap us
 python3 tests/e2e/clients/xkbstate.py caps off
 
@@ -88,11 +69,11 @@ xkbcomp -xkb "$DISPLAY" - >"$work/keymap-before.xkb" 2>/dev/null
 # ru and us,ru the Linux program's keys still reach Wine in the Russian
 # group or are lost (see the README); GT_NOTEPAD_LAYOUTS="ru us,ru:1" runs them.
 export GT_NOTEPAD_LAYOUTS=${GT_NOTEPAD_LAYOUTS:-us es latam fr de}
-wm
+window_manager
 bash tests/e2e/wine/notepad_layouts.sh exe build-win-x86_64/e2e/GmTolvane.exe "$work/probe.exe" "$work/exe" || failed=1
 echo "windows-layouts: .exe into notepad done after $(($(date +%s) - t0)) s"
 setxkbmap us
-wm
+window_manager
 bash tests/e2e/wine/notepad_layouts.sh linux build/bin/gm-tolvane "$work/probe.exe" "$work/linux" || failed=1
 echo "windows-layouts: Linux program into notepad done after $(($(date +%s) - t0)) s"
 setxkbmap us

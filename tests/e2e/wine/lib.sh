@@ -1,6 +1,36 @@
-# Shared by the Wine scripts (source it). Needs WINE, WINEPREFIX, DISPLAY, and
-# for shot the caller's info() (probe info <caption>) and SHOTS.
+# Shared by the Wine scripts (source it). set_dpi needs WINE and WINEPREFIX;
+# shot needs DISPLAY, the caller's info() (probe info <caption>) and SHOTS;
+# x_session and window_manager add what they start to the caller's pids.
 WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
+
+# x_session <work folder> <width>x<height>: Xvfb on a free display (DISPLAY
+# exported), and the window manager.
+x_session() {
+    Xvfb -displayfd 3 -screen 0 "$2x24" -nolisten tcp 3>"$1/display" >/dev/null 2>&1 &
+    pids+=($!)
+    local display="" i
+    for i in $(seq 100); do
+        display=$(head -n 1 "$1/display" 2>/dev/null || true)
+        [ -n "$display" ] && break
+        sleep 0.1
+    done
+    [ -n "$display" ] || { echo "Xvfb did not start"; return 1; }
+    export DISPLAY=:$display
+    window_manager
+}
+
+# window_manager: openbox, started again should it have gone. It names itself
+# on the root window early, but a window mapped before it has set its pid
+# there can be lost for good; so that is waited for.
+window_manager() {
+    if [ -z "${wm_pid:-}" ] || ! kill -0 "$wm_pid" 2>/dev/null; then
+        openbox --sm-disable >/dev/null 2>&1 &
+        wm_pid=$!
+        pids+=($wm_pid)
+        local i
+        for i in $(seq 50); do xprop -root _OPENBOX_PID 2>/dev/null | grep -q = && break; sleep 0.1; done
+    fi
+}
 
 # set_dpi <dpi>: the system dpi of the next Wine session (Wine reads
 # HKCU\Control Panel\Desktop\LogPixels when its session starts). The value is

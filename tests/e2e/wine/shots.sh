@@ -32,18 +32,8 @@ trap 'exit 1' TERM INT
 x86_64-w64-mingw32-g++ -O2 -static -DUNICODE -D_UNICODE -o "$work/probe.exe" \
   tests/e2e/wine/probe.cpp -lshell32 -luser32 || exit 1
 
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-display=""
-for _ in $(seq 100); do
-  display=$(head -n 1 "$work/display" 2>/dev/null || true)
-  [ -n "$display" ] && break
-  sleep 0.1
-done
-[ -n "$display" ] || { echo "shots: Xvfb did not start"; exit 1; }
-export DISPLAY=:$display
-openbox >/dev/null 2>&1 &
-pids+=($!)
+. tests/e2e/wine/lib.sh
+x_session "$work" 1600x1200 || exit 1
 
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 export WINE=/usr/lib/wine/wine64
@@ -56,7 +46,6 @@ cp "$EXE" "$APP/GmTolvane.exe"; cp "$work/probe.exe" "$APP/probe.exe"
 probe() { (cd "$APP" && timeout 40 "$WINE" probe.exe "$@" 2>/dev/null | tr -d '\r'); }
 info() { probe info "$1"; }
 waitfor() { probe wait "$1" "${2:-10000}" >/dev/null; }
-. tests/e2e/wine/lib.sh
 
 MAIN=" > Gm Tolvane < ~ www.gmtolvane.example ~ By Marnoc V 2.0"
 MACRO="Macro Usuarios / GM"
