@@ -130,10 +130,11 @@ for L in "${LAYOUTS[@]}"; do
   state1=$($XKBSTATE state)
   every_command caps 1
   # The repeats: code 17 (Control+Q) and "O", once a second, Caps Lock on.
+  # A tick may fall between the two switches, at either end.
   profile usuarios
   both() { xdotool keydown F9 keydown F6 sleep 0.2 keyup F9 keyup F6; }
   both; sleep 2.2; both
-  expect "repeats (caps)" "(${CTRL_Q}O){2,4}" regex
+  expect "repeats (caps)" "${CTRL_Q}?(${CTRL_Q}O){2,4}O?" regex
   expect_xkb_state "$state1" "Caps Lock after the commands"
   $XKBSTATE caps off
 
