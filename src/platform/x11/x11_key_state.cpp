@@ -116,8 +116,19 @@ void X11KeyState::loadKeycodes() {
 InputKind X11KeyState::processEvents() {
     Display* dpy = display_.get();
     if (!dpy) return InputKind::Nothing;
-    bool remap = false;
     InputKind seen = InputKind::Nothing;
+    // Reading the new keymap is a round trip, during which Xlib takes in
+    // whatever else the server has sent. Those events wait in its queue,
+    // where nothing on the socket wakes the event loop for them (a key
+    // pressed right after a keymap change would be seen only at its
+    // release): so they are taken here too, until the queue is empty.
+    while (takeEvents(seen)) loadKeycodes();
+    return seen;
+}
+
+bool X11KeyState::takeEvents(InputKind& seen) {
+    Display* dpy = display_.get();
+    bool remap = false;
     while (XPending(dpy) > 0) {
         XEvent ev;
         XNextEvent(dpy, &ev);
@@ -146,8 +157,7 @@ InputKind X11KeyState::processEvents() {
             remap = true;
         }
     }
-    if (remap) loadKeycodes();
-    return seen;
+    return remap;
 }
 
 void X11KeyState::refreshSnapshot() {

@@ -48,6 +48,9 @@ public:
 private:
     void select(bool motion);
     void loadKeycodes();
+    // Takes the events queued or waiting on the socket; true when the
+    // keymap changed among them.
+    bool takeEvents(InputKind& seen);
     void refreshSnapshot();
     bool anyDown(const std::vector<int>& codes) const;
 
