@@ -19,8 +19,6 @@ test_packages=(
   libgtest-dev
   # Windows front end, cross-built and run under Wine
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools wine wine64
-  # ... and the 32-bit one too (Debian's i386 architecture, added below)
-  wine32:i386
   # end-to-end tests: X server, window manager, notification area, tools
   xvfb xauth x11-utils x11-xkb-utils x11-xserver-utils xkb-data xdotool openbox trayer imagemagick
   # real clients: xterm under Xvfb, and on XWayland under a headless sway
@@ -52,11 +50,6 @@ fi
 
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-# 32-bit Wine comes from the i386 architecture, which apt must know of first.
-case " ${missing[*]} " in
-  *:i386\ *)
-    dpkg --print-foreign-architectures | grep -qx i386 || $SUDO dpkg --add-architecture i386 ;;
-esac
 echo "setup: installing ${missing[*]}"
 if [ -n "${GT_QUIET:-}" ]; then
   $SUDO apt-get update -qq >/dev/null
