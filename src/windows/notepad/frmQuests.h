@@ -28,9 +28,9 @@ public:
     // one is sized from how long the last took, to take about kPartTime
     // (the text box's own work on a part is most of it).
     static constexpr std::size_t kLoadPart = 64 * 1024;
-    static constexpr std::size_t kLoadPartMax = 8 << 20;
+    static constexpr std::size_t kLoadPartMax = 4 << 20;
     static constexpr std::size_t kLoadPartMin = 8 * 1024;
-    static constexpr Duration kPartTime = std::chrono::milliseconds(30);
+    static constexpr Duration kPartTime = std::chrono::milliseconds(15);
 
     void cmdAbrir_Click();
     void cmdGuardar_Click(const EventArgs& a);
