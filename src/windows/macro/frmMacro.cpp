@@ -57,14 +57,14 @@ frmMacro::frmMacro(App& app)
       dispatcher_(app.services()) {}
 
 void frmMacro::bindHandlers(HandlerTable& t) {
+    t.on("Form", Event::Load, this, &frmMacro::Form_Load);
+    t.on("Form", Event::Unload, this, &frmMacro::Form_Unload);
     t.on("Command1", Event::Click, this, &frmMacro::Command1_Click);
     t.on("Command2", Event::Click, this, &frmMacro::Command2_Click);
     t.on("Command3", Event::Click, this, &frmMacro::Command3_Click);
     t.on("Timer1", Event::Timer, this, &frmMacro::Timer1_Timer);
     t.on("Timer2", Event::Timer, this, &frmMacro::Timer2_Timer);
     t.on("Timer3", Event::Timer, this, &frmMacro::Timer3_Timer);
-    t.on("Form", Event::Load, this, &frmMacro::Form_Load);
-    t.on("Form", Event::Unload, this, &frmMacro::Form_Unload);
 }
 
 void frmMacro::Form_Load() {
