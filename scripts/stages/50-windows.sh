@@ -6,6 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
+# Whether this machine runs 32-bit programs through Wine: wine32 installed,
+# and a kernel that executes 32-bit binaries (some do not).
+wine32=false
+if [ -x /usr/lib/wine/wine ] && timeout 30 /usr/lib/wine/wine --version >/dev/null 2>&1; then wine32=true; fi
 
 for arch in x86_64 i686; do
   dir=build-win-$arch
@@ -14,7 +18,7 @@ for arch in x86_64 i686; do
   targets=gm-tolvane-win32
   # The test builds the tests drive: the 64-bit one, and the 32-bit one where
   # this Wine can run 32-bit programs.
-  if [ "$arch" = x86_64 ] || [ -x /usr/lib/wine/wine ]; then targets="$targets gm-tolvane-win32-e2e"; fi
+  if [ "$arch" = x86_64 ] || $wine32; then targets="$targets gm-tolvane-win32-e2e"; fi
   cmake --build "$dir" -j"$(nproc)" --target $targets
   dlls=$("$arch-w64-mingw32-objdump" -p "$dir/bin/GmTolvane.exe" | sed -n 's/.*DLL Name: //p' | tr 'A-Z' 'a-z' | sort | paste -sd' ')
   echo "$arch: GmTolvane.exe imports $dlls"
@@ -60,8 +64,8 @@ timeout -k 10 900 bash tests/e2e/wine/run_tests.sh build-win-x86_64/e2e/GmTolvan
 
 # The notification icon at every common scaling, one Wine session each.
 timeout -k 10 600 bash tests/e2e/wine/dpi.sh build-win-x86_64/e2e/GmTolvane.exe "$work/probe.exe" "$out"
-if [ -x /usr/lib/wine/wine ]; then
+if $wine32; then
   WINE=/usr/lib/wine/wine timeout -k 10 600 bash tests/e2e/wine/dpi.sh build-win-i686/e2e/GmTolvane.exe "$work/probe.exe" "$out/i686"
 else
-  echo "windows: this Wine runs no 32-bit program (no wine32): the 32-bit .exe is built and checked above, not run"
+  echo "windows: this machine runs no 32-bit program through Wine (no wine32, or a kernel without 32-bit support): the 32-bit .exe is built and checked above, not run"
 fi
