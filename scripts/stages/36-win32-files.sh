@@ -21,8 +21,9 @@ sources=(
   src/base/cp1252.cpp
   src/runtime/text_buffer.cpp
 )
+mapfile -t defines < <(sed -n 's/^\([A-Za-z_]\)/-D\1/p' cmake/win32-defines.txt)
 for cxx in x86_64-w64-mingw32-g++ i686-w64-mingw32-g++; do
-  $cxx -std=c++20 -Wall -Wextra -Werror -O1 -Isrc "${sources[@]}" -static \
+  $cxx -std=c++20 -Wall -Wextra -Werror -O1 "${defines[@]}" -Isrc "${sources[@]}" -static \
     -lws2_32 -liphlpapi -o "$work/${cxx%%-*}.exe"
 done
 

@@ -28,7 +28,8 @@ cleanup() {
 trap cleanup EXIT
 
 # The test programs: the layout table and the probe.
-x86_64-w64-mingw32-g++ -std=c++20 -O1 -Wall -Wextra -Werror -static -DUNICODE -D_UNICODE -Isrc \
+mapfile -t defines < <(sed -n 's/^\([A-Za-z_]\)/-D\1/p' cmake/win32-defines.txt)
+x86_64-w64-mingw32-g++ -std=c++20 -O1 -Wall -Wextra -Werror -static "${defines[@]}" -Isrc \
   tests/e2e/wine/layouts.cpp src/platform/win32/key_injector_win32.cpp src/base/virtual_keys.cpp \
   src/base/keystroke_plan.cpp src/base/cp1252.cpp -luser32 -o "$work/layouts.exe"
 x86_64-w64-mingw32-g++ -O2 -Wall -Wextra -static -DUNICODE -D_UNICODE \

@@ -1,6 +1,6 @@
 // The Windows program: the real platform services, the Win32 renderer and the
 // message loop around the platform-free core.
-#include "platform/win32/win32_services.h"
+#include "platform/win32/services_win32.h"
 #ifdef GT_WIN32_CORE_SERVICES
 #include "platform/win32/app_folder_win32.h"
 #include "platform/win32/file_store_win32.h"
@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/win32/win32_services.h"
+#include "platform/win32/services_win32.h"
 #include "runtime/app.h"
 #include "runtime/clock.h"
 #include "windows/menu/frmCargar.h"

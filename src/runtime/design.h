@@ -2,6 +2,11 @@
 // controls. Everything here is plain data; renderers turn it into widgets and
 // the runtime creates each control's state from it when a window loads.
 //
+// Each window writes its design as one FormDesign with designated
+// initializers, a row per control, in the order the fields are declared
+// here; what a row leaves out keeps the default below. Shared colours and
+// fonts are in runtime/look.h.
+//
 // Units: positions and sizes are twips (1/1440 inch, 15 per pixel at 96 dpi),
 // relative to the container's client area. Colours are 0x00BBGGRR.
 #pragma once
@@ -51,6 +56,7 @@ struct ControlDesign {
     std::string text;  // caption or initial text (UTF-8)
     // For a line these are x1, y1, x2, y2.
     int left = 0, top = 0, width = 0, height = 0;
+    int tabIndex = -1;  // -1: takes no part in the tab order
     std::optional<Color> backColor;  // empty: the system colour of that kind of control
     std::optional<Color> foreColor;
     bool transparent = false;  // label drawn without its own background
@@ -60,7 +66,6 @@ struct ControlDesign {
     bool vScroll = false;
     bool wordWrap = false;  // label text wrapped inside its width
     Alignment alignment = Alignment::Left;
-    int tabIndex = -1;      // -1: takes no part in the tab order
     std::string container;  // name of the enclosing frame or picture box; empty: the window
     std::string picture;    // asset name of a picture drawn at natural size from the top-left
     // Font: empty face means the default dialog font.

@@ -134,7 +134,7 @@ void HandlerTable::bind(std::string_view control, Event ev, Fn fn) {
 
 // ------------------------------------------------------------------- Form
 
-Form::Form(App& app) : app_(app) {}
+Form::Form(App& app, const FormDesign& design) : app_(app), design_(design) {}
 Form::~Form() = default;
 
 void Form::ensureBound() {

@@ -136,12 +136,14 @@ private:
 
 class Form {
 public:
-    explicit Form(App& app);
+    // `design` is the window's table, which outlives every window object
+    // (each window class keeps its own as a static).
+    Form(App& app, const FormDesign& design);
     virtual ~Form();
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
 
-    virtual const FormDesign& design() const = 0;
+    const FormDesign& design() const { return design_; }
     const std::string& name() const { return design().name; }
     App& app() const { return app_; }
 
@@ -174,7 +176,8 @@ public:
 
 protected:
     // Binds the handlers; called once, when the window object is created.
-    virtual void bindHandlers(HandlerTable& table) = 0;
+    // A window of fixed content has none and keeps this one.
+    virtual void bindHandlers(HandlerTable&) {}
 
 private:
     friend class App;
@@ -183,6 +186,7 @@ private:
     void fire(int slot, Event ev, const EventArgs& args);
 
     App& app_;
+    const FormDesign& design_;
     std::unique_ptr<HandlerTable> handlers_;
     std::vector<std::unique_ptr<Control>> controls_;
     bool loaded_ = false;

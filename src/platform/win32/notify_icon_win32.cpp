@@ -1,4 +1,4 @@
-#include "platform/win32/win32_services.h"
+#include "platform/win32/services_win32.h"
 
 #include <shellapi.h>
 

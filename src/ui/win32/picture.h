@@ -2,9 +2,6 @@
 // device-independent bitmap, through the Windows Imaging Component.
 #pragma once
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <cstddef>

@@ -7,9 +7,6 @@
 
 #include "platform/api/input_events.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "platform/win32/win32_services.h"
+#include "platform/win32/services_win32.h"
 #include "ui/win32/renderer.h"
 
 #include <commctrl.h>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/win32/win32_services.h"
+#include "platform/win32/services_win32.h"
 #include "runtime/text_display.h"
 #include "ui/win32/picture.h"
 #include "ui/win32/resource.h"

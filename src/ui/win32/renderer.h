@@ -7,9 +7,6 @@
 #include "windows/menu/notify_icon.h"
 #include "base/twips.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <cstdio>

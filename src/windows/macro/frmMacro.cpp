@@ -7,41 +7,11 @@
 #include "windows/macro/frmMacroUsuario.h"
 #include "platform/api/cursor.h"
 #include "runtime/app.h"
+#include "runtime/look.h"
 
 namespace gt {
 
 namespace {
-
-ControlDesign control(ControlKind kind, const char* name, const char* text, int left, int top,
-                      int width, int height, int tabIndex) {
-    ControlDesign c;
-    c.kind = kind;
-    c.name = name;
-    c.text = text;
-    c.left = left, c.top = top, c.width = width, c.height = height;
-    c.tabIndex = tabIndex;
-    return c;
-}
-
-// The editable boxes: white on grey.
-ControlDesign box(const char* name, const char* text, int left, int top, int width, int tabIndex) {
-    ControlDesign c = control(ControlKind::TextBox, name, text, left, top, width, 285, tabIndex);
-    c.backColor = 0x00808080;
-    c.foreColor = 0x00FFFFFF;
-    return c;
-}
-
-ControlDesign line(const char* name, int x1, int y1, int x2, int y2) {
-    return control(ControlKind::Line, name, "", x1, y1, x2, y2, -1);
-}
-
-ControlDesign timer(const char* name, int intervalMs, InputKind wakeOn) {
-    ControlDesign c = control(ControlKind::Timer, name, "", 0, 0, 0, 0, -1);
-    c.interval = intervalMs;
-    c.enabled = true;
-    c.wakeOn = wakeOn;
-    return c;
-}
 
 std::string decimal(std::int32_t v) {
     char buf[12];
@@ -52,67 +22,49 @@ std::string decimal(std::int32_t v) {
 }  // namespace
 
 const FormDesign& frmMacro::Design() {
-    static const FormDesign d = [] {
-        FormDesign f;
-        f.name = "frmMacro";
-        f.caption = "Macro Usuarios / GM";
-        f.border = BorderKind::FixedToolWindow;
-        f.clientWidth = 3300;
-        f.clientHeight = 1815;
-        f.showInTaskbar = false;
-        f.startPosition = StartPosition::WindowsDefault;
-        auto& c = f.controls;
-        c.push_back(control(ControlKind::Button, "Command2", "Usuarios", 120, 120, 1215, 255, 7));
-        c.push_back(control(ControlKind::Button, "Command1", "Game Master", 120, 600, 1215, 255, 6));
-        c.push_back(control(ControlKind::Label, "Label3", "Estado:", 1920, 120, 1215, 255, 9));
-        c.push_back(box("Status", "Usuarios", 1920, 360, 1215, 8));
-        c.push_back(control(ControlKind::Button, "Command3", "Teclas", 1920, 720, 1215, 255, 5));
-        // A bracket from the right ends of the profile buttons to the Status box.
-        c.push_back(line("Line1", 1200, 240, 1560, 240));
-        c.push_back(line("Line2", 1200, 720, 1560, 720));
-        c.push_back(line("Line3", 1560, 240, 1560, 720));
-        c.push_back(line("Line4", 1560, 480, 1920, 480));
-        c.push_back(control(ControlKind::Frame, "Frame1", "Mouse", 0, 960, 3255, 735, 0));
-        ControlDesign x = control(ControlKind::Label, "Label1", "X:", 120, 360, 735, 255, 4);
-        x.index = 0;
-        x.container = "Frame1";
-        c.push_back(x);
-        ControlDesign mx = box("MouseX", "", 360, 360, 975, 1);
-        mx.container = "Frame1";
-        c.push_back(mx);
-        ControlDesign y = control(ControlKind::Label, "Label1", "Y:", 1800, 360, 735, 255, 3);
-        y.index = 1;
-        y.container = "Frame1";
-        c.push_back(y);
-        ControlDesign my = box("MouseY", "", 2040, 360, 975, 2);
-        my.container = "Frame1";
-        c.push_back(my);
-        // Between two key events every key reads as held or as up, so the
-        // poll can fire nothing: it waits for key input where the platform
-        // reports it. The cursor display likewise waits for the pointer.
-        c.push_back(timer("Timer1", 1, InputKind::Keys));
-        c.push_back(timer("Timer2", 1000, InputKind::Nothing));
-        c.push_back(timer("Timer3", 5, InputKind::Pointer));
-        return f;
-    }();
+    static const FormDesign d{
+        .name = "frmMacro", .caption = "Macro Usuarios / GM", .clientWidth = 3300, .clientHeight = 1815,
+        .controls = {
+            {.kind = ControlKind::Button, .name = "Command2", .text = "Usuarios", .left = 120, .top = 120, .width = 1215, .height = 255, .tabIndex = 7},
+            {.kind = ControlKind::Button, .name = "Command1", .text = "Game Master", .left = 120, .top = 600, .width = 1215, .height = 255, .tabIndex = 6},
+            {.kind = ControlKind::Label, .name = "Label3", .text = "Estado:", .left = 1920, .top = 120, .width = 1215, .height = 255, .tabIndex = 9},
+            {.kind = ControlKind::TextBox, .name = "Status", .text = "Usuarios", .left = 1920, .top = 360, .width = 1215, .height = 285, .tabIndex = 8, .backColor = look::kGrey, .foreColor = look::kWhite},
+            {.kind = ControlKind::Button, .name = "Command3", .text = "Teclas", .left = 1920, .top = 720, .width = 1215, .height = 255, .tabIndex = 5},
+            // A bracket from the right ends of the profile buttons to the
+            // Status box: x1, y1, x2, y2.
+            {.kind = ControlKind::Line, .name = "Line1", .left = 1200, .top = 240, .width = 1560, .height = 240},
+            {.kind = ControlKind::Line, .name = "Line2", .left = 1200, .top = 720, .width = 1560, .height = 720},
+            {.kind = ControlKind::Line, .name = "Line3", .left = 1560, .top = 240, .width = 1560, .height = 720},
+            {.kind = ControlKind::Line, .name = "Line4", .left = 1560, .top = 480, .width = 1920, .height = 480},
+            {.kind = ControlKind::Frame, .name = "Frame1", .text = "Mouse", .left = 0, .top = 960, .width = 3255, .height = 735, .tabIndex = 0},
+            {.kind = ControlKind::Label, .name = "Label1", .index = 0, .text = "X:", .left = 120, .top = 360, .width = 735, .height = 255, .tabIndex = 4, .container = "Frame1"},
+            {.kind = ControlKind::TextBox, .name = "MouseX", .left = 360, .top = 360, .width = 975, .height = 285, .tabIndex = 1, .backColor = look::kGrey, .foreColor = look::kWhite, .container = "Frame1"},
+            {.kind = ControlKind::Label, .name = "Label1", .index = 1, .text = "Y:", .left = 1800, .top = 360, .width = 735, .height = 255, .tabIndex = 3, .container = "Frame1"},
+            {.kind = ControlKind::TextBox, .name = "MouseY", .left = 2040, .top = 360, .width = 975, .height = 285, .tabIndex = 2, .backColor = look::kGrey, .foreColor = look::kWhite, .container = "Frame1"},
+            // Between two key events every key reads as held or as up, so the
+            // poll can fire nothing: it waits for key input where the platform
+            // reports it. The cursor display likewise waits for the pointer.
+            {.kind = ControlKind::Timer, .name = "Timer1", .interval = 1, .wakeOn = InputKind::Keys},
+            {.kind = ControlKind::Timer, .name = "Timer2", .interval = 1000},
+            {.kind = ControlKind::Timer, .name = "Timer3", .interval = 5, .wakeOn = InputKind::Pointer},
+        },
+    };
     return d;
 }
 
-const FormDesign& frmMacro::design() const { return Design(); }
-
 frmMacro::frmMacro(App& app)
-    : Form(app),
+    : Form(app, Design()),
       dispatcher_(app.services()) {}
 
 void frmMacro::bindHandlers(HandlerTable& t) {
+    t.on("Form", Event::Load, this, &frmMacro::Form_Load);
+    t.on("Form", Event::Unload, this, &frmMacro::Form_Unload);
     t.on("Command1", Event::Click, this, &frmMacro::Command1_Click);
     t.on("Command2", Event::Click, this, &frmMacro::Command2_Click);
     t.on("Command3", Event::Click, this, &frmMacro::Command3_Click);
     t.on("Timer1", Event::Timer, this, &frmMacro::Timer1_Timer);
     t.on("Timer2", Event::Timer, this, &frmMacro::Timer2_Timer);
     t.on("Timer3", Event::Timer, this, &frmMacro::Timer3_Timer);
-    t.on("Form", Event::Load, this, &frmMacro::Form_Load);
-    t.on("Form", Event::Unload, this, &frmMacro::Form_Unload);
 }
 
 void frmMacro::Form_Load() {

@@ -10,7 +10,6 @@ namespace gt {
 class frmMacro final : public Form {
 public:
     explicit frmMacro(App& app);
-    const FormDesign& design() const override;
     static const FormDesign& Design();
 
     // The hotkeys and their repeat switches, for as long as the window

@@ -1,36 +1,25 @@
 #include "windows/macro/frmMacroGM.h"
 
-#include "windows/macro/legend.h"
-#include "runtime/app.h"
-
 namespace gt {
 
-namespace {
-
-// The Game Master keys. The array has no element 8 (there is no F9 here):
-// the F12 row takes the place the F9 row has in the user legend.
-constexpr LegendRow kRows[] = {
-    {0, "F1: /Show SOS", 120, 1575},
-    {1, "F2: /Online", 480, 975},
-    {2, "F3: Ullatorpe", 840, 1575},
-    {3, "F4: /Teleploc", 1200, 1455},
-    {4, "F5: Nada", 1560, 975},
-    {5, "F6: /Mata", 1920, 975},
-    {6, "F7: /Meditar", 2280, 1575},
-    {7, "F8: /Comerciar", 2640, 1455},
-    {9, "F12: /Salir", 3000, 1455},
-};
-
-}  // namespace
-
+// The Game Master keys. The Label1 array has no element 8 (there is no F9
+// here): the F12 row takes the place the F9 row has in the user legend.
 const FormDesign& frmMacroGM::Design() {
-    static const FormDesign d = legendDesign("frmMacroGM", "GM", 3705, kRows);
+    static const FormDesign d{
+        .name = "frmMacroGM", .caption = "GM", .border = BorderKind::FixedSingle, .clientWidth = 2025, .clientHeight = 3705, .showInTaskbar = true,
+        .controls = {
+            {.kind = ControlKind::Label, .name = "Label1", .index = 0, .text = "F1: /Show SOS", .left = 120, .top = 120, .width = 1575, .height = 255},
+            {.kind = ControlKind::Label, .name = "Label1", .index = 1, .text = "F2: /Online", .left = 120, .top = 480, .width = 975, .height = 255},
+            {.kind = ControlKind::Label, .name = "Label1", .index = 2, .text = "F3: Ullatorpe", .left = 120, .top = 840, .width = 1575, .height = 255},
+            {.kind = ControlKind::Label, .name = "Label1", .index = 3, .text = "F4: /Teleploc", .left = 120, .top = 1200, .width = 1455, .height = 255},
+            {.kind = ControlKind::Label, .name = "Label1", .index = 4, .text = "F5: Nada", .left = 120, .top = 1560, .width = 975, .height = 255},
+            {.kind = ControlKind::Label, .name = "Label1", .index = 5, .text = "F6: /Mata", .left = 120, .top = 1920, .width = 975, .height = 255},
+            {.kind = ControlKind::Label, .name = "Label1", .index = 6, .text = "F7: /Meditar", .left = 120, .top = 2280, .width = 1575, .height = 255},
+            {.kind = ControlKind::Label, .name = "Label1", .index = 7, .text = "F8: /Comerciar", .left = 120, .top = 2640, .width = 1455, .height = 255},
+            {.kind = ControlKind::Label, .name = "Label1", .index = 9, .text = "F12: /Salir", .left = 120, .top = 3000, .width = 1455, .height = 255},
+        },
+    };
     return d;
 }
-
-const FormDesign& frmMacroGM::design() const { return Design(); }
-
-// Fixed labels only: nothing to handle.
-void frmMacroGM::bindHandlers(HandlerTable&) {}
 
 }  // namespace gt

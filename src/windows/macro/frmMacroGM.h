@@ -1,4 +1,6 @@
-// Window frmMacroGM: "GM".
+// Window frmMacroGM: "GM", the key legend of the Game Master profile: a fixed single-border window
+// shown in the task bar, holding one array of left-aligned labels, Label1.
+// Fixed labels only: nothing to handle.
 #pragma once
 
 #include "runtime/form.h"
@@ -7,12 +9,8 @@ namespace gt {
 
 class frmMacroGM final : public Form {
 public:
-    explicit frmMacroGM(App& app) : Form(app) {}
-    const FormDesign& design() const override;
+    explicit frmMacroGM(App& app) : Form(app, Design()) {}
     static const FormDesign& Design();
-
-protected:
-    void bindHandlers(HandlerTable& t) override;
 };
 
 }  // namespace gt

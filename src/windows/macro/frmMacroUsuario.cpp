@@ -1,44 +1,28 @@
 #include "windows/macro/frmMacroUsuario.h"
 
-#include "windows/macro/legend.h"
-#include "runtime/app.h"
-
 namespace gt {
 
-namespace {
-
-// What each key does in the user profile, one row every 360 twips. The
-// captions are for reading; what is typed is in the dispatcher's table.
-constexpr LegendRow kRows[] = {
-    {0, "F1: /Boveda", 120, 975},
-    {1, "F2: /Online", 480, 975},
-    {2, "F3: /Resucitar /Curar", 840, 1575},
-    {3, "F4: /Online Gm", 1200, 1455},
-    {4, "F5: Nada", 1560, 975},
-    {5, "F6: Ocultarse", 1920, 975},
-    {6, "F7: /Meditar", 2280, 1575},
-    {7, "F8: /Comerciar", 2640, 1455},
-    {8, "F9: Pegar", 3000, 1455},
-    {9, "F12: /Salir", 3360, 1455},
-};
-
-}  // namespace
-
+// What each key does in the user profile, one label of the Label1 array
+// every 360 twips. The captions are for reading; what is typed is in the
+// dispatcher's table. No automatic placement: the outer corner at the
+// screen's top-left.
 const FormDesign& frmMacroUsuario::Design() {
-    static const FormDesign d = [] {
-        FormDesign f = legendDesign("frmMacroUsuario", "Usuarios", 3720, kRows);
-        // No automatic placement: the outer corner at the screen's top-left.
-        f.startPosition = StartPosition::Manual;
-        f.left = 0;
-        f.top = 0;
-        return f;
-    }();
+    static const FormDesign d{
+        .name = "frmMacroUsuario", .caption = "Usuarios", .border = BorderKind::FixedSingle, .clientWidth = 2025, .clientHeight = 3720, .showInTaskbar = true, .startPosition = StartPosition::Manual, .left = 0, .top = 0,
+        .controls = {
+            {.kind = ControlKind::Label, .name = "Label1", .index = 0, .text = "F1: /Boveda", .left = 120, .top = 120, .width = 975, .height = 255},
+            {.kind = ControlKind::Label, .name = "Label1", .index = 1, .text = "F2: /Online", .left = 120, .top = 480, .width = 975, .height = 255},
+            {.kind = ControlKind::Label, .name = "Label1", .index = 2, .text = "F3: /Resucitar /Curar", .left = 120, .top = 840, .width = 1575, .height = 255},
+            {.kind = ControlKind::Label, .name = "Label1", .index = 3, .text = "F4: /Online Gm", .left = 120, .top = 1200, .width = 1455, .height = 255},
+            {.kind = ControlKind::Label, .name = "Label1", .index = 4, .text = "F5: Nada", .left = 120, .top = 1560, .width = 975, .height = 255},
+            {.kind = ControlKind::Label, .name = "Label1", .index = 5, .text = "F6: Ocultarse", .left = 120, .top = 1920, .width = 975, .height = 255},
+            {.kind = ControlKind::Label, .name = "Label1", .index = 6, .text = "F7: /Meditar", .left = 120, .top = 2280, .width = 1575, .height = 255},
+            {.kind = ControlKind::Label, .name = "Label1", .index = 7, .text = "F8: /Comerciar", .left = 120, .top = 2640, .width = 1455, .height = 255},
+            {.kind = ControlKind::Label, .name = "Label1", .index = 8, .text = "F9: Pegar", .left = 120, .top = 3000, .width = 1455, .height = 255},
+            {.kind = ControlKind::Label, .name = "Label1", .index = 9, .text = "F12: /Salir", .left = 120, .top = 3360, .width = 1455, .height = 255},
+        },
+    };
     return d;
 }
-
-const FormDesign& frmMacroUsuario::design() const { return Design(); }
-
-// Fixed labels only: nothing to handle.
-void frmMacroUsuario::bindHandlers(HandlerTable&) {}
 
 }  // namespace gt

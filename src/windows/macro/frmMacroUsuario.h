@@ -1,4 +1,6 @@
-// Window frmMacroUsuario: "Usuarios".
+// Window frmMacroUsuario: "Usuarios", the key legend of the user profile: a fixed single-border window
+// shown in the task bar, holding one array of left-aligned labels, Label1.
+// Fixed labels only: nothing to handle.
 #pragma once
 
 #include "runtime/form.h"
@@ -7,12 +9,8 @@ namespace gt {
 
 class frmMacroUsuario final : public Form {
 public:
-    explicit frmMacroUsuario(App& app) : Form(app) {}
-    const FormDesign& design() const override;
+    explicit frmMacroUsuario(App& app) : Form(app, Design()) {}
     static const FormDesign& Design();
-
-protected:
-    void bindHandlers(HandlerTable& t) override;
 };
 
 }  // namespace gt

@@ -8,8 +8,7 @@ namespace gt {
 
 class frmCargar final : public Form {
 public:
-    explicit frmCargar(App& app) : Form(app) {}
-    const FormDesign& design() const override;
+    explicit frmCargar(App& app) : Form(app, Design()) {}
     static const FormDesign& Design();
 
     void Timer1_Timer();

@@ -13,84 +13,63 @@
 #include "windows/reference/frmObjetos.h"
 #include "windows/reference/frmReglamento.h"
 #include "runtime/app.h"
+#include "runtime/look.h"
 #include "windows/menu/frmCargar.h"
 #include "windows/stopwatch/frmContador.h"
 
 namespace gt {
 
-frmMain::frmMain(App& app) : Form(app) {
+frmMain::frmMain(App& app) : Form(app, Design()) {
     app.setReturnHome([&app] { app.show<frmMain>(); });
+}
+
+// Two columns of buttons, 240 twips apart from the top; each button's lower
+// edge overlaps the next row by 15 twips.
+const FormDesign& frmMain::Design() {
+    static const FormDesign d{
+        .name = "frmMain", .caption = std::string(" > Gm Tolvane < ~ ") + kWebSite + " ~ By Marnoc V 2.0", .clientWidth = 4305, .clientHeight = 2010, .backColor = look::kBlack, .hasIcon = true, .startPosition = StartPosition::Manual, .left = 0, .top = 0,
+        .controls = {
+            {.kind = ControlKind::Button, .name = "cmdComandos", .text = "Comandos Game Master", .left = 120, .top = 120, .width = 2055, .height = 255, .tabIndex = 1},
+            {.kind = ControlKind::Button, .name = "cmdMapa", .text = "Mapa", .left = 2160, .top = 120, .width = 2055, .height = 255, .tabIndex = 2},
+            {.kind = ControlKind::Button, .name = "cmdNpc", .text = "Listado de NPC Comunes", .left = 120, .top = 360, .width = 2055, .height = 255, .tabIndex = 3},
+            {.kind = ControlKind::Button, .name = "cmdReglamento", .text = "Reglamento", .left = 2160, .top = 360, .width = 2055, .height = 255, .tabIndex = 4},
+            {.kind = ControlKind::Button, .name = "cmdNpsHost", .text = "Listado de NPC Hostiles", .left = 120, .top = 600, .width = 2055, .height = 255, .tabIndex = 5},
+            {.kind = ControlKind::Button, .name = "cmdSystray", .text = "Systray", .left = 2160, .top = 600, .width = 2055, .height = 255, .tabIndex = 6},
+            {.kind = ControlKind::Button, .name = "cmdObj", .text = "Lista de Objetos", .left = 120, .top = 840, .width = 2055, .height = 255, .tabIndex = 7},
+            {.kind = ControlKind::Button, .name = "cmdCreditos", .text = "Creditos", .left = 2160, .top = 840, .width = 2055, .height = 255, .tabIndex = 8},
+            {.kind = ControlKind::Button, .name = "cmdContador", .text = "Contador para Torneos", .left = 120, .top = 1080, .width = 2055, .height = 255, .tabIndex = 9},
+            {.kind = ControlKind::Button, .name = "cmdQuests", .text = "Quests y Torneos", .left = 2160, .top = 1080, .width = 2055, .height = 255, .tabIndex = 10},
+            {.kind = ControlKind::Button, .name = "cmdMacro", .text = "Macro User / GM", .left = 120, .top = 1320, .width = 2055, .height = 255, .tabIndex = 11},
+            {.kind = ControlKind::Button, .name = "cmdDatIp", .text = "Informacion de la PC", .left = 2160, .top = 1320, .width = 2055, .height = 255, .tabIndex = 12},
+            {.kind = ControlKind::TextBox, .name = "txtInformacion", .left = 120, .top = 1680, .width = 4095, .height = 285, .tabIndex = 0, .backColor = look::kDarkGrey, .foreColor = look::kWhite, .multiLine = true, .readOnly = true},
+        },
+    };
+    return d;
 }
 
 namespace {
 
-struct ButtonRow {
-    const char* name;
-    const char* caption;
-    int left, top, tabIndex;
-    const char* helpText;
+// What each button writes in the help box as the pointer moves over it.
+struct HelpRow {
+    const char* button;
+    const char* text;
 };
-
-// Two columns of buttons, 240 twips apart from the top; each button's lower
-// edge overlaps the next row by 15 twips.
-constexpr ButtonRow kButtons[] = {
-    {"cmdComandos", "Comandos Game Master", 120, 120, 1, "Comandos de Game Master"},
-    {"cmdMapa", "Mapa", 2160, 120, 2, "Mapa del Mundo, y un buscador."},
-    {"cmdNpc", "Listado de NPC Comunes", 120, 360, 3,
-     "Npc Comunes, porejemplo el monje, el comerciante,etc"},
-    {"cmdReglamento", "Reglamento", 2160, 360, 4, "Reglamento Actualizado"},
-    {"cmdNpsHost", "Listado de NPC Hostiles", 120, 600, 5, "Npc-Hostiles, que se pueden atacar..."},
-    {"cmdSystray", "Systray", 2160, 600, 6, "Agrega el programa a la barra de Tareas"},
-    {"cmdObj", "Lista de Objetos", 120, 840, 7,
-     "Listado de objetos con el numero de c/u y su Nombre"},
-    {"cmdCreditos", "Creditos", 2160, 840, 8, "Conectate con Nosotros"},
-    {"cmdContador", "Contador para Torneos", 120, 1080, 9, "Sirve para contar en los torneo"},
-    {"cmdQuests", "Quests y Torneos", 2160, 1080, 10, "Anota los participantes en Torneos y Quests"},
-    {"cmdMacro", "Macro User / GM", 120, 1320, 11, "Macro que sirve para GMs y Users"},
-    {"cmdDatIp", "Informacion de la PC", 2160, 1320, 12, "Aqui podras ver la informacion de tu PC"},
+constexpr HelpRow kHelp[] = {
+    {"cmdComandos", "Comandos de Game Master"},
+    {"cmdMapa", "Mapa del Mundo, y un buscador."},
+    {"cmdNpc", "Npc Comunes, porejemplo el monje, el comerciante,etc"},
+    {"cmdReglamento", "Reglamento Actualizado"},
+    {"cmdNpsHost", "Npc-Hostiles, que se pueden atacar..."},
+    {"cmdSystray", "Agrega el programa a la barra de Tareas"},
+    {"cmdObj", "Listado de objetos con el numero de c/u y su Nombre"},
+    {"cmdCreditos", "Conectate con Nosotros"},
+    {"cmdContador", "Sirve para contar en los torneo"},
+    {"cmdQuests", "Anota los participantes en Torneos y Quests"},
+    {"cmdMacro", "Macro que sirve para GMs y Users"},
+    {"cmdDatIp", "Aqui podras ver la informacion de tu PC"},
 };
 
 }  // namespace
-
-const FormDesign& frmMain::Design() {
-    static const FormDesign d = [] {
-        FormDesign f;
-        f.name = "frmMain";
-        f.caption = std::string(" > Gm Tolvane < ~ ") + kWebSite + " ~ By Marnoc V 2.0";
-        f.border = BorderKind::FixedToolWindow;
-        f.clientWidth = 4305;
-        f.clientHeight = 2010;
-        f.backColor = 0x00000000;
-        f.hasIcon = true;
-        f.showInTaskbar = false;
-        f.startPosition = StartPosition::Manual;
-        f.left = 0;
-        f.top = 0;
-        for (const ButtonRow& b : kButtons) {
-            ControlDesign c;
-            c.kind = ControlKind::Button;
-            c.name = b.name;
-            c.text = b.caption;
-            c.left = b.left, c.top = b.top, c.width = 2055, c.height = 255;
-            c.tabIndex = b.tabIndex;
-            f.controls.push_back(c);
-        }
-        ControlDesign t;
-        t.kind = ControlKind::TextBox;
-        t.name = "txtInformacion";
-        t.left = 120, t.top = 1680, t.width = 4095, t.height = 285;
-        t.multiLine = true;
-        t.readOnly = true;
-        t.backColor = 0x00404040;
-        t.foreColor = 0x00FFFFFF;
-        t.tabIndex = 0;
-        f.controls.push_back(t);
-        return f;
-    }();
-    return d;
-}
-
-const FormDesign& frmMain::design() const { return Design(); }
 
 void frmMain::bindHandlers(HandlerTable& t) {
     t.on("Form", Event::Load, this, &frmMain::Form_Load);
@@ -110,8 +89,8 @@ void frmMain::bindHandlers(HandlerTable& t) {
     t.on("cmdDatIp", Event::Click, this, &frmMain::cmdDatIp_Click);
     // <button>_MouseMove: each button writes its help text on every pointer
     // movement over it, also when the text is already there.
-    for (const ButtonRow& b : kButtons)
-        t.on(b.name, Event::MouseMove, [this, text = b.helpText](const EventArgs&) { help(text); });
+    for (const HelpRow& h : kHelp)
+        t.on(h.button, Event::MouseMove, [this, text = h.text](const EventArgs&) { help(text); });
 }
 
 void frmMain::help(const char* text) { ctrl("txtInformacion").setText(text); }

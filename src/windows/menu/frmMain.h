@@ -11,7 +11,6 @@ class frmMain final : public Form {
 public:
     // Registers itself as the window the others return to.
     explicit frmMain(App& app);
-    const FormDesign& design() const override;
     static const FormDesign& Design();
 
     // Address of the author's site, shown in the caption.

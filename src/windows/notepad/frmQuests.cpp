@@ -7,6 +7,7 @@
 #include "platform/api/app_folder.h"
 #include "platform/api/message_box.h"
 #include "runtime/app.h"
+#include "runtime/look.h"
 #include "base/cp1252.h"
 
 namespace gt {
@@ -36,56 +37,18 @@ std::string listCharacters(const std::vector<char32_t>& chars) {
 }  // namespace
 
 const FormDesign& frmQuests::Design() {
-    static const FormDesign d = [] {
-        FormDesign f;
-        f.name = "frmQuests";
-        f.caption = "Quests / Torneos";
-        f.border = BorderKind::FixedToolWindow;
-        f.clientWidth = 4080;
-        f.clientHeight = 2415;
-        f.backColor = 0x00000000;
-        f.showInTaskbar = false;
-        f.startPosition = StartPosition::WindowsDefault;
-
-        ControlDesign label;
-        label.kind = ControlKind::Label;
-        label.name = "lblParticipan";
-        label.text = "Participantes:";
-        label.left = 120, label.top = 120, label.width = 1095, label.height = 255;
-        label.transparent = true;
-        label.foreColor = 0x00FFFFFF;
-        label.tabIndex = 1;
-        f.controls.push_back(label);
-
-        ControlDesign text;
-        text.kind = ControlKind::TextBox;
-        text.name = "txtContenido";
-        text.left = 120, text.top = 360, text.width = 2415, text.height = 1935;
-        text.multiLine = true;
-        text.hScroll = true;
-        text.vScroll = true;
-        text.tabIndex = 0;
-        f.controls.push_back(text);
-
-        auto button = [&f](const char* name, int index, const char* caption, int top, int tab) {
-            ControlDesign c;
-            c.kind = ControlKind::Button;
-            c.name = name;
-            c.index = index;
-            c.text = caption;
-            c.left = 2640, c.top = top, c.width = 1335, c.height = 495;
-            c.tabIndex = tab;
-            f.controls.push_back(c);
-        };
-        button("cmdAbrir", -1, "Abrir Personajes", 600, 2);
-        button("cmdGuardar", 0, "Guardar", 1080, 3);
-        button("cmdLimpiar", 1, "Limpiar", 1560, 4);
-        return f;
-    }();
+    static const FormDesign d{
+        .name = "frmQuests", .caption = "Quests / Torneos", .clientWidth = 4080, .clientHeight = 2415, .backColor = look::kBlack,
+        .controls = {
+            {.kind = ControlKind::Label, .name = "lblParticipan", .text = "Participantes:", .left = 120, .top = 120, .width = 1095, .height = 255, .tabIndex = 1, .foreColor = look::kWhite, .transparent = true},
+            {.kind = ControlKind::TextBox, .name = "txtContenido", .left = 120, .top = 360, .width = 2415, .height = 1935, .tabIndex = 0, .multiLine = true, .hScroll = true, .vScroll = true},
+            {.kind = ControlKind::Button, .name = "cmdAbrir", .text = "Abrir Personajes", .left = 2640, .top = 600, .width = 1335, .height = 495, .tabIndex = 2},
+            {.kind = ControlKind::Button, .name = "cmdGuardar", .index = 0, .text = "Guardar", .left = 2640, .top = 1080, .width = 1335, .height = 495, .tabIndex = 3},
+            {.kind = ControlKind::Button, .name = "cmdLimpiar", .index = 1, .text = "Limpiar", .left = 2640, .top = 1560, .width = 1335, .height = 495, .tabIndex = 4},
+        },
+    };
     return d;
 }
-
-const FormDesign& frmQuests::design() const { return Design(); }
 
 void frmQuests::bindHandlers(HandlerTable& t) {
     t.on("Form", Event::Unload, this, &frmQuests::Form_Unload);
@@ -216,7 +179,7 @@ void frmQuests::cancelLoad() {
 
 void frmQuests::Form_Unload() { cancelLoad(); }
 
-frmQuests::frmQuests(App& app) : Form(app) {}
+frmQuests::frmQuests(App& app) : Form(app, Design()) {}
 frmQuests::~frmQuests() = default;
 
 // Saving replaces the file whole or not at all: on failure the old file is

@@ -16,7 +16,6 @@ class frmQuests final : public Form {
 public:
     explicit frmQuests(App& app);
     ~frmQuests() override;
-    const FormDesign& design() const override;
     static const FormDesign& Design();
 
     static constexpr const char* kFileName = "quests.dat";

@@ -3,83 +3,25 @@
 #include "platform/api/host_info.h"
 #include "windows/pcinfo/local_address.h"
 #include "runtime/app.h"
+#include "runtime/look.h"
 
 namespace gt {
 
-namespace {
-constexpr Color kWhite = 0x00FFFFFF;
-constexpr Color kBlack = 0x00000000;
-constexpr Color kDarkGrey = 0x00404040;
-}  // namespace
-
+// The host queries are the HostInfo service, asked at each tick.
 const FormDesign& frmInfo::Design() {
-    static const FormDesign d = [] {
-        FormDesign f;
-        f.name = "frmInfo";
-        f.caption = "Informacion de tu PC";
-        f.border = BorderKind::FixedToolWindow;
-        f.clientWidth = 4755;
-        f.clientHeight = 1170;
-        f.backColor = kBlack;
-        f.showInTaskbar = false;
-        f.startPosition = StartPosition::WindowsDefault;
-
-        auto caption = [&f](int index, const char* text, int top, int tab) {
-            ControlDesign c;
-            c.kind = ControlKind::Label;
-            c.name = "Label1";
-            c.index = index;
-            c.text = text;
-            c.left = 120, c.top = top, c.width = 1695, c.height = 255;
-            c.foreColor = kWhite;
-            c.backColor = kBlack;
-            c.fontName = "Arial";
-            c.fontSize = 8.25;
-            c.tabIndex = tab;
-            f.controls.push_back(c);
-        };
-        auto box = [&f](const char* name, int top, int tab) {
-            ControlDesign c;
-            c.kind = ControlKind::TextBox;
-            c.name = name;
-            c.text = "Loading...";
-            c.left = 1920, c.top = top, c.width = 2775, c.height = 285;
-            c.readOnly = true;
-            c.foreColor = kWhite;
-            c.backColor = kDarkGrey;
-            c.tabIndex = tab;
-            f.controls.push_back(c);
-        };
-        caption(0, "Nombre Local de tu PC", 120, 3);
-        box("txtNombre", 120, 2);
-        caption(1, "IP Local de tu PC", 480, 4);
-        box("txtIP", 480, 1);
-
-        ControlDesign note;
-        note.kind = ControlKind::Label;
-        note.name = "Label4";
-        note.index = 1;
-        note.text = "Los Datos son correspondientes a los de tu PC";
-        note.left = 480, note.top = 840, note.width = 3855, note.height = 255;
-        note.alignment = Alignment::Center;
-        note.foreColor = kWhite;
-        note.backColor = kBlack;
-        note.tabIndex = 0;
-        f.controls.push_back(note);
-
-        ControlDesign timer;
-        timer.kind = ControlKind::Timer;
-        timer.name = "Timer1";
-        timer.interval = 500;
-        timer.enabled = true;
-        f.controls.push_back(timer);
-        // The host queries are the HostInfo service (the design's Winsock1).
-        return f;
-    }();
+    static const FormDesign d{
+        .name = "frmInfo", .caption = "Informacion de tu PC", .clientWidth = 4755, .clientHeight = 1170, .backColor = look::kBlack,
+        .controls = {
+            {.kind = ControlKind::Label, .name = "Label1", .index = 0, .text = "Nombre Local de tu PC", .left = 120, .top = 120, .width = 1695, .height = 255, .tabIndex = 3, .backColor = look::kBlack, .foreColor = look::kWhite, .fontName = look::kArial, .fontSize = look::kArialSize},
+            {.kind = ControlKind::TextBox, .name = "txtNombre", .text = "Loading...", .left = 1920, .top = 120, .width = 2775, .height = 285, .tabIndex = 2, .backColor = look::kDarkGrey, .foreColor = look::kWhite, .readOnly = true},
+            {.kind = ControlKind::Label, .name = "Label1", .index = 1, .text = "IP Local de tu PC", .left = 120, .top = 480, .width = 1695, .height = 255, .tabIndex = 4, .backColor = look::kBlack, .foreColor = look::kWhite, .fontName = look::kArial, .fontSize = look::kArialSize},
+            {.kind = ControlKind::TextBox, .name = "txtIP", .text = "Loading...", .left = 1920, .top = 480, .width = 2775, .height = 285, .tabIndex = 1, .backColor = look::kDarkGrey, .foreColor = look::kWhite, .readOnly = true},
+            {.kind = ControlKind::Label, .name = "Label4", .index = 1, .text = "Los Datos son correspondientes a los de tu PC", .left = 480, .top = 840, .width = 3855, .height = 255, .tabIndex = 0, .backColor = look::kBlack, .foreColor = look::kWhite, .alignment = Alignment::Center},
+            {.kind = ControlKind::Timer, .name = "Timer1", .interval = 500},
+        },
+    };
     return d;
 }
-
-const FormDesign& frmInfo::design() const { return Design(); }
 
 void frmInfo::bindHandlers(HandlerTable& t) {
     t.on("Timer1", Event::Timer, this, &frmInfo::Timer1_Timer);

@@ -8,8 +8,7 @@ namespace gt {
 
 class frmInfo final : public Form {
 public:
-    explicit frmInfo(App& app) : Form(app) {}
-    const FormDesign& design() const override;
+    explicit frmInfo(App& app) : Form(app, Design()) {}
     static const FormDesign& Design();
 
     void Timer1_Timer();

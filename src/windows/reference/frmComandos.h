@@ -1,18 +1,10 @@
-// Window frmComandos: "Comandos Gm".
+// Window frmComandos: "Comandos Gm", the Game Master command help.
 #pragma once
 
-#include "runtime/form.h"
+#include "windows/reference/text_window.h"
 
 namespace gt {
 
-class frmComandos final : public Form {
-public:
-    explicit frmComandos(App& app) : Form(app) {}
-    const FormDesign& design() const override;
-    static const FormDesign& Design();
-
-protected:
-    void bindHandlers(HandlerTable& t) override;
-};
+using frmComandos = TextWindow<TextWindowId::Comandos>;
 
 }  // namespace gt

@@ -1,29 +1,15 @@
 #include "windows/reference/frmConfigurar.h"
 
-#include "runtime/app.h"
+#include "runtime/look.h"
 
 namespace gt {
 
+// An empty black window: nothing here is set up yet.
 const FormDesign& frmConfigurar::Design() {
-    static const FormDesign d = [] {
-        FormDesign f;
-        f.name = "frmConfigurar";
-        f.caption = "Configurar Gm Tolvane";
-        f.border = BorderKind::FixedToolWindow;
-        f.clientWidth = 4680;
-        f.clientHeight = 3195;
-        f.backColor = 0x00000000;
-        f.showInTaskbar = false;
-        f.startPosition = StartPosition::WindowsDefault;
-        return f;
-    }();
+    static const FormDesign d{
+        .name = "frmConfigurar", .caption = "Configurar Gm Tolvane", .clientWidth = 4680, .clientHeight = 3195, .backColor = look::kBlack,
+    };
     return d;
-}
-
-const FormDesign& frmConfigurar::design() const { return Design(); }
-
-void frmConfigurar::bindHandlers(HandlerTable& t) {
-    (void)t;
 }
 
 }  // namespace gt

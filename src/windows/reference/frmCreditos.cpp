@@ -1,6 +1,6 @@
 #include "windows/reference/frmCreditos.h"
 
-#include "runtime/app.h"
+#include "runtime/look.h"
 
 namespace gt {
 
@@ -12,46 +12,16 @@ const char* const frmCreditos::kNote =
     "y de diseño web, gráficos e indexación. ¡Escribime!";
 
 const FormDesign& frmCreditos::Design() {
-    static const FormDesign d = [] {
-        FormDesign f;
-        f.name = "frmCreditos";
-        f.caption = "Creditos";
-        f.border = BorderKind::FixedToolWindow;
-        f.clientWidth = 5130;
-        f.clientHeight = 3480;
-        f.backColor = 0x00000000;
-        f.showInTaskbar = false;
-        f.startPosition = StartPosition::WindowsDefault;
-
-        // Narrower than the picture (185 against 205 px): its right edge is
-        // cut off, and a strip of black shows below it.
-        ControlDesign pic;
-        pic.kind = ControlKind::PictureBox;
-        pic.name = "Picture1";
-        pic.left = 0, pic.top = 0, pic.width = 2775, pic.height = 3495;
-        pic.picture = "pictures/credits.jpg";
-        pic.backColor = 0x00000000;
-        f.controls.push_back(pic);
-
-        ControlDesign note;
-        note.kind = ControlKind::Label;
-        note.name = "Label1";
-        note.text = kNote;
-        note.left = 3000, note.top = 720, note.width = 1815, note.height = 2055;
-        note.foreColor = 0x000000FF;
-        note.alignment = Alignment::Center;
-        note.wordWrap = true;
-        note.transparent = true;
-        f.controls.push_back(note);
-        return f;
-    }();
+    static const FormDesign d{
+        .name = "frmCreditos", .caption = "Creditos", .clientWidth = 5130, .clientHeight = 3480, .backColor = look::kBlack,
+        .controls = {
+            // Narrower than the picture (185 against 205 px): its right edge
+            // is cut off, and a strip of black shows below it.
+            {.kind = ControlKind::PictureBox, .name = "Picture1", .left = 0, .top = 0, .width = 2775, .height = 3495, .backColor = look::kBlack, .picture = "pictures/credits.jpg"},
+            {.kind = ControlKind::Label, .name = "Label1", .text = kNote, .left = 3000, .top = 720, .width = 1815, .height = 2055, .foreColor = look::kRed, .transparent = true, .wordWrap = true, .alignment = Alignment::Center},
+        },
+    };
     return d;
-}
-
-const FormDesign& frmCreditos::design() const { return Design(); }
-
-void frmCreditos::bindHandlers(HandlerTable& t) {
-    (void)t;
 }
 
 }  // namespace gt

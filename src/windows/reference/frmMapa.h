@@ -7,12 +7,8 @@ namespace gt {
 
 class frmMapa final : public Form {
 public:
-    explicit frmMapa(App& app) : Form(app) {}
-    const FormDesign& design() const override;
+    explicit frmMapa(App& app) : Form(app, Design()) {}
     static const FormDesign& Design();
-
-protected:
-    void bindHandlers(HandlerTable& t) override;
 };
 
 }  // namespace gt

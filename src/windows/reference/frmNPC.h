@@ -1,18 +1,10 @@
-// Window frmNPC: "NPC Comunes".
+// Window frmNPC: "NPC Comunes", the numbers of the common NPCs.
 #pragma once
 
-#include "runtime/form.h"
+#include "windows/reference/text_window.h"
 
 namespace gt {
 
-class frmNPC final : public Form {
-public:
-    explicit frmNPC(App& app) : Form(app) {}
-    const FormDesign& design() const override;
-    static const FormDesign& Design();
-
-protected:
-    void bindHandlers(HandlerTable& t) override;
-};
+using frmNPC = TextWindow<TextWindowId::NPC>;
 
 }  // namespace gt

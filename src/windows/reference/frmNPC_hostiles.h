@@ -1,18 +1,10 @@
-// Window frmNPC_hostiles: "Listado de NPC - HOSTILES".
+// Window frmNPC_hostiles: "Listado de NPC - HOSTILES", the numbers of the hostile NPCs.
 #pragma once
 
-#include "runtime/form.h"
+#include "windows/reference/text_window.h"
 
 namespace gt {
 
-class frmNPC_hostiles final : public Form {
-public:
-    explicit frmNPC_hostiles(App& app) : Form(app) {}
-    const FormDesign& design() const override;
-    static const FormDesign& Design();
-
-protected:
-    void bindHandlers(HandlerTable& t) override;
-};
+using frmNPC_hostiles = TextWindow<TextWindowId::NPC_hostiles>;
 
 }  // namespace gt

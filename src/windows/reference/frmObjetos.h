@@ -1,18 +1,10 @@
-// Window frmObjetos: "Lista de Objetos (Util para editar Charfiles)".
+// Window frmObjetos: "Lista de Objetos (Util para editar Charfiles)", the numbers and names of the objects.
 #pragma once
 
-#include "runtime/form.h"
+#include "windows/reference/text_window.h"
 
 namespace gt {
 
-class frmObjetos final : public Form {
-public:
-    explicit frmObjetos(App& app) : Form(app) {}
-    const FormDesign& design() const override;
-    static const FormDesign& Design();
-
-protected:
-    void bindHandlers(HandlerTable& t) override;
-};
+using frmObjetos = TextWindow<TextWindowId::Objetos>;
 
 }  // namespace gt

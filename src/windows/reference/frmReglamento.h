@@ -1,18 +1,10 @@
-// Window frmReglamento: "Reglamento".
+// Window frmReglamento: "Reglamento", the rules of the game.
 #pragma once
 
-#include "runtime/form.h"
+#include "windows/reference/text_window.h"
 
 namespace gt {
 
-class frmReglamento final : public Form {
-public:
-    explicit frmReglamento(App& app) : Form(app) {}
-    const FormDesign& design() const override;
-    static const FormDesign& Design();
-
-protected:
-    void bindHandlers(HandlerTable& t) override;
-};
+using frmReglamento = TextWindow<TextWindowId::Reglamento>;
 
 }  // namespace gt

@@ -1,23 +1,28 @@
-// The shared build of the five text reference windows: a black fixed tool
-// window holding one multi-line text box, Text1, whose initial content is a
-// reference text shipped with the program.
+// The five text reference windows: each a black fixed tool window holding
+// one multi-line text box, Text1, whose initial content is a reference text
+// shipped with the program. They differ only in their row of the table in
+// text_window.cpp; each is a window type of its own, with its own single
+// instance.
 #pragma once
 
-#include <string_view>
-
-#include "runtime/design.h"
+#include "runtime/form.h"
 
 namespace gt {
 
-struct TextWindowSpec {
-    const char* name;
-    const char* caption;
-    int clientWidth, clientHeight;  // twips
-    int textWidth, textHeight;      // twips; Text1 sits at 120, 120
-    std::string_view asset;         // under assets/, Windows-1252
-    bool editable;                  // edits live only while the window is loaded
-};
+enum class TextWindowId { Comandos, Reglamento, NPC, NPC_hostiles, Objetos };
 
-FormDesign textWindowDesign(const TextWindowSpec& spec);
+// The design of one text window, built from its row.
+FormDesign textWindowDesign(TextWindowId id);
+
+// No handlers: nothing runs in these windows.
+template <TextWindowId Id>
+class TextWindow final : public Form {
+public:
+    explicit TextWindow(App& app) : Form(app, Design()) {}
+    static const FormDesign& Design() {
+        static const FormDesign d = textWindowDesign(Id);
+        return d;
+    }
+};
 
 }  // namespace gt

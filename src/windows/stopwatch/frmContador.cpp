@@ -6,13 +6,11 @@
 #include "platform/api/message_box.h"
 #include "platform/api/top_most.h"
 #include "runtime/app.h"
+#include "runtime/look.h"
 
 namespace gt {
 
 namespace {
-
-constexpr Color kWhite = 0x00FFFFFF;
-constexpr Color kBlack = 0x00000000;
 
 // A counter's text is always a whole decimal number written by this window.
 long long number(const Control& c) {
@@ -25,85 +23,25 @@ long long number(const Control& c) {
 }  // namespace
 
 const FormDesign& frmContador::Design() {
-    static const FormDesign d = [] {
-        FormDesign f;
-        f.name = "frmContador";
-        f.caption = "Contador";
-        f.border = BorderKind::FixedToolWindow;
-        f.clientWidth = 1830;
-        f.clientHeight = 1455;
-        f.backColor = kBlack;
-        f.showInTaskbar = false;
-        f.startPosition = StartPosition::WindowsDefault;
-
-        auto counter = [&f](const char* name, int left, int tab) {
-            ControlDesign c;
-            c.kind = ControlKind::Label;
-            c.name = name;
-            c.text = "00";
-            c.left = left, c.top = 120, c.width = 255, c.height = 255;
-            c.transparent = true;
-            c.foreColor = kWhite;
-            c.tabIndex = tab;
-            f.controls.push_back(c);
-        };
-        auto colon = [&f](const char* name, int index, int left, int tab) {
-            ControlDesign c;
-            c.kind = ControlKind::Label;
-            c.name = name;
-            c.index = index;
-            c.text = ":";
-            c.left = left, c.top = 120, c.width = 135, c.height = 255;
-            c.foreColor = kWhite;
-            c.backColor = kBlack;
-            c.tabIndex = tab;
-            f.controls.push_back(c);
-        };
-        auto button = [&f](const char* name, const char* text, int left, int top, int width,
-                           int tab) {
-            ControlDesign c;
-            c.kind = ControlKind::Button;
-            c.name = name;
-            c.text = text;
-            c.left = left, c.top = top, c.width = width, c.height = 375;
-            c.tabIndex = tab;
-            f.controls.push_back(c);
-        };
-
-        counter("MiliSegundos", 120, 8);
-        colon("Label1", 0, 360, 6);
-        counter("Segundos", 480, 7);
-        colon("Label1", 1, 720, 4);
-        counter("Minutos", 840, 5);
-        colon("Label2", -1, 1080, 3);
-        counter("Horas", 1200, 2);
-        button("Command1", "Comenzar", 120, 360, 855, 1);
-        button("Command2", "Stop", 960, 360, 735, 9);
-        button("Command3", "Restartear", 120, 720, 1575, 10);
-
-        ControlDesign check;
-        check.kind = ControlKind::CheckBox;
-        check.name = "Check1";
-        check.text = "Siempre Visible";
-        check.left = 240, check.top = 1200, check.width = 1455, check.height = 255;
-        check.foreColor = kWhite;
-        check.backColor = kBlack;
-        check.tabIndex = 0;
-        check.checkValue = 0;
-        f.controls.push_back(check);
-
-        ControlDesign timer;
-        timer.kind = ControlKind::Timer;
-        timer.name = "Timer1";
-        timer.interval = 1000;
-        timer.enabled = false;
-        f.controls.push_back(timer);
-        return f;
-    }();
+    static const FormDesign d{
+        .name = "frmContador", .caption = "Contador", .clientWidth = 1830, .clientHeight = 1455, .backColor = look::kBlack,
+        .controls = {
+            {.kind = ControlKind::Label, .name = "MiliSegundos", .text = "00", .left = 120, .top = 120, .width = 255, .height = 255, .tabIndex = 8, .foreColor = look::kWhite, .transparent = true},
+            {.kind = ControlKind::Label, .name = "Label1", .index = 0, .text = ":", .left = 360, .top = 120, .width = 135, .height = 255, .tabIndex = 6, .backColor = look::kBlack, .foreColor = look::kWhite},
+            {.kind = ControlKind::Label, .name = "Segundos", .text = "00", .left = 480, .top = 120, .width = 255, .height = 255, .tabIndex = 7, .foreColor = look::kWhite, .transparent = true},
+            {.kind = ControlKind::Label, .name = "Label1", .index = 1, .text = ":", .left = 720, .top = 120, .width = 135, .height = 255, .tabIndex = 4, .backColor = look::kBlack, .foreColor = look::kWhite},
+            {.kind = ControlKind::Label, .name = "Minutos", .text = "00", .left = 840, .top = 120, .width = 255, .height = 255, .tabIndex = 5, .foreColor = look::kWhite, .transparent = true},
+            {.kind = ControlKind::Label, .name = "Label2", .text = ":", .left = 1080, .top = 120, .width = 135, .height = 255, .tabIndex = 3, .backColor = look::kBlack, .foreColor = look::kWhite},
+            {.kind = ControlKind::Label, .name = "Horas", .text = "00", .left = 1200, .top = 120, .width = 255, .height = 255, .tabIndex = 2, .foreColor = look::kWhite, .transparent = true},
+            {.kind = ControlKind::Button, .name = "Command1", .text = "Comenzar", .left = 120, .top = 360, .width = 855, .height = 375, .tabIndex = 1},
+            {.kind = ControlKind::Button, .name = "Command2", .text = "Stop", .left = 960, .top = 360, .width = 735, .height = 375, .tabIndex = 9},
+            {.kind = ControlKind::Button, .name = "Command3", .text = "Restartear", .left = 120, .top = 720, .width = 1575, .height = 375, .tabIndex = 10},
+            {.kind = ControlKind::CheckBox, .name = "Check1", .text = "Siempre Visible", .left = 240, .top = 1200, .width = 1455, .height = 255, .tabIndex = 0, .backColor = look::kBlack, .foreColor = look::kWhite},
+            {.kind = ControlKind::Timer, .name = "Timer1", .interval = 1000, .enabled = false},
+        },
+    };
     return d;
 }
-
-const FormDesign& frmContador::design() const { return Design(); }
 
 void frmContador::bindHandlers(HandlerTable& t) {
     t.on("Form", Event::Load, this, &frmContador::Form_Load);

@@ -9,8 +9,7 @@ namespace gt {
 
 class frmContador final : public Form {
 public:
-    explicit frmContador(App& app) : Form(app) {}
-    const FormDesign& design() const override;
+    explicit frmContador(App& app) : Form(app, Design()) {}
     static const FormDesign& Design();
 
     void Form_Load();

@@ -10,7 +10,7 @@ namespace {
 
 class frmProbe final : public Form {
 public:
-    explicit frmProbe(App& app) : Form(app) {}
+    explicit frmProbe(App& app) : Form(app, Design()) {}
     static const FormDesign& Design() {
         static const FormDesign d = [] {
             FormDesign f;
@@ -40,7 +40,6 @@ public:
         }();
         return d;
     }
-    const FormDesign& design() const override { return Design(); }
 
     int loads = 0, unloads = 0, ticks = 0;
     std::vector<int> labelClicks;

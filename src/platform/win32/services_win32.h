@@ -13,12 +13,6 @@
 #include "platform/api/screen.h"
 #include "platform/api/top_most.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 #include <array>
@@ -32,17 +26,11 @@ namespace gt::win32 {
 
 // GetAsyncKeyState's "pressed since the last query" bit is shared by every
 // program that polls the same key, so another poller can take it from us.
-// We keep our own record of each key's last seen state and report a press
-// whenever the key is down now and was up at our previous query, as well as
-// the platform's press-and-release between two queries. A key that stays down
-// reads 0x8000 even while the keyboard's auto-repeat sets the platform's bit.
+// We keep our own record of each key's last seen state and answer by the
+// rule in key_state_rule_win32.h.
 class KeyStateWin32 final : public KeyState {
 public:
     std::uint16_t GetAsyncKeyState(int virtualKey) override;
-
-    // The rule itself, apart from the platform call (raw: what
-    // ::GetAsyncKeyState returned; wasDown: our record for the key).
-    static std::uint16_t combine(std::uint16_t raw, bool wasDown);
 
 private:
     std::array<bool, 256> down_{};
