@@ -10,12 +10,12 @@
 #include "runtime/app.h"
 #include "windows/menu/notify_icon.h"
 #include "ui/qt/qt_renderer.h"
+#include "ui/qt/tray_activation.h"
 
 namespace gt::qt {
 
 namespace {
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-using namespace icon_event;
 }  // namespace
 
 int QtMessageBox::MsgBox(std::string_view prompt, int, std::string_view title) {
@@ -54,21 +54,9 @@ bool QtNotifyIcon::ShellNotifyIcon(NotifyMessage message, const NotifyIconData& 
             auto* icon = new QSystemTrayIcon(renderer_ ? renderer_->programIcon() : QIcon());
             if (data.hasTip) icon->setToolTip(QString::fromLatin1(data.tip.data(), static_cast<qsizetype>(data.tip.size())));
             QObject::connect(icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-                switch (r) {
-                    case QSystemTrayIcon::DoubleClick:
-                        deliver([this](App& a) { activations_.doubleClicked(a); });
-                        break;
-                    case QSystemTrayIcon::Trigger:
-                        deliver([this](App& a) { activations_.activated(a); });
-                        break;
-                    case QSystemTrayIcon::Context:
-                        deliver([this](App& a) { activations_.otherButton(a, kRButtonDown, kRButtonUp); });
-                        break;
-                    case QSystemTrayIcon::MiddleClick:
-                        deliver([this](App& a) { activations_.otherButton(a, kMButtonDown, kMButtonUp); });
-                        break;
-                    default: break;
-                }
+                const TrayClick click = trayClickOf(r);
+                if (click != TrayClick::None)
+                    deliver([this, click](App& a) { deliverTrayClick(activations_, a, click); });
             });
             icon->show();
             icons_.push_back({data.hWnd, data.uID, icon});
