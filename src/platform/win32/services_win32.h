@@ -10,6 +10,7 @@
 #include "platform/api/message_box.h"
 #include "platform/api/notify_icon.h"
 #include "platform/win32/wide_win32.h"
+#include "platform/win32/window_event_rule_win32.h"
 #include "platform/api/screen.h"
 #include "platform/api/top_most.h"
 
@@ -79,13 +80,8 @@ public:
     double TwipsPerPixelX() override;
 };
 
-// The message the icon's events come back with. The record names the
-// window's mouse-movement message; passing that to the shell would make an
-// icon event look like a real pointer position (the two collide as soon as
-// the window is wider than the event code, 515 pixels at 200 %), so the shell
-// is given this message of our own instead and the renderer hands it to the
-// core as the pointer movement the record stands for.
-constexpr UINT kNotifyIconCallback = WM_APP + 0x203;
+static_assert(kNotifyIconCallback == WM_APP + 0x203 && kMouseMoveMessage == WM_MOUSEMOVE,
+              "the window messages the icon and the pointer come with");
 
 class MessageBoxWin32 final : public ModalMessage {
 public:

@@ -767,19 +767,23 @@ LRESULT Win32Renderer::onFormMessage(Win& w, HWND hwnd, UINT msg, WPARAM wp, LPA
         }
         return 0;
     }
-    case kNotifyIconCallback:
-        // An event of the icon: the code of the mouse message in the low word.
-        if (ownsNotifyIcon && ownsNotifyIcon(hwnd)) {
+    case kNotifyIconCallback: {
+        const WindowEvent e =
+            decodeWindowEvent(msg, static_cast<std::uintptr_t>(lp), ownsNotifyIcon && ownsNotifyIcon(hwnd));
+        if (e.kind == WindowEvent::Icon) {
             if (trace) {
-                std::fprintf(trace, "icon %s %u\n", f.name().c_str(), LOWORD(lp));
+                std::fprintf(trace, "icon %s %u\n", f.name().c_str(), e.code);
                 std::fflush(trace);
             }
-            deliverNotifyIconEvent(app_, LOWORD(lp));
+            deliverNotifyIconEvent(app_, e.code);
         }
         return 0;
-    case WM_MOUSEMOVE:
-        app_.mouseMove(f, -1, buttonsOf(wp), shiftOf(wp), twips(GET_X_LPARAM(lp)), twips(GET_Y_LPARAM(lp)));
+    }
+    case WM_MOUSEMOVE: {
+        const WindowEvent e = decodeWindowEvent(msg, static_cast<std::uintptr_t>(lp), false);
+        app_.mouseMove(f, -1, buttonsOf(wp), shiftOf(wp), twips(e.x), twips(e.y));
         return 0;
+    }
     case WM_ACTIVATE:
         if (LOWORD(wp) == WA_INACTIVE) {
             HWND focus = GetFocus();
