@@ -139,7 +139,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // a modal loop too.
     rawInput.arrived = [&](gt::InputKind kinds) {
         app.inputArrived(kinds);
-        renderer.runTimers();
+        renderer.timers().runNow();
     };
 #ifdef GT_E2E_HOOKS
     if (renderer.trace)

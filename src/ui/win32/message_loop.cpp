@@ -1,36 +1,11 @@
 #include "ui/win32/message_loop.h"
 
-#include <mmsystem.h>
-
-#include <chrono>
+#include "ui/win32/timer_pump.h"
 
 namespace gt::win32 {
 
-namespace {
-
-// Raises the timer resolution to 1 ms while held.
-class FineTimer {
-public:
-    ~FineTimer() { set(false); }
-    void set(bool on) {
-        if (on == on_) return;
-        on_ = on;
-        if (on)
-            timeBeginPeriod(1);
-        else
-            timeEndPeriod(1);
-    }
-
-private:
-    bool on_ = false;
-};
-
-constexpr auto kFineBelow = std::chrono::milliseconds(20);
-
-}  // namespace
-
 void runMessageLoop(App& app, Win32Renderer& renderer) {
-    FineTimer fine;
+    TimerPump& timers = renderer.timers();
     MSG msg;
     for (;;) {
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -40,24 +15,11 @@ void runMessageLoop(App& app, Win32Renderer& renderer) {
             DispatchMessageW(&msg);
         }
         if (app.ended()) return;
-        renderer.runTimers();
+        timers.runNow();
         if (app.ended()) return;
 
-        DWORD timeout = INFINITE;
-        const std::optional<TimePoint> due = app.nextDue();
-        if (due) {
-            const auto left = *due - app.clock().now();
-            if (left <= Duration::zero()) continue;
-            // Round up: waking early would only spin.
-            const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-            timeout = ms > 0x7FFFFFFF ? 0x7FFFFFFFu : static_cast<DWORD>(ms);
-            fine.set(left < kFineBelow);
-        } else {
-            fine.set(false);
-        }
-        // While any timer runs, a coarse system timer keeps it going inside
-        // modal loops (a message box, a window being moved).
-        renderer.setModalBackup(due.has_value());
+        const DWORD timeout = timers.rearm();
+        if (timeout == 0) continue;  // due already
         MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
 }

@@ -6,14 +6,8 @@
 
 namespace gt::win32 {
 
-// Dispatches messages and runs the core's timers when they are due, until the
-// program has ended.
-//
-// SetTimer never ticks faster than about every 10 ms, too slow for the 1 ms
-// timers of the splash and the key poll. The loop therefore sleeps in
-// MsgWaitForMultipleObjectsEx until the next timer is due or a message comes,
-// with the system's timer resolution raised to 1 ms while a timer is due
-// within a few milliseconds (and only then, to spare the battery).
+// Dispatches messages and runs the core's timers when they are due (through
+// the renderer's TimerPump), until the program has ended.
 void runMessageLoop(App& app, Win32Renderer& renderer);
 
 }  // namespace gt::win32

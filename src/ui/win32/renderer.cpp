@@ -22,7 +22,6 @@ constexpr wchar_t kPlainFormClass[] = L"GmTolvanePlainForm";  // a window withou
 constexpr wchar_t kPictureClass[] = L"GmTolvanePicture";
 constexpr wchar_t kPumpClass[] = L"GmTolvanePump";
 constexpr int kFirstId = 100;  // control id = kFirstId + slot
-constexpr UINT_PTR kBackupTimer = 1;
 
 COLORREF rgb(Color c) { return static_cast<COLORREF>(c & 0x00FFFFFF); }
 
@@ -175,6 +174,7 @@ Win32Renderer::Win32Renderer(App& app, HINSTANCE instance) : app_(app), instance
     // Top-level (not message-only) so that it hears broadcasts; never shown.
     pump_ = CreateWindowExW(WS_EX_TOOLWINDOW, kPumpClass, L"Gm Tolvane", WS_POPUP, 0, 0, 0, 0,
                             nullptr, nullptr, instance, this);
+    timers_ = std::make_unique<TimerPump>(app_, app_.clock(), pump_);
 }
 
 const wchar_t* Win32Renderer::pumpClassName() { return kPumpClass; }
@@ -182,6 +182,7 @@ const wchar_t* Win32Renderer::pumpClassName() { return kPumpClass; }
 UINT Win32Renderer::showMainMessage() { return RegisterWindowMessageW(L"GmTolvane.ShowMainWindow"); }
 
 Win32Renderer::~Win32Renderer() {
+    timers_.reset();
     if (pump_) DestroyWindow(pump_);
 }
 
@@ -206,22 +207,6 @@ void Win32Renderer::log(const char* what, Form& f) {
     if (w) GetClientRect(w->hwnd, &rc);
     std::fprintf(trace, "%s %s %ldx%ld\n", what, f.name().c_str(), rc.right, rc.bottom);
     std::fflush(trace);
-}
-
-void Win32Renderer::runTimers() {
-    if (inTimers_ || app_.ended()) return;
-    inTimers_ = true;
-    app_.runDueTimers();
-    inTimers_ = false;
-}
-
-void Win32Renderer::setModalBackup(bool on) {
-    if (on == backup_ || !pump_) return;
-    backup_ = on;
-    if (on)
-        SetTimer(pump_, kBackupTimer, USER_TIMER_MINIMUM, nullptr);
-    else
-        KillTimer(pump_, kBackupTimer);
 }
 
 // ----------------------------------------------------------- form windows
@@ -946,10 +931,7 @@ LRESULT CALLBACK Win32Renderer::pumpProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM 
     }
     auto* self = reinterpret_cast<Win32Renderer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (self) {
-        if (msg == WM_TIMER && wp == kBackupTimer) {
-            self->runTimers();
-            return 0;
-        }
+        if (self->timers_ && self->timers_->backupTick(msg, wp)) return 0;
         if (self->taskbarMsg_ != 0 && msg == self->taskbarMsg_) {
             if (self->taskbarCreated) self->taskbarCreated();
             return 0;

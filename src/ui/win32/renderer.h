@@ -6,6 +6,7 @@
 #include "runtime/app.h"
 #include "windows/menu/notify_icon.h"
 #include "base/twips.h"
+#include "ui/win32/timer_pump.h"
 
 #include <windows.h>
 
@@ -45,11 +46,9 @@ public:
     // timers running while a modal loop (a message box, moving a window)
     // has the thread.
     HWND pumpWindow() const { return pump_; }
-    // Runs the due timers unless they are already running further up.
-    void runTimers();
-    // While a core timer runs, a 10 ms system timer backs the loop's own
-    // high-resolution wait for modal loops.
-    void setModalBackup(bool on);
+    // The core's timers, run from the message loop and, inside modal loops,
+    // from the pump window.
+    TimerPump& timers() { return *timers_; }
 
     int dpi() const { return dpi_; }
     HICON appIcon() const { return iconBig_; }
@@ -92,8 +91,7 @@ private:
     int dpi_ = 96;
     HICON iconBig_ = nullptr, iconSmall_ = nullptr;
     HFONT font_ = nullptr;
-    bool inTimers_ = false;
-    bool backup_ = false;
+    std::unique_ptr<TimerPump> timers_;
     std::map<Form*, std::unique_ptr<Win>> wins_;
     LARGE_INTEGER lastClick_{};  // when the last button click began (for the trace)
 };
