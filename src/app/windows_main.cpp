@@ -1,6 +1,12 @@
 // The Windows program: the real platform services, the Win32 renderer and the
 // message loop around the platform-free core.
-#include "platform/win32/services_win32.h"
+#include "platform/win32/cursor_win32.h"
+#include "platform/win32/key_injector_win32.h"
+#include "platform/win32/key_state_win32.h"
+#include "platform/win32/message_box_win32.h"
+#include "platform/win32/notify_icon_win32.h"
+#include "platform/win32/screen_win32.h"
+#include "platform/win32/top_most_win32.h"
 #ifdef GT_WIN32_CORE_SERVICES
 #include "platform/win32/app_folder_win32.h"
 #include "platform/win32/file_store_win32.h"
@@ -16,7 +22,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/win32/services_win32.h"
 #include "runtime/app.h"
 #include "runtime/clock.h"
 #include "windows/menu/frmCargar.h"

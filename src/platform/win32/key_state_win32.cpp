@@ -1,4 +1,4 @@
-#include "platform/win32/services_win32.h"
+#include "platform/win32/key_state_win32.h"
 
 #include "platform/win32/key_state_rule_win32.h"
 

@@ -1,4 +1,4 @@
-#include "platform/win32/services_win32.h"
+#include "platform/win32/notify_icon_win32.h"
 
 #include <shellapi.h>
 

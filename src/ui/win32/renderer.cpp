@@ -1,4 +1,3 @@
-#include "platform/win32/services_win32.h"
 #include "ui/win32/renderer.h"
 
 #include <commctrl.h>
@@ -8,7 +7,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/win32/services_win32.h"
+#include "platform/win32/wide_win32.h"
+#include "platform/win32/window_event_rule_win32.h"
 #include "runtime/text_display.h"
 #include "ui/win32/picture.h"
 #include "ui/win32/resource.h"

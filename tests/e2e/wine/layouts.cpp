@@ -9,7 +9,7 @@
 //   layouts.exe <layout id, e.g. 0000040A> [latin|cyrillic]
 //
 // Prints one line per check and exits 0 when all pass.
-#include "platform/win32/services_win32.h"
+#include "platform/win32/key_injector_win32.h"
 
 #include <cstdio>
 #include <string>

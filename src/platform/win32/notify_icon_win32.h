@@ -1,0 +1,36 @@
+// The notification-area icon of Windows.
+#pragma once
+
+#include "platform/api/notify_icon.h"
+#include "platform/win32/window_event_rule_win32.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace gt::win32 {
+
+static_assert(kNotifyIconCallback == WM_APP + 0x203 && kMouseMoveMessage == WM_MOUSEMOVE,
+              "the window messages the icon and the pointer come with");
+
+// The notification-area icon through Shell_NotifyIconA with the first-version
+// record. Icons added are remembered so that they can be added again when the
+// task bar restarts, and removed when the program ends. Their events come back
+// as kNotifyIconCallback.
+class NotifyIconWin32 final : public NotifyIcon {
+public:
+    ~NotifyIconWin32() override;
+    bool ShellNotifyIcon(NotifyMessage message, const NotifyIconData& data) override;
+
+    // After "TaskbarCreated": every icon still registered is added again.
+    void readdAll();
+    // Removes every icon still registered (the program is ending).
+    void removeAll();
+    // Whether `hwnd` owns a registered icon.
+    bool owns(HWND hwnd) const;
+
+private:
+    std::vector<NotifyIconData> icons_;
+};
+
+}  // namespace gt::win32
