@@ -115,9 +115,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     services.messageBox = &messageBox;
     services.input = &rawInput;
 #ifdef GT_WIN32_CORE_SERVICES
-    gt::win32::Win32AppFolder appFolder;
-    gt::win32::Win32FileStore files;
-    gt::win32::Win32HostInfo hostInfo;
+    gt::win32::AppFolderWin32 appFolder;
+    gt::win32::FileStoreWin32 files;
+    gt::win32::HostInfoWin32 hostInfo;
     services.appFolder = &appFolder;
     services.files = &files;
     services.hostInfo = &hostInfo;

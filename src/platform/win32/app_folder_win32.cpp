@@ -36,7 +36,7 @@ bool writable(const std::string& folder) {
 
 }  // namespace
 
-Win32AppFolder::Win32AppFolder(std::string programFolder)
+AppFolderWin32::AppFolderWin32(std::string programFolder)
     : folder_(programFolder.empty() ? executableFolder() : std::move(programFolder)) {
     while (folder_.size() > 3 && (folder_.back() == '\\' || folder_.back() == '/')) folder_.pop_back();
     // Decided once, at the start: the same folder for the whole run.
@@ -44,7 +44,7 @@ Win32AppFolder::Win32AppFolder(std::string programFolder)
     data_ = user.empty() ? folder_ : user;
 }
 
-std::string Win32AppFolder::userDataFolder() {
+std::string AppFolderWin32::userDataFolder() {
     wchar_t buf[32768];
     const DWORD n = GetEnvironmentVariableW(L"LOCALAPPDATA", buf, static_cast<DWORD>(std::size(buf)));
     if (n == 0 || n >= std::size(buf)) return {};

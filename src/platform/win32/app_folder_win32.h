@@ -8,10 +8,10 @@
 
 namespace gt::win32 {
 
-class Win32AppFolder final : public AppFolder {
+class AppFolderWin32 final : public AppFolder {
 public:
     // An empty folder means the folder of the running executable.
-    explicit Win32AppFolder(std::string programFolder = {});
+    explicit AppFolderWin32(std::string programFolder = {});
     std::string path() override { return folder_; }
     // Chosen when the object is made (at the program's start).
     std::string dataPath() override { return data_; }

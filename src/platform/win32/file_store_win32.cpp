@@ -58,10 +58,10 @@ bool briefHold(DWORD e) {
     return e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION || e == ERROR_ACCESS_DENIED;
 }
 
-class Win32Reader final : public FileReader {
+class ReaderWin32 final : public FileReader {
 public:
-    explicit Win32Reader(HANDLE h) : h_(h) {}
-    ~Win32Reader() override { CloseHandle(h_); }
+    explicit ReaderWin32(HANDLE h) : h_(h) {}
+    ~ReaderWin32() override { CloseHandle(h_); }
     FileStatus read(std::size_t max, std::string& out, bool& end) override {
         end = false;
         const std::size_t start = out.size();
@@ -74,7 +74,7 @@ public:
                           nullptr)) {
                 const DWORD e = GetLastError();
                 out.resize(start + got);
-                return Win32FileStore::fromError(e);
+                return FileStoreWin32::fromError(e);
             }
             if (n == 0) {
                 end = true;
@@ -129,9 +129,9 @@ std::wstring finalPath(HANDLE h) {
 
 // ------------------------------------------------------------ code page
 
-Win32AnsiCodePage::Win32AnsiCodePage() : cp_(GetACP()) {}
+AnsiCodePageWin32::AnsiCodePageWin32() : cp_(GetACP()) {}
 
-std::string Win32AnsiCodePage::toUtf8(std::string_view bytes) const {
+std::string AnsiCodePageWin32::toUtf8(std::string_view bytes) const {
     if (bytes.empty()) return {};
     if (cp_ == CP_UTF8) return std::string(bytes);
     const int n = MultiByteToWideChar(cp_, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
@@ -140,7 +140,7 @@ std::string Win32AnsiCodePage::toUtf8(std::string_view bytes) const {
     return narrow(w);
 }
 
-std::size_t Win32AnsiCodePage::wholeCharacters(std::string_view bytes) const {
+std::size_t AnsiCodePageWin32::wholeCharacters(std::string_view bytes) const {
     CPINFO info{};
     if (!GetCPInfo(cp_, &info) || info.MaxCharSize <= 1) return bytes.size();
     if (cp_ == CP_UTF8) {
@@ -165,7 +165,7 @@ std::size_t Win32AnsiCodePage::wholeCharacters(std::string_view bytes) const {
     return bytes.size();
 }
 
-std::string Win32AnsiCodePage::fromUtf8(std::string_view utf8, std::vector<char32_t>& unencodable) const {
+std::string AnsiCodePageWin32::fromUtf8(std::string_view utf8, std::vector<char32_t>& unencodable) const {
     if (utf8.empty()) return {};
     auto note = [&unencodable](char32_t c) {
         for (char32_t u : unencodable)
@@ -211,7 +211,7 @@ std::string Win32AnsiCodePage::fromUtf8(std::string_view utf8, std::vector<char3
 
 // ------------------------------------------------------------ file store
 
-FileStatus Win32FileStore::fromError(unsigned long error) {
+FileStatus FileStoreWin32::fromError(unsigned long error) {
     FileStatus s;
     wchar_t* text = nullptr;
     if (FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -241,7 +241,7 @@ FileStatus Win32FileStore::fromError(unsigned long error) {
     return s;
 }
 
-std::string Win32FileStore::pathOf(std::string_view folder, std::string_view name) const {
+std::string FileStoreWin32::pathOf(std::string_view folder, std::string_view name) const {
     std::string p(folder);
     if (p.empty() || (p.back() != '\\' && p.back() != '/')) p.push_back('\\');
     p.append(name);
@@ -255,12 +255,12 @@ static FileStatus openToRead(const std::wstring& path, Handle& f) {
         return {FileFault::NotAFile, {}};
     f.h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (f.h == INVALID_HANDLE_VALUE) return Win32FileStore::fromError(GetLastError());
+    if (f.h == INVALID_HANDLE_VALUE) return FileStoreWin32::fromError(GetLastError());
     if (GetFileType(f.h) != FILE_TYPE_DISK) return {FileFault::NotAFile, {}};
     return {};
 }
 
-FileStatus Win32FileStore::readAll(std::string_view folder, std::string_view name, std::string& bytes) {
+FileStatus FileStoreWin32::readAll(std::string_view folder, std::string_view name, std::string& bytes) {
     const std::wstring path = widen(pathOf(folder, name));
     Handle f;
     if (FileStatus st = openToRead(path, f); !st.ok()) return st;
@@ -278,16 +278,16 @@ FileStatus Win32FileStore::readAll(std::string_view folder, std::string_view nam
     return {};
 }
 
-FileStatus Win32FileStore::openRead(std::string_view folder, std::string_view name,
+FileStatus FileStoreWin32::openRead(std::string_view folder, std::string_view name,
                                     std::unique_ptr<FileReader>& reader) {
     const std::wstring path = widen(pathOf(folder, name));
     Handle f;
     if (FileStatus st = openToRead(path, f); !st.ok()) return st;
-    reader = std::make_unique<Win32Reader>(f.release());
+    reader = std::make_unique<ReaderWin32>(f.release());
     return {};
 }
 
-FileStatus Win32FileStore::replace(std::string_view folderView, std::string_view nameView, std::string_view bytes) {
+FileStatus FileStoreWin32::replace(std::string_view folderView, std::string_view nameView, std::string_view bytes) {
     std::wstring folder = widen(folderView);
     std::wstring target = widen(pathOf(folderView, nameView));
     std::string name(nameView);

@@ -14,10 +14,10 @@ namespace gt::win32 {
 // The conversions of a Windows code page (the system's ANSI code page by
 // default). Characters without an exact byte sequence - no best fit, no "?" -
 // are reported as unencodable.
-class Win32AnsiCodePage final : public AnsiCodePage {
+class AnsiCodePageWin32 final : public AnsiCodePage {
 public:
-    Win32AnsiCodePage();
-    explicit Win32AnsiCodePage(unsigned codePage) : cp_(codePage) {}
+    AnsiCodePageWin32();
+    explicit AnsiCodePageWin32(unsigned codePage) : cp_(codePage) {}
     std::string toUtf8(std::string_view bytes) const override;
     std::string fromUtf8(std::string_view utf8, std::vector<char32_t>& unencodable) const override;
     std::size_t wholeCharacters(std::string_view bytes) const override;
@@ -27,7 +27,7 @@ private:
     unsigned cp_;
 };
 
-class Win32FileStore final : public FileStore {
+class FileStoreWin32 final : public FileStore {
 public:
     const AnsiCodePage& codePage() const override { return cp_; }
     std::string pathOf(std::string_view folder, std::string_view name) const override;
@@ -40,7 +40,7 @@ public:
     static FileStatus fromError(unsigned long error);
 
 private:
-    Win32AnsiCodePage cp_;
+    AnsiCodePageWin32 cp_;
     unsigned counter_ = 0;
 };
 

@@ -11,24 +11,24 @@
 
 namespace gt::win32 {
 
-Win32HostInfo::Win32HostInfo() {
+HostInfoWin32::HostInfoWin32() {
     WSADATA data{};
     winsock_ = WSAStartup(MAKEWORD(2, 2), &data) == 0;
 }
 
-Win32HostInfo::~Win32HostInfo() {
+HostInfoWin32::~HostInfoWin32() {
     if (winsock_) WSACleanup();
 }
 
-std::optional<std::string> Win32HostInfo::localHostName() {
+std::optional<std::string> HostInfoWin32::localHostName() {
     if (!winsock_) return std::nullopt;
     char buf[256] = {};
     if (gethostname(buf, sizeof buf - 1) != 0) return std::nullopt;
     // The name comes in the ANSI code page.
-    return Win32AnsiCodePage().toUtf8(buf);
+    return AnsiCodePageWin32().toUtf8(buf);
 }
 
-std::optional<std::vector<Ipv4Interface>> Win32HostInfo::ipv4Interfaces() {
+std::optional<std::vector<Ipv4Interface>> HostInfoWin32::ipv4Interfaces() {
     const ULONG flags = GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER |
                         GAA_FLAG_SKIP_FRIENDLY_NAME;
     ULONG size = 16 * 1024;

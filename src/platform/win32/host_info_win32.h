@@ -6,12 +6,12 @@
 
 namespace gt::win32 {
 
-class Win32HostInfo final : public HostInfo {
+class HostInfoWin32 final : public HostInfo {
 public:
-    Win32HostInfo();
-    ~Win32HostInfo() override;
-    Win32HostInfo(const Win32HostInfo&) = delete;
-    Win32HostInfo& operator=(const Win32HostInfo&) = delete;
+    HostInfoWin32();
+    ~HostInfoWin32() override;
+    HostInfoWin32(const HostInfoWin32&) = delete;
+    HostInfoWin32& operator=(const HostInfoWin32&) = delete;
 
     std::optional<std::string> localHostName() override;
     // Every unicast IPv4 address of every adapter; "up" is the adapter's

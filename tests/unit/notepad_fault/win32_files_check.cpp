@@ -42,14 +42,14 @@ std::vector<std::string> listFolder(const std::string& folder) {
     return names;
 }
 
-std::string read(win32::Win32FileStore& fs, const std::string& dir) {
+std::string read(win32::FileStoreWin32& fs, const std::string& dir) {
     std::string b;
     CHECK(fs.readAll(dir, "quests.dat", b).ok());
     return b;
 }
 
 void savesAndOpens(const std::string& dir) {
-    win32::Win32FileStore fs;
+    win32::FileStoreWin32 fs;
     const std::string folder = dir + "\\nueva\\carpeta";  // made on the first save
     CHECK(fs.replace(folder, "quests.dat", "abc\r\n").ok());
     CHECK(read(fs, folder) == "abc\r\n");
@@ -64,7 +64,7 @@ void savesAndOpens(const std::string& dir) {
 }
 
 void faultsKeepTheOldFile(const std::string& scratch) {
-    win32::Win32FileStore fs;
+    win32::FileStoreWin32 fs;
     const std::string dir = scratch + "\\faltas";
     CHECK(fs.replace(dir, "quests.dat", "viejo\r\n").ok());
     const std::wstring path = win32::widen(fs.pathOf(dir, "quests.dat"));
@@ -89,7 +89,7 @@ void faultsKeepTheOldFile(const std::string& scratch) {
 }
 
 void codePage() {
-    const win32::Win32AnsiCodePage cp(1252);
+    const win32::AnsiCodePageWin32 cp(1252);
     std::vector<char32_t> bad;
     CHECK(cp.fromUtf8("Se\xC3\xB1or \xE2\x82\xAC", bad) == "Se\xF1or \x80");
     CHECK(bad.empty());
@@ -107,20 +107,20 @@ void codePage() {
     CHECK(bad.empty());
     CHECK(quests::decode("uno\rdos\r\n", cp) == "uno\r\ndos\r\n");
 
-    const win32::Win32AnsiCodePage system;
+    const win32::AnsiCodePageWin32 system;
     CHECK(system.codePage() == GetACP());
 }
 
 void folders() {
-    win32::Win32AppFolder here;
+    win32::AppFolderWin32 here;
     CHECK(!here.path().empty());
     CHECK(here.dataPath() == here.path());  // a writable folder is used as it is
-    const std::string user = win32::Win32AppFolder::userDataFolder();
+    const std::string user = win32::AppFolderWin32::userDataFolder();
     CHECK(user.size() > 11 && user.substr(user.size() - 11) == "\\Gm Tolvane");
 }
 
 void host() {
-    win32::Win32HostInfo info;
+    win32::HostInfoWin32 info;
     const auto name = info.localHostName();
     const auto interfaces = info.ipv4Interfaces();
     const auto ip = interfaces ? std::optional(pcinfo::chooseLocalIpv4(*interfaces)) : std::nullopt;
