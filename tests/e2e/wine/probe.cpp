@@ -7,7 +7,7 @@
 //   probe click <caption> <text>       the control captioned <text> reports a click
 //   probe post <caption> <msg> <wparam> <lparam>   posts a message (numbers)
 //   probe close <caption>              posts WM_CLOSE (the close box)
-//   probe text <caption> <n>           text of the n-th edit box (UTF-8)
+//   probe text <caption> <n>           text of the n-th text box (UTF-8)
 //   probe settext <caption> <n> <text> replaces it as the user's typing would ("\r\n" escapes)
 //   probe msgbox <title> <ms> [keep]   waits for a message box, prints it, presses OK
 //                                      (with "keep": leaves it open)
@@ -77,7 +77,7 @@ std::vector<HWND> children(HWND parent) {
 
 HWND nthEdit(HWND top, int n) {
     for (HWND h : children(top))
-        if (_wcsicmp(className(h).c_str(), L"Edit") == 0 && n-- == 0) return h;
+        if ((_wcsicmp(className(h).c_str(), L"Edit") == 0 || className(h) == L"GmTolvaneText") && n-- == 0) return h;
     return nullptr;
 }
 
