@@ -337,9 +337,10 @@ void Win32Renderer::createControl(Win& w, int slot) {
                                                     : SS_LEFTNOWORDWRAP);
         break;
     case ControlKind::TextBox:
-        // A box the user edits at length (the notepad's) is our own view of
-        // the core's text; the others are the system's edit box.
-        cls = c.multiLine && !c.readOnly ? TextView::className() : L"EDIT";
+        // A box the user edits at length, lines unwrapped (the notepad's), is
+        // our own view of the core's text; the others (one line, read-only,
+        // or a short text that wraps) are the system's edit box.
+        cls = c.multiLine && !c.readOnly && c.hScroll ? TextView::className() : L"EDIT";
         ex = WS_EX_CLIENTEDGE;
         style |= WS_TABSTOP |
                  (c.alignment == Alignment::Center  ? ES_CENTER

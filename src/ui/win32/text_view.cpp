@@ -16,6 +16,7 @@ namespace {
 constexpr wchar_t kClass[] = L"GmTolvaneText";
 constexpr int kMargin = 2;  // pixels left of the text, as the edit box keeps
 ATOM classAtom = 0;
+constexpr UINT_PTR kBarsTimer = 1;
 
 bool down(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
@@ -124,16 +125,23 @@ void TextView::reset() {
 void TextView::replaced(const TextChange& c) {
     const TextBuffer* t = text();
     if (!t) return;
-    const std::size_t ins = TextBuffer::unitsOf(c.inserted, t->lineBreakUnits());
-    sel_.anchor = snap(movedBy(sel_.anchor, c, ins));
-    sel_.caret = snap(movedBy(sel_.caret, c, ins));
+    const TextSelection before = sel_;
+    if (sel_.hi() > c.pos) {
+        const std::size_t ins = TextBuffer::unitsOf(c.inserted, t->lineBreakUnits());
+        sel_.anchor = snap(movedBy(sel_.anchor, c, ins));
+        sel_.caret = snap(movedBy(sel_.caret, c, ins));
+    }
     const std::size_t lines = t->lines();
     if (top_ >= lines) top_ = lines - 1;
     // Only what is shown is drawn again: a part arriving below it changes
-    // the scroll bar alone.
+    // the scroll bars alone, and those a few times a second at most (the
+    // system draws them again on each change).
     if (t->lineOf(c.pos) <= top_ + static_cast<std::size_t>(rows()) + 1) InvalidateRect(hwnd_, nullptr, TRUE);
-    updateScrollBars();
-    placeCaret();
+    if (!barsDue_) {
+        barsDue_ = true;
+        SetTimer(hwnd_, kBarsTimer, 100, nullptr);
+    }
+    if (sel_.caret != before.caret) placeCaret();
 }
 
 // ------------------------------------------------------------------ layout
@@ -171,9 +179,21 @@ void TextView::fontChanged(HFONT font) {
     placeCaret();
 }
 
+// A scroll bar is set only when it changes: the system draws it again each
+// time, which costs more than a keystroke's whole work.
+void TextView::setBar(int bar, SCROLLINFO& si, Bar& last) {
+    if (last.set && last.max == si.nMax && last.page == si.nPage && last.pos == si.nPos) return;
+    last = {true, si.nMax, si.nPage, si.nPos};
+    SetScrollInfo(hwnd_, bar, &si, TRUE);
+}
+
 // Scroll bars count lines; past 2^30 lines (a scroll bar's position is an
 // int) each step is several lines.
 void TextView::updateScrollBars() {
+    if (barsDue_) {
+        KillTimer(hwnd_, kBarsTimer);
+        barsDue_ = false;
+    }
     const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE));
     const std::size_t lines = lineCount();
     scale_ = 1 + lines / (std::size_t{1} << 30);
@@ -185,7 +205,7 @@ void TextView::updateScrollBars() {
         si.nMax = static_cast<int>((lines - 1) / scale_);
         si.nPage = static_cast<UINT>(std::max<std::size_t>(1, static_cast<std::size_t>(rows()) / scale_));
         si.nPos = static_cast<int>(top_ / scale_);
-        SetScrollInfo(hwnd_, SB_VERT, &si, TRUE);
+        setBar(SB_VERT, si, vbar_);
     }
     if (style & WS_HSCROLL) {
         SCROLLINFO si{};
@@ -195,7 +215,7 @@ void TextView::updateScrollBars() {
         si.nMax = std::max(widest_ + 2 * kMargin + charWidth_, xoff_ + clientWidth()) - 1;
         si.nPage = static_cast<UINT>(clientWidth());
         si.nPos = xoff_;
-        SetScrollInfo(hwnd_, SB_HORZ, &si, TRUE);
+        setBar(SB_HORZ, si, hbar_);
     }
 }
 
@@ -267,12 +287,13 @@ std::size_t TextView::hit(int x, int y) {
     return TextCaret(*t).at(static_cast<std::size_t>(line), x - kMargin + xoff_, m);
 }
 
-void TextView::select(std::size_t anchor, std::size_t caret) {
+void TextView::select(std::size_t anchor, std::size_t caret, bool scroll) {
     const TextSelection before = sel_;
     sel_ = {snap(anchor), snap(caret)};
     undo_.seal();
     if (focused_ && (!before.empty() || !sel_.empty())) InvalidateRect(hwnd_, nullptr, TRUE);
-    showCaretLine();
+    if (scroll) showCaretLine();
+    else placeCaret();
 }
 
 void TextView::moveCaret(std::size_t pos, bool extend) {
@@ -473,7 +494,7 @@ void TextView::character(wchar_t c) {
     const TextBuffer* t = text();
     if (!t) return;
     switch (c) {
-    case 0x01: select(0, units()); return;  // Ctrl+A
+    case 0x01: select(0, units(), false); return;  // Ctrl+A: the view stays where it is
     case 0x03: copy(); return;              // Ctrl+C
     case 0x16: paste(); return;             // Ctrl+V
     case 0x18:                              // Ctrl+X
@@ -601,6 +622,12 @@ LRESULT TextView::handle(UINT msg, WPARAM wp, LPARAM lp) {
         if (widest_ != before) updateScrollBars();
         return 0;
     }
+    case WM_TIMER:
+        if (wp != kBarsTimer) break;
+        KillTimer(hwnd_, kBarsTimer);
+        barsDue_ = false;
+        updateScrollBars();
+        return 0;
     case WM_SIZE:
         updateScrollBars();
         InvalidateRect(hwnd_, nullptr, TRUE);
@@ -761,12 +788,13 @@ LRESULT TextView::handle(UINT msg, WPARAM wp, LPARAM lp) {
     case EM_SETSEL: {
         const auto a = static_cast<long long>(static_cast<int>(wp));
         const auto b = static_cast<long long>(static_cast<int>(lp));
+        // As in the edit box, the view does not scroll (EM_SCROLLCARET does).
         if (a < 0) {  // -1: no selection, the caret stays
-            select(sel_.caret, sel_.caret);
+            select(sel_.caret, sel_.caret, false);
             return 0;
         }
         const std::size_t all = units();
-        select(static_cast<std::size_t>(a), b < 0 ? all : static_cast<std::size_t>(b));
+        select(static_cast<std::size_t>(a), b < 0 ? all : static_cast<std::size_t>(b), false);
         return 0;
     }
     case EM_REPLACESEL: {

@@ -64,12 +64,19 @@ private:
     int rows() const;  // whole lines that fit
     int clientWidth() const;
     void scrollTo(std::size_t top, int xoff);
+    struct Bar {
+        bool set = false;
+        int max = 0;
+        UINT page = 0;
+        int pos = 0;
+    };
     void updateScrollBars();
+    void setBar(int bar, SCROLLINFO& si, Bar& last);
     void placeCaret();
     void showCaretLine();  // scrolls so that the caret is in view
     std::size_t hit(int x, int y);
     std::size_t snap(std::size_t pos) const;  // a position never inside a line break
-    void select(std::size_t anchor, std::size_t caret);
+    void select(std::size_t anchor, std::size_t caret, bool scroll = true);
     void moveCaret(std::size_t pos, bool extend);
 
     void key(WPARAM vk);
@@ -98,6 +105,8 @@ private:
     char16_t highSurrogate_ = 0;
     bool focused_ = false;
     bool dragging_ = false;
+    Bar vbar_, hbar_;        // what the scroll bars were last set to
+    bool barsDue_ = false;   // the scroll bars wait for a timer to catch up with the text
     bool changed_ = false;   // the message being handled made a change
     int depth_ = 0;          // messages being handled
     bool dead_ = false;      // destroyed while handling one
