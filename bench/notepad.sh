@@ -15,10 +15,9 @@
 #
 # Then the same under Wine with the Windows test build
 # (build-win-x86_64/e2e/GmTolvane.exe), from the times in its trace: open,
-# from the click to the last part of the text in the edit box; keystroke,
-# the key's editing message from its arrival to its change applied in the
-# program (the edit box's own work included), median of five; save, the
-# click's handling. Only one of the two: bench/notepad.sh linux|wine [sizes].
+# from the click to the last part of the text in the box; keystroke, the
+# key's message from its arrival to its change applied in the program and
+# painted, median of five; save, the click's handling. Only one of the two: bench/notepad.sh linux|wine [sizes].
 source "$(dirname "$0")/common.sh"
 front=both
 case "${1:-}" in linux|wine) front=$1; shift ;; esac
