@@ -160,6 +160,16 @@ void TextUndo::record(const TextBuffer& text, const TextChange& c) {
     inserted_ = c.inserted;
 }
 
+void TextUndo::follow(const TextChange& c, std::size_t insertedUnits) {
+    if (!has_ || c.pos >= pos_ + insertedUnits_) return;
+    if (c.pos + c.removed <= pos_) {
+        pos_ = pos_ - c.removed + insertedUnits;
+        open_ = false;
+        return;
+    }
+    has_ = false;
+}
+
 TextChange TextUndo::change() const {
     TextChange c;
     c.pos = pos_;

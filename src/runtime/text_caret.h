@@ -85,6 +85,10 @@ public:
     void clear() { has_ = false; }
     // The caret moved: what is typed next is a step of its own.
     void seal() { open_ = false; }
+    // Another change `c` (which inserted `insertedUnits`) was made to the
+    // text: the last change moves with it, or is forgotten when the two
+    // overlap.
+    void follow(const TextChange& c, std::size_t insertedUnits);
 
 private:
     bool has_ = false;

@@ -111,6 +111,7 @@ std::size_t TextView::lineCount() const {
 
 void TextView::reset() {
     ++resets_;
+    lines_ = lineCount();
     sel_ = {};
     top_ = 0;
     xoff_ = 0;
@@ -126,12 +127,20 @@ void TextView::replaced(const TextChange& c) {
     const TextBuffer* t = text();
     if (!t) return;
     const TextSelection before = sel_;
-    if (sel_.hi() > c.pos) {
+    if (sel_.hi() > c.pos || undo_.available()) {
         const std::size_t ins = TextBuffer::unitsOf(c.inserted, t->lineBreakUnits());
         sel_.anchor = snap(movedBy(sel_.anchor, c, ins));
         sel_.caret = snap(movedBy(sel_.caret, c, ins));
+        undo_.follow(c, ins);
     }
+    // Lines added or taken away above the first line shown move it along,
+    // so that the same text stays in view.
     const std::size_t lines = t->lines();
+    if (lines != lines_ && top_ > 0 && t->lineOf(c.pos) < top_) {
+        const long long top = static_cast<long long>(top_) + static_cast<long long>(lines) - static_cast<long long>(lines_);
+        top_ = static_cast<std::size_t>(std::max<long long>(0, top));
+    }
+    lines_ = lines;
     if (top_ >= lines) top_ = lines - 1;
     // Only what is shown is drawn again: a part arriving below it changes
     // the scroll bars alone, and those a few times a second at most (the
@@ -395,6 +404,7 @@ bool TextView::commit(const TextChange& c, bool undoable) {
     if (!t || (c.removed == 0 && c.inserted.empty()) || !host_.edit) return false;
     const TextUndo before = undo_;
     if (undoable) undo_.record(*t, c);
+    else undo_.clear();  // as the edit box: a change that cannot be undone empties the undo
     const std::size_t ins = TextBuffer::unitsOf(c.inserted, t->lineBreakUnits());
     const unsigned resets = resets_;
     const bool ok = host_.edit(c);
@@ -404,6 +414,7 @@ bool TextView::commit(const TextChange& c, bool undoable) {
         undo_ = before;
         return false;
     }
+    lines_ = lineCount();
     if (resets_ == resets) {  // the core's own handlers did not replace the text
         sel_ = {c.pos + ins, c.pos + ins};
         caretX_ = -1;
@@ -430,6 +441,7 @@ void TextView::undo() {
     changed_ = true;
     if (!ok) return;
     undo_.undone();
+    lines_ = lineCount();
     if (resets_ == resets) {
         // What came back is selected, as the edit box does.
         sel_ = {c.pos, c.pos + ins};

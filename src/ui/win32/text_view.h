@@ -97,6 +97,7 @@ private:
     TextSelection sel_;
     TextUndo undo_;
     std::size_t top_ = 0;    // the first line shown
+    std::size_t lines_ = 1;  // the text's lines when last seen
     int xoff_ = 0;           // pixels scrolled to the right
     int widest_ = 0;         // the widest line drawn so far
     int caretX_ = -1;        // where up and down aim, while they are pressed in a row

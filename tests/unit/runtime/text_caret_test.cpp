@@ -165,6 +165,20 @@ TEST(TextUndo, TypingIsOneStepAndUndoingItAgainRedoes) {
     apply({2, 0, "q"});  // typing after a replacement starts a step of its own
     undo();
     EXPECT_EQ("uZdos", b.str());
+    // A change made elsewhere (a file arriving in parts) moves it along.
+    auto elsewhere = [&](const TextChange& c) {
+        u.follow(c, TextBuffer::unitsOf(c.inserted, 2));
+        ASSERT_TRUE(b.replace(c.pos, c.removed, c.inserted));
+    };
+    apply({2, 0, "q"});
+    elsewhere({0, 0, "ab\r\n"});
+    elsewhere({10, 0, "end"});
+    undo();
+    EXPECT_EQ("ab\r\nuZdosend", b.str());
+    apply({4, 0, "q"});
+    elsewhere({1, 4, "X"});  // over it: nothing left to undo
+    EXPECT_FALSE(u.available());
+    b.assign("uZdos");
     apply({5, 0, "1"});
     u.seal();            // the caret moved away and back
     apply({6, 0, "2"});
