@@ -95,6 +95,7 @@ TextView* TextView::of(HWND h) {
 void TextView::attach(Host host) {
     host_ = std::move(host);
     reset();
+    updateScrollBars();
 }
 
 std::size_t TextView::units() const {
@@ -118,7 +119,7 @@ void TextView::reset() {
     widest_ = 0;
     caretX_ = -1;
     undo_.clear();
-    updateScrollBars();
+    barsLater();
     InvalidateRect(hwnd_, nullptr, TRUE);
     placeCaret();
 }
@@ -146,10 +147,7 @@ void TextView::replaced(const TextChange& c) {
     // the scroll bars alone, and those a few times a second at most (the
     // system draws them again on each change).
     if (t->lineOf(c.pos) <= top_ + static_cast<std::size_t>(rows()) + 1) InvalidateRect(hwnd_, nullptr, TRUE);
-    if (!barsDue_) {
-        barsDue_ = true;
-        SetTimer(hwnd_, kBarsTimer, 100, nullptr);
-    }
+    barsLater();
     if (sel_.caret != before.caret) placeCaret();
 }
 
@@ -194,6 +192,14 @@ void TextView::setBar(int bar, SCROLLINFO& si, Bar& last) {
     if (last.set && last.max == si.nMax && last.page == si.nPage && last.pos == si.nPos) return;
     last = {true, si.nMax, si.nPage, si.nPos};
     SetScrollInfo(hwnd_, bar, &si, TRUE);
+}
+
+// The scroll bars after a change of the text: a little later, once for
+// many changes (a file arriving in parts, keys typed in a row).
+void TextView::barsLater() {
+    if (barsDue_) return;
+    barsDue_ = true;
+    SetTimer(hwnd_, kBarsTimer, 100, nullptr);
 }
 
 // Scroll bars count lines; past 2^30 lines (a scroll bar's position is an
@@ -272,7 +278,7 @@ void TextView::showCaretLine() {
     if (x < xoff) xoff = std::max(0, x - w / 4);
     else if (x > xoff + w - 1) xoff = x - w * 3 / 4;
     if (top == top_ && xoff == xoff_) {
-        updateScrollBars();
+        barsLater();  // the text changed, not what is shown
         placeCaret();
     } else {
         scrollTo(top, xoff);
@@ -773,14 +779,21 @@ LRESULT TextView::handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(std::min<std::size_t>(units(), INT_MAX));
     case WM_GETTEXT: {
-        auto* out = reinterpret_cast<wchar_t*>(lp);
+        // Piece by piece into the caller's buffer, never the whole text at once.
+        auto* out = reinterpret_cast<char16_t*>(lp);
         if (!out || wp == 0) return 0;
-        std::u16string all;
-        if (const TextBuffer* t = text())
-            t->forEachPiece([&all](std::string_view piece) { all += display::toDisplay(piece, u"\r\n"); });
-        const std::size_t n = std::min<std::size_t>(all.size(), wp - 1);
-        std::copy(all.data(), all.data() + n, reinterpret_cast<char16_t*>(out));
-        out[n] = L'\0';
+        const std::size_t room = wp - 1;
+        std::size_t n = 0;
+        if (const TextBuffer* t = text()) {
+            t->forEachPiece([&](std::string_view piece) {
+                if (n == room) return;
+                const std::u16string shown = display::toDisplay(piece, u"\r\n");
+                const std::size_t take = std::min(shown.size(), room - n);
+                std::copy(shown.data(), shown.data() + take, out + n);
+                n += take;
+            });
+        }
+        out[n] = u'\0';
         return static_cast<LRESULT>(n);
     }
     case WM_SETTEXT: {

@@ -71,6 +71,7 @@ private:
         int pos = 0;
     };
     void updateScrollBars();
+    void barsLater();
     void setBar(int bar, SCROLLINFO& si, Bar& last);
     void placeCaret();
     void showCaretLine();  // scrolls so that the caret is in view

@@ -165,7 +165,9 @@ int main() {
     }
     if (cmd == L"click" && argc > 3) {
         for (HWND c : children(top)) {
-            if (textOf(c) != argv[3] || _wcsicmp(className(c).c_str(), L"Button") != 0) continue;
+            // Buttons only: reading a large text box's text would cost the
+            // program as much memory again.
+            if (_wcsicmp(className(c).c_str(), L"Button") != 0 || textOf(c) != argv[3]) continue;
             PostMessageW(GetParent(c), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(c), BN_CLICKED),
                          reinterpret_cast<LPARAM>(c));
             return 0;
