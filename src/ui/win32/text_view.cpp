@@ -20,8 +20,6 @@ constexpr UINT_PTR kBarsTimer = 1;
 
 bool down(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
-const wchar_t* wide(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
-
 std::u16string fromWide(const wchar_t* s, std::size_t n) {
     return std::u16string(reinterpret_cast<const char16_t*>(s), n);
 }
@@ -50,8 +48,7 @@ private:
 
 // Tabs go to the next multiple of `tab` pixels (eight average characters,
 // as in the edit box); the runs between them are measured whole.
-int tabbedWidth(HDC dc, std::u16string_view s, int tab) {
-    int x = 0;
+int tabbedWidth(HDC dc, std::u16string_view s, int tab, int x = 0) {
     std::size_t from = 0;
     while (from <= s.size()) {
         const std::size_t t = s.find(u'\t', from);
@@ -319,19 +316,48 @@ void TextView::moveCaret(std::size_t pos, bool extend) {
 
 int TextView::width(HDC dc, std::u16string_view s) const { return tabbedWidth(dc, s, tabWidth_); }
 
-void TextView::drawLine(HDC dc, const std::u16string& s, int x, int y) const {
+// The part of a line that falls between `left` and `right` pixels from its
+// start, found a run of characters at a time: a line of a million
+// characters costs what its visible stretch costs, as long as the view is
+// not scrolled far along it.
+TextView::Stretch TextView::visible(HDC dc, std::u16string_view s, int left, int right) const {
+    constexpr std::size_t kRun = 256;
+    auto runEnd = [&s](std::size_t i) {
+        std::size_t j = std::min(s.size(), i + kRun);
+        if (j < s.size() && s[j] >= 0xDC00 && s[j] <= 0xDFFF) ++j;  // never half a pair
+        return j;
+    };
+    Stretch v;
+    while (v.from < s.size()) {
+        const std::size_t j = runEnd(v.from);
+        const int x = tabbedWidth(dc, s.substr(v.from, j - v.from), tabWidth_, v.x);
+        if (x > left) break;
+        v.from = j;
+        v.x = x;
+    }
+    v.to = v.from;
+    for (int x = v.x; v.to < s.size() && x <= right;) {
+        const std::size_t j = runEnd(v.to);
+        x = tabbedWidth(dc, s.substr(v.to, j - v.to), tabWidth_, x);
+        v.to = j;
+    }
+    return v;
+}
+
+// Draws `s`, which starts `at` pixels along its line, the line starting at x.
+void TextView::drawLine(HDC dc, std::u16string_view s, int x, int at, int y) const {
     std::size_t from = 0;
-    int at = 0;
     while (from <= s.size()) {
         const std::size_t t = s.find(u'\t', from);
-        const std::size_t end = t == std::u16string::npos ? s.size() : t;
+        const std::size_t end = t == std::u16string_view::npos ? s.size() : t;
         if (end > from) {
-            ExtTextOutW(dc, x + at, y, 0, nullptr, wide(s) + from, static_cast<UINT>(end - from), nullptr);
+            const auto* run = reinterpret_cast<const wchar_t*>(s.data() + from);
+            ExtTextOutW(dc, x + at, y, 0, nullptr, run, static_cast<UINT>(end - from), nullptr);
             SIZE sz{};
-            GetTextExtentPoint32W(dc, wide(s) + from, static_cast<int>(end - from), &sz);
+            GetTextExtentPoint32W(dc, run, static_cast<int>(end - from), &sz);
             at += sz.cx;
         }
-        if (t == std::u16string::npos) break;
+        if (t == std::u16string_view::npos) break;
         at = (at / tabWidth_ + 1) * tabWidth_;
         from = t + 1;
     }
@@ -370,25 +396,35 @@ void TextView::paint(HDC target, const RECT& dirty) {
         const std::size_t br = static_cast<std::size_t>(t->lineBreakUnits());
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const std::u16string s = display::toDisplay(lines[i], u"\r\n");
+            const std::u16string_view sv(s);
             const int y = static_cast<int>(first - top_ + i) * lineHeight_;
             const int x = kMargin - xoff_;
-            const int w = width(dc, s);
+            const Stretch v = visible(dc, sv, xoff_ - kMargin, xoff_ - kMargin + rc.right);
+            // A very long line's width is estimated, not measured whole.
+            constexpr std::size_t kLong = 4096;
+            const int w = s.size() > kLong
+                              ? static_cast<int>(std::min<std::size_t>(s.size() * static_cast<std::size_t>(charWidth_), INT_MAX / 2))
+                              : width(dc, sv);
             widest_ = std::max(widest_, w);
             SetTextColor(dc, ink);
-            drawLine(dc, s, x, y);
+            drawLine(dc, sv.substr(v.from, v.to - v.from), x, v.x, y);
             const std::size_t end = start + s.size();
             if (showSel && lo <= end && hi > start) {
                 const std::size_t a = std::max(lo, start) - start, b = std::min(hi, end) - start;
-                const int x0 = x + width(dc, std::u16string_view(s).substr(0, a));
+                const std::size_t a1 = std::clamp(a, v.from, v.to), b1 = std::clamp(b, v.from, v.to);
+                const int x0 = x + tabbedWidth(dc, sv.substr(v.from, a1 - v.from), tabWidth_, v.x);
                 // A selected line break shows as a little room after the line.
-                const int x1 = x + width(dc, std::u16string_view(s).substr(0, b)) + (hi > end ? charWidth_ / 2 : 0);
-                RECT band{x0, y, x1, y + lineHeight_};
-                FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
-                const int saved = SaveDC(dc);
-                IntersectClipRect(dc, band.left, band.top, band.right, band.bottom);
-                SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-                drawLine(dc, s, x, y);
-                RestoreDC(dc, saved);
+                const int x1 = x + tabbedWidth(dc, sv.substr(v.from, b1 - v.from), tabWidth_, v.x) +
+                               (hi > end && b1 == s.size() ? charWidth_ / 2 : 0);
+                if (x1 > x0) {
+                    RECT band{x0, y, x1, y + lineHeight_};
+                    FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
+                    const int saved = SaveDC(dc);
+                    IntersectClipRect(dc, band.left, band.top, band.right, band.bottom);
+                    SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+                    drawLine(dc, sv.substr(v.from, v.to - v.from), x, v.x, y);
+                    RestoreDC(dc, saved);
+                }
             }
             start = end + br;
         }

@@ -58,7 +58,12 @@ private:
     std::size_t units() const;
     std::size_t lineCount() const;
     void paint(HDC dc, const RECT& dirty);
-    void drawLine(HDC dc, const std::u16string& s, int x, int y) const;
+    struct Stretch {
+        std::size_t from = 0, to = 0;  // characters of the line
+        int x = 0;                     // where `from` is drawn, from the line's start
+    };
+    Stretch visible(HDC dc, std::u16string_view s, int left, int right) const;
+    void drawLine(HDC dc, std::u16string_view s, int x, int at, int y) const;
     int width(HDC dc, std::u16string_view s) const;
     void fontChanged(HFONT font);
     int rows() const;  // whole lines that fit
