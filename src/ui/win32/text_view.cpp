@@ -699,6 +699,9 @@ LRESULT TextView::handle(UINT msg, WPARAM wp, LPARAM lp) {
         DestroyCaret();
         if (!sel_.empty()) InvalidateRect(hwnd_, nullptr, TRUE);
         return 0;
+    case WM_ENABLE:
+        InvalidateRect(hwnd_, nullptr, TRUE);  // grey text while disabled
+        return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
     case WM_KEYDOWN:
