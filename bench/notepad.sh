@@ -15,10 +15,9 @@
 #
 # Then the same under Wine with the Windows test build
 # (build-win-x86_64/e2e/GmTolvane.exe), from the times in its trace: open,
-# from the click to the last part of the text in the edit box; keystroke,
-# the key's editing message from its arrival to its change applied in the
-# program (the edit box's own work included), median of five; save, the
-# click's handling. Only one of the two: bench/notepad.sh linux|wine [sizes].
+# from the click to the last part of the text in the box; keystroke, the
+# key's message from its arrival to its change applied in the program and
+# painted, median of five; save, the click's handling. Only one of the two: bench/notepad.sh linux|wine [sizes].
 source "$(dirname "$0")/common.sh"
 front=both
 case "${1:-}" in linux|wine) front=$1; shift ;; esac
@@ -81,13 +80,16 @@ if [ "$front" = wine ]; then
     open=$(tr -d '\r' <"$trace" | awk -v n="$bytes" '$1 == "text" && $3 == n { print $4; exit }')
     # The caret to the middle: the scroll bar's thumb dragged half way
     # down, then a click in the text; five keys.
+    # Screen positions from the window's client area (its X window may
+    # include a caption that Wine draws itself).
     q=$(xdotool search --onlyvisible --name "^$notes\$" | head -n 1)
     xdotool windowactivate --sync "$q" >/dev/null 2>&1; sleep 0.3
-    tx=$(( (120 + 2415) / 15 - 10 )) ty=$(( 360 / 15 + 22 )) bottom=$(( (360 + 1935) / 15 - 30 ))
-    xdotool mousemove --window "$q" "$tx" "$ty" sleep 0.3 mousedown 1 sleep 0.3 \
-      mousemove --window "$q" "$tx" $(( (ty + bottom) / 2 )) sleep 0.3 mouseup 1
+    read -r ox oy < <(probe info "$notes" | sed -n 's/.* origin=\([-0-9]*\),\([-0-9]*\) .*/\1 \2/p')
+    tx=$(( ox + (120 + 2415) / 15 - 10 )) ty=$(( oy + 360 / 15 + 22 )) bottom=$(( oy + (360 + 1935) / 15 - 30 ))
+    xdotool mousemove "$tx" "$ty" sleep 0.3 mousedown 1 sleep 0.3 \
+      mousemove "$tx" $(( (ty + bottom) / 2 )) sleep 0.3 mouseup 1
     sleep 0.5
-    xdotool mousemove --window "$q" 40 80 click 1
+    xdotool mousemove $(( ox + 40 )) $(( oy + 80 )) click 1
     sleep 0.5
     for _ in 1 2 3 4 5; do xdotool key x; sleep 0.4; done
     sleep 0.5

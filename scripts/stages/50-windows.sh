@@ -25,7 +25,7 @@ for arch in x86_64 i686; do
   echo "$arch: GmTolvane.exe imports $dlls"
   for d in $dlls; do
     case $d in
-      kernel32.dll|user32.dll|gdi32.dll|shell32.dll|comctl32.dll|uxtheme.dll|ole32.dll|windowscodecs.dll|winmm.dll|msvcrt.dll|ws2_32.dll|iphlpapi.dll|advapi32.dll) ;;
+      kernel32.dll|user32.dll|gdi32.dll|shell32.dll|comctl32.dll|imm32.dll|uxtheme.dll|ole32.dll|windowscodecs.dll|winmm.dll|msvcrt.dll|ws2_32.dll|iphlpapi.dll|advapi32.dll) ;;
       *) echo "windows: $arch build needs a DLL that Windows does not have: $d"; exit 1 ;;
     esac
   done

@@ -39,6 +39,7 @@ public:
 
     std::size_t bytes() const { return bytes_; }
     std::size_t units() const { return units_; }
+    int lineBreakUnits() const { return lineBreak_; }
     bool empty() const { return bytes_ == 0; }
 
     // Lines, for a view that shows a few of them: each piece knows how many

@@ -12,6 +12,7 @@
 #include "runtime/text_display.h"
 #include "ui/win32/picture.h"
 #include "ui/win32/resource.h"
+#include "ui/win32/text_view.h"
 
 namespace gt::win32 {
 
@@ -169,6 +170,7 @@ Win32Renderer::Win32Renderer(App& app, HINSTANCE instance) : app_(app), instance
     wc.lpfnWndProc = pumpProc;
     wc.lpszClassName = kPumpClass;
     RegisterClassExW(&wc);
+    TextView::registerClass(instance);
 
     taskbarMsg_ = RegisterWindowMessageW(L"TaskbarCreated");
     // Top-level (not message-only) so that it hears broadcasts; never shown.
@@ -335,7 +337,10 @@ void Win32Renderer::createControl(Win& w, int slot) {
                                                     : SS_LEFTNOWORDWRAP);
         break;
     case ControlKind::TextBox:
-        cls = L"EDIT";
+        // A box the user edits at length, lines unwrapped (the notepad's), is
+        // our own view of the core's text; the others (one line, read-only,
+        // or a short text that wraps) are the system's edit box.
+        cls = c.multiLine && !c.readOnly && c.hScroll ? TextView::className() : L"EDIT";
         ex = WS_EX_CLIENTEDGE;
         style |= WS_TABSTOP |
                  (c.alignment == Alignment::Center  ? ES_CENTER
@@ -388,6 +393,7 @@ void Win32Renderer::createControl(Win& w, int slot) {
     if ((c.kind == ControlKind::CheckBox || c.kind == ControlKind::Frame) && c.foreColor)
         SetWindowTheme(h, L" ", L" ");
     if (c.kind == ControlKind::TextBox) SendMessageW(h, EM_LIMITTEXT, 0, 0);  // no limit of its own
+    if (TextView* view = TextView::of(h)) attachView(w, slot, *view);
 
     SetWindowSubclass(h, controlProc, 1, reinterpret_cast<DWORD_PTR>(this));
     applyControl(w, slot);
@@ -415,7 +421,8 @@ void Win32Renderer::applyControl(Win& w, int slot) {
         if (ctl.buffered()) {
             std::uint64_t& shown = w.shown[static_cast<std::size_t>(slot)];
             if (shown != ctl.textVersion() + 1) {
-                SetWindowTextW(h, shownText(ctl.buffer()).c_str());
+                if (TextView* view = TextView::of(h)) view->reset();
+                else SetWindowTextW(h, shownText(ctl.buffer()).c_str());
                 shown = ctl.textVersion() + 1;
             }
             break;
@@ -505,6 +512,17 @@ void Win32Renderer::controlTextReplaced(Form& f, int slot, const TextChange& c) 
         applyControl(*w, slot);
         return;
     }
+    if (TextView* view = TextView::of(h)) {
+        // The view reads the core's text itself: it only moves its caret
+        // and draws again what it shows.
+        view->replaced(c);
+        shown = ctl.textVersion() + 1;
+        if (trace) {
+            std::fprintf(trace, "text %s %zu %.1f ms\n", f.name().c_str(), ctl.buffer().units(), msSince(lastClick_));
+            std::fflush(trace);
+        }
+        return;
+    }
     ++w->updating;
     DWORD selStart = 0, selEnd = 0;
     SendMessageW(h, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
@@ -591,6 +609,36 @@ LRESULT Win32Renderer::trackEdit(Win& w, int slot, HWND h, UINT msg, WPARAM wp, 
     app_.textEdited(f, slot, unshownText(h));
     if (Win* now = winOf(f); now && f.loaded()) now->shown[static_cast<std::size_t>(slot)] = f.at(slot).textVersion() + 1;
     return r;
+}
+
+// A text view sends each edit as the change it makes. The trace tells it
+// once the edit is painted, timed from the key's arrival.
+void Win32Renderer::attachView(Win& w, int slot, TextView& view) {
+    Form* const f = w.form;
+    TextView::Host host;
+    host.text = [f, slot]() -> const TextBuffer* { return f->loaded() ? &f->at(slot).buffer() : nullptr; };
+    host.edit = [this, f, slot](const TextChange& c) {
+        const bool applied = app_.textChanged(*f, slot, c);
+        Win* now = winOf(*f);
+        if (!now || !f->loaded()) return false;
+        if (applied) now->shown[static_cast<std::size_t>(slot)] = f->at(slot).textVersion() + 1;
+        if (trace) {
+            char line[160];
+            std::snprintf(line, sizeof line, "change %s %zu %zu %zu", f->name().c_str(), c.pos, c.removed,
+                          c.inserted.size());
+            pendingTrace_ = line;
+        }
+        return applied;
+    };
+    host.settled = [this](LONGLONG arrived) {
+        if (!trace || pendingTrace_.empty()) return;
+        LARGE_INTEGER t0;
+        t0.QuadPart = arrived;
+        std::fprintf(trace, "%s %.2f ms\n", pendingTrace_.c_str(), msSince(t0));
+        std::fflush(trace);
+        pendingTrace_.clear();
+    };
+    view.attach(std::move(host));
 }
 
 void Win32Renderer::focusChanged(Form& f, int slot) {
@@ -886,7 +934,7 @@ LRESULT CALLBACK Win32Renderer::controlProc(HWND h, UINT msg, WPARAM wp, LPARAM 
         Win* w = self->winOfHandle(h);
         const int slot = w ? w->slotOf(h) : -1;
         if (slot >= 0 && w->updating == 0 && w->editing == 0 && w->design(slot).kind == ControlKind::TextBox &&
-            w->form->at(slot).buffered())
+            w->form->at(slot).buffered() && !TextView::of(h))
             return self->trackEdit(*w, slot, h, msg, wp, lp);
         break;
     }

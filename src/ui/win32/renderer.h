@@ -14,9 +14,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace gt::win32 {
+
+class TextView;
 
 class Win32Renderer final : public FormObserver {
 public:
@@ -74,6 +77,7 @@ private:
     LRESULT onControlColor(Win& w, UINT, WPARAM, LPARAM);
     LRESULT trackEdit(Win& w, int slot, HWND h, UINT msg, WPARAM wp, LPARAM lp);
     void createControl(Win& w, int slot);
+    void attachView(Win& w, int slot, TextView& view);
     void applyControl(Win& w, int slot);
     void paintLines(Win& w, HDC dc, const std::string& container);
     void moveFocus(Win& w, HWND from, bool backwards);
@@ -94,6 +98,7 @@ private:
     std::unique_ptr<TimerPump> timers_;
     std::map<Form*, std::unique_ptr<Win>> wins_;
     LARGE_INTEGER lastClick_{};  // when the last button click began (for the trace)
+    std::string pendingTrace_;   // the last edit, traced once it is painted
 };
 
 }  // namespace gt::win32

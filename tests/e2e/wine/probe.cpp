@@ -7,7 +7,7 @@
 //   probe click <caption> <text>       the control captioned <text> reports a click
 //   probe post <caption> <msg> <wparam> <lparam>   posts a message (numbers)
 //   probe close <caption>              posts WM_CLOSE (the close box)
-//   probe text <caption> <n>           text of the n-th edit box (UTF-8)
+//   probe text <caption> <n>           text of the n-th text box (UTF-8)
 //   probe settext <caption> <n> <text> replaces it as the user's typing would ("\r\n" escapes)
 //   probe msgbox <title> <ms> [keep]   waits for a message box, prints it, presses OK
 //                                      (with "keep": leaves it open)
@@ -77,7 +77,7 @@ std::vector<HWND> children(HWND parent) {
 
 HWND nthEdit(HWND top, int n) {
     for (HWND h : children(top))
-        if (_wcsicmp(className(h).c_str(), L"Edit") == 0 && n-- == 0) return h;
+        if ((_wcsicmp(className(h).c_str(), L"Edit") == 0 || className(h) == L"GmTolvaneText") && n-- == 0) return h;
     return nullptr;
 }
 
@@ -165,7 +165,9 @@ int main() {
     }
     if (cmd == L"click" && argc > 3) {
         for (HWND c : children(top)) {
-            if (textOf(c) != argv[3] || _wcsicmp(className(c).c_str(), L"Button") != 0) continue;
+            // Buttons only: reading a large text box's text would cost the
+            // program as much memory again.
+            if (_wcsicmp(className(c).c_str(), L"Button") != 0 || textOf(c) != argv[3]) continue;
             PostMessageW(GetParent(c), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(c), BN_CLICKED),
                          reinterpret_cast<LPARAM>(c));
             return 0;

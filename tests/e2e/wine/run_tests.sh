@@ -301,6 +301,24 @@ probe click "$NOTES" "Guardar" >/dev/null; sleep 0.5
 same "an edit keeps a non-breaking space, a lone LF and a NUL" \
     "50 65 f1 61 a0 75 6e 6f 0a 64 6f 73 00 74 72 65 73 0d 0a 66 69 6e 0d 0a 78 0d 0a" \
     "$(od -An -tx1 -v "$APP/quests.dat" 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')"
+# Typing as a hand does: a line break taken back with Backspace, a
+# selection deleted, two lines copied and pasted, the paste undone.
+probe click "$NOTES" "Limpiar" >/dev/null; sleep 0.3
+q=$(xdotool search --name "^$NOTES\$" | head -n 1)
+xdotool windowactivate --sync "$q" >/dev/null 2>&1; sleep 0.3
+xdotool mousemove --window "$q" 60 60 click 1; sleep 0.3
+xdotool type --delay 40 ab; xdotool key Return; xdotool type --delay 40 cd
+xdotool key --delay 40 BackSpace BackSpace BackSpace; xdotool type --delay 40 x
+xdotool key Return; xdotool type --delay 40 12345; xdotool key --delay 40 shift+Home Delete
+xdotool type --delay 40 uno
+xdotool key --delay 60 ctrl+a ctrl+c ctrl+End Return ctrl+v; sleep 0.3
+same "typed, erased across a line break, a selection deleted, two lines pasted" "abx|uno|abx|uno" \
+    "$(edit "$NOTES" 0 | paste -sd'|')"
+xdotool key ctrl+z; sleep 0.3
+same "Ctrl+Z takes the paste back" "abx|uno" "$(edit "$NOTES" 0 | paste -sd'|')"
+probe click "$NOTES" "Guardar" >/dev/null; sleep 0.5
+same "... and Guardar writes what was typed" "61 62 78 0d 0a 75 6e 6f 0d 0a" \
+    "$(od -An -tx1 -v "$APP/quests.dat" 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')"
 probe close "$NOTES" >/dev/null
 
 echo "the other windows"
