@@ -2,6 +2,7 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -40,6 +41,26 @@ struct Need {
         return keysymToUcs(ks) == ch;
     }
 };
+
+// The symbols a spare keycode is given for a character. A letter gets both
+// its cases, as on a letter key (the capital with Shift): one key serves
+// both, and a client that names each key after its capital (Wine gives a
+// keycode a virtual key only from a capital letter, a digit or a few
+// punctuation marks) knows the key.
+struct SpareSyms {
+    KeySym lower = NoSymbol;
+    KeySym upper = NoSymbol;  // NoSymbol: one level only
+    bool operator==(const SpareSyms&) const = default;
+};
+
+SpareSyms spareSyms(const Need& need, bool shift) {
+    const KeySym ks = need.bindAs();
+    if (!shift || !need.ch) return {ks, NoSymbol};
+    KeySym lower = NoSymbol, upper = NoSymbol;
+    XConvertCase(ks, &lower, &upper);
+    if (lower == upper || lower == NoSymbol || upper == NoSymbol) return {ks, NoSymbol};
+    return {lower, upper};
+}
 
 Need needFor(const KeyStep& step) {
     switch (step.kind) {
@@ -143,20 +164,30 @@ public:
         return bestCost < (1 << 20);
     }
 
-    // Keycodes with nothing on them at all: no symbol, no modifier.
+    // A keycode with nothing on it at all: no symbol, no modifier.
+    // A keymap the server sent without some of its parts has none.
+    bool spare(int kc) const {
+        const XkbClientMapPtr map = xkb_->map;
+        const XkbServerMapPtr server = xkb_->server;
+        if (kc < xkb_->min_key_code || kc > xkb_->max_key_code || kc >= 256) return false;
+        if (!map || !map->key_sym_map || !map->modmap || !server || !server->key_acts || !server->vmodmap)
+            return false;
+        return XkbKeyNumGroups(xkb_, kc) == 0 && map->modmap[kc] == 0 && server->vmodmap[kc] == 0 &&
+               !XkbKeyHasActions(xkb_, kc);
+    }
     std::vector<KeyCode> spares() const {
         std::vector<KeyCode> out;
         for (int kc = xkb_->min_key_code; kc <= xkb_->max_key_code; ++kc)
-            if (kc < 256 && XkbKeyNumGroups(xkb_, kc) == 0 && xkb_->map->modmap[kc] == 0 &&
-                (!xkb_->server || xkb_->server->vmodmap[kc] == 0) && !XkbKeyHasActions(xkb_, kc))
-                out.push_back(static_cast<KeyCode>(kc));
+            if (spare(kc)) out.push_back(static_cast<KeyCode>(kc));
         return out;
     }
 
-    // True while `kc` still carries exactly the one symbol we gave it.
-    bool holds(KeyCode kc, KeySym ks) const {
-        return XkbKeyNumGroups(xkb_, kc) == 1 && XkbKeyGroupWidth(xkb_, kc, 0) == 1 &&
-               XkbKeySymEntry(xkb_, kc, 0, 0) == ks;
+    // True while `kc` still carries exactly the symbols we gave it (`upper`
+    // on the second level, or no second level).
+    bool holds(KeyCode kc, KeySym ks, KeySym upper) const {
+        const int width = upper == NoSymbol ? 1 : 2;
+        return XkbKeyNumGroups(xkb_, kc) == 1 && XkbKeyGroupWidth(xkb_, kc, 0) == width &&
+               XkbKeySymEntry(xkb_, kc, 0, 0) == ks && (width == 1 || XkbKeySymEntry(xkb_, kc, 1, 0) == upper);
     }
 
 private:
@@ -196,11 +227,13 @@ int recordError(Display*, XErrorEvent* e) {
     return 0;
 }
 
-// Sends the changes of the given keys, which are all ours: one request per
-// run of neighbouring keycodes, so that every client re-reads the keymap
-// once per run, and no key that is not ours is written back.
-void changeKeys(Display* dpy, XkbDescPtr xkb, std::vector<KeyCode> codes, unsigned what) {
+// Sends the changes of the given keys, which are all ours, to `device`: one
+// request per run of neighbouring keycodes, so that every client re-reads the
+// keymap once per run, and no key that is not ours is written back.
+void changeKeys(Display* dpy, XkbDescPtr xkb, std::vector<KeyCode> codes, unsigned what, unsigned device) {
     std::sort(codes.begin(), codes.end());
+    const unsigned short own = xkb->device_spec;
+    xkb->device_spec = static_cast<unsigned short>(device);
     for (std::size_t i = 0; i < codes.size();) {
         std::size_t j = i + 1;
         while (j < codes.size() && codes[j] == codes[j - 1] + 1) ++j;
@@ -214,6 +247,7 @@ void changeKeys(Display* dpy, XkbDescPtr xkb, std::vector<KeyCode> codes, unsign
         XkbChangeMap(dpy, xkb, &changes);
         i = j;
     }
+    xkb->device_spec = own;
 }
 
 // `n` spare keycodes, neighbours where possible: from the shortest run that
@@ -294,7 +328,7 @@ void X11KeyInjector::restoreKeymap() {
         for (const Binding& b : bound_) {
             // A keymap loaded meanwhile (a layout change) has replaced ours:
             // then the keycode is not ours to clear.
-            if (!map.holds(b.code, b.keysym)) continue;
+            if (!map.holds(b.code, b.keysym, b.upper)) continue;
             int types[XkbNumKbdGroups] = {XkbOneLevelIndex};
             XkbMapChangesRec unused{};
             XkbChangeTypesOfKey(xkb, b.code, 0, XkbGroup1Mask, types, &unused);
@@ -308,7 +342,8 @@ void X11KeyInjector::restoreKeymap() {
                 what |= XkbKeyActionsMask;
             }
         }
-        changeKeys(dpy, xkb, codes, what);
+        changeKeys(dpy, xkb, codes, what, static_cast<unsigned>(xtestId_));
+        if (xtestId_ != XkbUseCoreKbd) changeKeys(dpy, xkb, codes, what, XkbUseCoreKbd);
         syncChecked(dpy);
     }
     bound_.clear();
@@ -372,7 +407,7 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
         if (!map) break;
 
         // Our bindings that a new keymap has replaced are gone.
-        std::erase_if(bound_, [&](const Binding& b) { return !map.holds(b.code, b.keysym); });
+        std::erase_if(bound_, [&](const Binding& b) { return !map.holds(b.code, b.keysym, b.upper); });
         std::vector<KeyCode> ours;
         for (const Binding& b : bound_) ours.push_back(b.code);
 
@@ -413,12 +448,29 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
                 if (b.keysym == ks) return b.code;
             return 0;
         };
-        std::vector<Need> missing;
+        auto boundStroke = [&](KeySym ks, Stroke& out) {
+            for (const Binding& b : bound_)
+                if (b.keysym == ks || b.upper == ks) {
+                    out = {b.code, b.upper == ks ? static_cast<unsigned>(ShiftMask) : 0u};
+                    return true;
+                }
+            return false;
+        };
+        std::vector<SpareSyms> missing;
         Stroke s;
-        for (const Need& n : needs)
-            if (!map.find(n, group, locked, ours, s) && !boundCode(n.bindAs())) missing.push_back(n);
+        const bool shift = map.canHold(ShiftMask);
+        for (const Need& n : needs) {
+            if (map.find(n, group, locked, ours, s) || boundStroke(n.bindAs(), s)) continue;
+            const SpareSyms syms = spareSyms(n, shift);
+            if (std::find(missing.begin(), missing.end(), syms) == missing.end()) missing.push_back(syms);
+        }
         const bool makeControl = control && !map.modifierKey(ControlMask) && !boundCode(XK_Control_L);
-        const std::vector<KeyCode> spares = map.spares();
+        // Spare on the core keyboard too, which our changes go through.
+        std::vector<KeyCode> spares = map.spares();
+        if (xtestId_ != XkbUseCoreKbd) {
+            Keymap core(dpy, XkbUseCoreKbd);
+            std::erase_if(spares, [&](KeyCode kc) { return !core || !core.spare(kc); });
+        }
         const std::size_t wanted = missing.size() + (makeControl ? 1 : 0);
         if (spares.size() < wanted && !bound_.empty()) {
             // Old bindings make room once clients have read them.
@@ -431,15 +483,17 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
         std::size_t used = 0;
         std::vector<KeyCode> changedCodes;
         unsigned what = XkbKeySymsMask;
-        auto bindSpare = [&](KeySym ks, char32_t ch, bool control) -> bool {
+        auto bindSpare = [&](KeySym ks, KeySym upper, bool control) -> bool {
             if (used >= free.size()) return false;
             const KeyCode kc = free[used++];
-            int types[XkbNumKbdGroups] = {XkbOneLevelIndex};
+            const int width = upper == NoSymbol ? 1 : 2;
+            int types[XkbNumKbdGroups] = {width == 1 ? XkbOneLevelIndex : XkbAlphabeticIndex};
             XkbMapChangesRec unused{};
             if (XkbChangeTypesOfKey(xkb, kc, 1, XkbGroup1Mask, types, &unused) != Success) return false;
-            KeySym* syms = XkbResizeKeySyms(xkb, kc, 1);
+            KeySym* syms = XkbResizeKeySyms(xkb, kc, width);
             if (!syms) return false;
             syms[0] = ks;
+            if (width == 2) syms[1] = upper;
             if (control) {
                 // A key that holds Control, for a keymap that has none.
                 xkb->map->modmap[kc] = ControlMask;
@@ -452,19 +506,29 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
                 }
             }
             changedCodes.push_back(kc);
-            bound_.push_back({kc, ch, ks});
+            bound_.push_back({kc, ks, upper});
             return true;
         };
-        if (makeControl) bindSpare(XK_Control_L, 0, true);
-        for (const Need& n : missing)
-            if (!bindSpare(n.bindAs(), n.ch, false)) break;
+        if (makeControl) bindSpare(XK_Control_L, NoSymbol, true);
+        for (const SpareSyms& m : missing)
+            if (!bindSpare(m.lower, m.upper, false)) break;
         const bool changed = !changedCodes.empty();
-        if (changed) changeKeys(dpy, xkb, changedCodes, what);
+        if (changed) changeKeys(dpy, xkb, changedCodes, what, static_cast<unsigned>(xtestId_));
         if (changed && !syncChecked(dpy)) {
             // Refused: take back whatever did get through.
             lastBurst_ = Clock::now() - kSettle;
             restoreKeymap();
             break;
+        }
+        // The same change to the core keyboard. A change of the XTEST
+        // keyboard alone reaches the core keyboard only with our first key,
+        // so clients are told of it after that key: one that keeps a key
+        // table of its own, rebuilt when told of a change (Wine), would read
+        // our keys with the old table and drop them. The keys are typed
+        // through the XTEST keyboard whatever becomes of this one.
+        if (changed && xtestId_ != XkbUseCoreKbd) {
+            changeKeys(dpy, xkb, changedCodes, what, XkbUseCoreKbd);
+            syncChecked(dpy);
         }
         const KeyCode controlKey = makeControl ? boundCode(XK_Control_L) : map.modifierKey(ControlMask);
         if (changed) lastBurst_ = Clock::now();
@@ -483,10 +547,7 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
             const KeyStep& step = plan[next];
             const Need n = needFor(step);
             Stroke stroke;
-            if (!map.find(n, group, locked, ours, stroke)) {
-                stroke = {boundCode(n.bindAs()), 0};
-                if (!stroke.code) break;
-            }
+            if (!map.find(n, group, locked, ours, stroke) && !boundStroke(n.bindAs(), stroke)) break;
             if (step.kind == KeyStep::ControlKey) {
                 if (!controlKey) continue;  // nothing can hold Control: typed as nothing rather than a letter
                 stroke.mods |= ControlMask;
@@ -510,9 +571,12 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
         }
     }
 
-    if (lockedGroup != userGroup) XkbLockGroup(dpy, XkbUseCoreKbd, static_cast<unsigned>(userGroup));
-    if (capsLocked) XkbLockModifiers(dpy, XkbUseCoreKbd, LockMask, LockMask);
+    // The held keys go down again while the burst's group is still locked: a
+    // client that turns keys into characters only later, with the group of
+    // the last key it was sent (Wine), then reads the burst in that group.
     for (KeyCode kc : held) XTestFakeKeyEvent(dpy, kc, True, CurrentTime);
+    if (capsLocked) XkbLockModifiers(dpy, XkbUseCoreKbd, LockMask, LockMask);
+    if (lockedGroup != userGroup) XkbLockGroup(dpy, XkbUseCoreKbd, static_cast<unsigned>(userGroup));
     // One ordered burst, handed over at once.
     if (wait)
         XSync(dpy, False);

@@ -9,7 +9,8 @@
 //    again after it, so what is typed never depends on them;
 //  - the modifiers a character needs come from that same keymap;
 //  - characters that no key types are bound, all at once and each to a
-//    spare keycode of its own, before the first key of the burst. Clients read
+//    spare keycode of its own (a letter with both its cases), through the
+//    core keyboard, before the first key of the burst. Clients read
 //    a keycode's binding when they handle the key, so the bindings stay until
 //    they have had time to do so (restoreKeymap, scheduled through the hook
 //    given to setRestoreScheduler); then the keymap is given back as found.
@@ -44,13 +45,16 @@ public:
     void setRestoreScheduler(std::function<void(int)> schedule) { schedule_ = std::move(schedule); }
 
     // How long clients are given to read a binding before it is taken away.
-    static constexpr std::chrono::milliseconds kSettle{400};
+    // Wine reads a key's character only when the program takes the key from
+    // its queue, and rebuilds its whole key table for every keymap change
+    // first: on a busy machine that takes well over half a second.
+    static constexpr std::chrono::milliseconds kSettle{2000};
 
 private:
     struct Binding {
         std::uint8_t code;
-        char32_t ch;           // the character, or 0 for the Control key we made
-        unsigned long keysym;  // what the keycode was given
+        unsigned long keysym;  // what the keycode was given: a character, or the Control key we made
+        unsigned long upper;   // a letter's capital, on the second level; 0 for none
     };
 
     int xtestDevice();
