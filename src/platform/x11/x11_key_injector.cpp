@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "base/keystroke_plan.h"
 #include "platform/x11/x11_keysyms.h"
@@ -310,43 +311,76 @@ int X11KeyInjector::xtestDevice() {
     return id;
 }
 
-void X11KeyInjector::waitSettled() {
-    const auto due = lastBurst_ + kSettle;
+void X11KeyInjector::releaseBindings(bool all) {
+    if (bound_.empty() || !ok()) return;
     const auto now = Clock::now();
-    if (now < due) std::this_thread::sleep_for(due - now);
+    Display* dpy = display_.get();
+    Keymap map(dpy, xtestId_);
+    if (!map) return;
+    XkbDescPtr xkb = map.desc();
+    std::vector<KeyCode> codes;
+    unsigned what = XkbKeySymsMask;
+    std::erase_if(bound_, [&](const Binding& b) {
+        // A keymap loaded meanwhile (a layout change) has replaced ours:
+        // then the keycode is not ours to clear.
+        if (!map.holds(b.code, b.keysym, b.upper)) return true;
+        if (!all && now - b.used < kSettle) return false;
+        int types[XkbNumKbdGroups] = {XkbOneLevelIndex};
+        XkbMapChangesRec unused{};
+        XkbChangeTypesOfKey(xkb, b.code, 0, XkbGroup1Mask, types, &unused);
+        codes.push_back(b.code);
+        if (xkb->map->modmap[b.code]) {
+            xkb->map->modmap[b.code] = 0;
+            what |= XkbModifierMapMask;
+        }
+        if (XkbKeyHasActions(xkb, b.code)) {
+            xkb->server->key_acts[b.code] = 0;
+            what |= XkbKeyActionsMask;
+        }
+        return true;
+    });
+    if (codes.empty()) return;
+    changeKeys(dpy, xkb, codes, what, static_cast<unsigned>(xtestId_));
+    if (xtestId_ != XkbUseCoreKbd) changeKeys(dpy, xkb, codes, what, XkbUseCoreKbd);
+    syncChecked(dpy);
+}
+
+void X11KeyInjector::scheduleNext() {
+    if (!schedule_ || (bound_.empty() && pending_.empty())) return;
+    auto due = Clock::time_point::max();
+    for (const Binding& b : bound_) due = std::min(due, b.used + kSettle);
+    if (bound_.empty()) due = Clock::now();
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count();
+    schedule_(static_cast<int>(std::max<long long>(wait, 0)) + 20);
+}
+
+void X11KeyInjector::onTimer() {
+    if (!ok()) return;
+    Display* dpy = display_.get();
+    while (XPending(dpy) > 0) {
+        XEvent ev;
+        XNextEvent(dpy, &ev);
+    }
+    if (!pending_.empty()) typeSteps(std::exchange(pending_, {}), false);
+    if (pending_.empty()) releaseBindings(false);
+    scheduleNext();
 }
 
 void X11KeyInjector::restoreKeymap() {
-    if (bound_.empty() || !ok()) return;
-    waitSettled();
-    Display* dpy = display_.get();
-    Keymap map(dpy, xtestId_);
-    if (map) {
-        XkbDescPtr xkb = map.desc();
-        std::vector<KeyCode> codes;
-        unsigned what = XkbKeySymsMask;
-        for (const Binding& b : bound_) {
-            // A keymap loaded meanwhile (a layout change) has replaced ours:
-            // then the keycode is not ours to clear.
-            if (!map.holds(b.code, b.keysym, b.upper)) continue;
-            int types[XkbNumKbdGroups] = {XkbOneLevelIndex};
-            XkbMapChangesRec unused{};
-            XkbChangeTypesOfKey(xkb, b.code, 0, XkbGroup1Mask, types, &unused);
-            codes.push_back(b.code);
-            if (xkb->map->modmap[b.code]) {
-                xkb->map->modmap[b.code] = 0;
-                what |= XkbModifierMapMask;
-            }
-            if (XkbKeyHasActions(xkb, b.code)) {
-                xkb->server->key_acts[b.code] = 0;
-                what |= XkbKeyActionsMask;
-            }
-        }
-        changeKeys(dpy, xkb, codes, what, static_cast<unsigned>(xtestId_));
-        if (xtestId_ != XkbUseCoreKbd) changeKeys(dpy, xkb, codes, what, XkbUseCoreKbd);
-        syncChecked(dpy);
+    if (!ok()) return;
+    auto settleAll = [&] {
+        auto due = Clock::now();
+        for (const Binding& b : bound_) due = std::max(due, b.used + kSettle);
+        std::this_thread::sleep_until(due);
+    };
+    // What still waits for keycodes is typed first: it was asked for.
+    for (int round = 0; !pending_.empty() && round < 64; ++round) {
+        settleAll();
+        typeSteps(std::exchange(pending_, {}), true);
     }
-    bound_.clear();
+    pending_.clear();
+    settleAll();
+    releaseBindings(true);
 }
 
 void X11KeyInjector::SendKeys(std::string_view text, bool wait) {
@@ -358,12 +392,17 @@ void X11KeyInjector::SendKeys(std::string_view text, bool wait) {
         XEvent ev;
         XNextEvent(dpy, &ev);
     }
-    typeBurst(text, wait);
+    std::vector<KeyStep> plan = planKeystrokes(text);
+    if (!pending_.empty()) {
+        // Behind what waits for keycodes, so that the order stays.
+        pending_.insert(pending_.end(), plan.begin(), plan.end());
+        return;
+    }
+    typeSteps(std::move(plan), wait);
 }
 
-void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
+void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
     Display* dpy = display_.get();
-    const std::vector<KeyStep> plan = planKeystrokes(text);
     if (plan.empty()) return;
 
     XkbStateRec st{};
@@ -372,11 +411,14 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
     const bool capsLocked = st.locked_mods & LockMask;
     const unsigned locked = st.locked_mods & ~LockMask & 0xff;
 
-    // The modifier keys the user holds, released for the burst and pressed
-    // again after it. One that is still down after its release (the server
-    // would not let ours release it) is not pressed again.
+    // The modifier keys the user holds, released before our first key and
+    // pressed again after the last. One that is still down after its release
+    // (the server would not let ours release it) is not pressed again.
     std::vector<KeyCode> held;
-    {
+    bool begun = false;
+    auto begin = [&] {
+        if (begun) return;
+        begun = true;
         char keys[32];
         XQueryKeymap(dpy, keys);
         if (XModifierKeymap* mm = XGetModifierMapping(dpy)) {
@@ -397,8 +439,8 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
             XQueryKeymap(dpy, keys);
             std::erase_if(held, [&](KeyCode kc) { return keys[kc / 8] & (1 << (kc % 8)); });
         }
-    }
-    if (capsLocked) XkbLockModifiers(dpy, XkbUseCoreKbd, LockMask, 0);
+        if (capsLocked) XkbLockModifiers(dpy, XkbUseCoreKbd, LockMask, 0);
+    };
 
     std::size_t next = 0;
     int lockedGroup = userGroup;
@@ -437,10 +479,6 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
                 if (count == static_cast<int>(needs.size())) break;
             }
         }
-        if (group != lockedGroup) {
-            XkbLockGroup(dpy, XkbUseCoreKbd, static_cast<unsigned>(group));
-            lockedGroup = group;
-        }
 
         // What has no key: a spare keycode each, all bound at once.
         auto boundCode = [&](KeySym ks) -> KeyCode {
@@ -448,13 +486,13 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
                 if (b.keysym == ks) return b.code;
             return 0;
         };
-        auto boundStroke = [&](KeySym ks, Stroke& out) {
-            for (const Binding& b : bound_)
+        auto boundStroke = [&](KeySym ks, Stroke& out) -> Binding* {
+            for (Binding& b : bound_)
                 if (b.keysym == ks || b.upper == ks) {
                     out = {b.code, b.upper == ks ? static_cast<unsigned>(ShiftMask) : 0u};
-                    return true;
+                    return &b;
                 }
-            return false;
+            return nullptr;
         };
         std::vector<SpareSyms> missing;
         Stroke s;
@@ -472,14 +510,29 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
             std::erase_if(spares, [&](KeyCode kc) { return !core || !core.spare(kc); });
         }
         const std::size_t wanted = missing.size() + (makeControl ? 1 : 0);
-        if (spares.size() < wanted && !bound_.empty()) {
-            // Old bindings make room once clients have read them.
-            restoreKeymap();
-            continue;
+        std::vector<KeyCode> free = pickSpares(spares, std::min(wanted, spares.size()));
+        if (free.size() < wanted) {
+            // Too few spare keycodes: ours that clients have had time to read,
+            // and that the rest of the burst does not use, take new
+            // characters, the longest unused first.
+            const auto now = Clock::now();
+            auto needed = [&](const Binding& b) {
+                return std::any_of(needs.begin(), needs.end(), [&](const Need& n) {
+                    const KeySym ks = n.bindAs();
+                    return ks == b.keysym || (b.upper != NoSymbol && ks == b.upper);
+                });
+            };
+            std::vector<Binding> old;
+            for (const Binding& b : bound_)
+                if (b.keysym != XK_Control_L && now - b.used >= kSettle && !needed(b)) old.push_back(b);
+            std::sort(old.begin(), old.end(), [](const Binding& a, const Binding& b) { return a.used < b.used; });
+            for (const Binding& b : old) {
+                if (free.size() >= wanted) break;
+                free.push_back(b.code);
+                std::erase_if(bound_, [&](const Binding& x) { return x.code == b.code; });
+            }
         }
-
         XkbDescPtr xkb = map.desc();
-        const std::vector<KeyCode> free = pickSpares(spares, wanted);
         std::size_t used = 0;
         std::vector<KeyCode> changedCodes;
         unsigned what = XkbKeySymsMask;
@@ -506,7 +559,7 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
                 }
             }
             changedCodes.push_back(kc);
-            bound_.push_back({kc, ks, upper});
+            bound_.push_back({kc, ks, upper, Clock::now()});
             return true;
         };
         if (makeControl) bindSpare(XK_Control_L, NoSymbol, true);
@@ -516,8 +569,7 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
         if (changed) changeKeys(dpy, xkb, changedCodes, what, static_cast<unsigned>(xtestId_));
         if (changed && !syncChecked(dpy)) {
             // Refused: take back whatever did get through.
-            lastBurst_ = Clock::now() - kSettle;
-            restoreKeymap();
+            releaseBindings(true);
             break;
         }
         // The same change to the core keyboard. A change of the XTEST
@@ -531,10 +583,11 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
             syncChecked(dpy);
         }
         const KeyCode controlKey = makeControl ? boundCode(XK_Control_L) : map.modifierKey(ControlMask);
-        if (changed) lastBurst_ = Clock::now();
+        ours.clear();
+        for (const Binding& b : bound_) ours.push_back(b.code);
 
         // Type every step that has its keys now; a step whose character found
-        // no spare keycode ends this part of the burst.
+        // no keycode ends this part of the burst.
         auto hold = [&](unsigned mods, bool down) {
             for (unsigned m = 0; m < 8; ++m) {
                 const unsigned bit = 1u << m;
@@ -543,46 +596,68 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
                 XTestFakeKeyEvent(dpy, kc, down, CurrentTime);
             }
         };
+        const std::size_t first = next;
         for (; next < plan.size(); ++next) {
             const KeyStep& step = plan[next];
             const Need n = needFor(step);
             Stroke stroke;
-            if (!map.find(n, group, locked, ours, stroke) && !boundStroke(n.bindAs(), stroke)) break;
+            if (!map.find(n, group, locked, ours, stroke)) {
+                Binding* b = boundStroke(n.bindAs(), stroke);
+                if (!b) break;
+                b->used = Clock::now();
+            }
             if (step.kind == KeyStep::ControlKey) {
                 if (!controlKey) continue;  // nothing can hold Control: typed as nothing rather than a letter
                 stroke.mods |= ControlMask;
+            }
+            begin();
+            if (group != lockedGroup) {
+                XkbLockGroup(dpy, XkbUseCoreKbd, static_cast<unsigned>(group));
+                lockedGroup = group;
             }
             hold(stroke.mods, true);
             XTestFakeKeyEvent(dpy, stroke.code, True, CurrentTime);
             XTestFakeKeyEvent(dpy, stroke.code, False, CurrentTime);
             hold(stroke.mods, false);
         }
-        lastBurst_ = Clock::now();
         if (next < plan.size()) {
             if (bound_.empty() && missing.empty()) break;  // nothing more can be done
             if (bound_.empty()) {
                 ++next;  // a character no keycode could take at all
                 continue;
             }
-            // More characters than spare keycodes: the next part binds anew,
-            // once clients have read this part.
-            XSync(dpy, False);
-            restoreKeymap();
+            if (next == first && !changed) {
+                // Every keycode we could use holds a character clients may
+                // not have read yet. The rest waits for them, without holding
+                // up the program; once all have settled, all are free again.
+                const bool settled = std::all_of(bound_.begin(), bound_.end(), [](const Binding& b) {
+                    return Clock::now() - b.used >= kSettle;
+                });
+                if (settled) {
+                    releaseBindings(true);
+                    continue;
+                }
+                pending_.assign(plan.begin() + static_cast<std::ptrdiff_t>(next), plan.end());
+                break;
+            }
         }
     }
 
-    // The held keys go down again while the burst's group is still locked: a
-    // client that turns keys into characters only later, with the group of
-    // the last key it was sent (Wine), then reads the burst in that group.
-    for (KeyCode kc : held) XTestFakeKeyEvent(dpy, kc, True, CurrentTime);
-    if (capsLocked) XkbLockModifiers(dpy, XkbUseCoreKbd, LockMask, LockMask);
+    if (begun) {
+        // The held keys go down again while the burst's group is still
+        // locked: a client that turns keys into characters only later, with
+        // the group of the last key it was sent (Wine), then reads the burst
+        // in that group.
+        for (KeyCode kc : held) XTestFakeKeyEvent(dpy, kc, True, CurrentTime);
+        if (capsLocked) XkbLockModifiers(dpy, XkbUseCoreKbd, LockMask, LockMask);
+    }
     if (lockedGroup != userGroup) XkbLockGroup(dpy, XkbUseCoreKbd, static_cast<unsigned>(userGroup));
     // One ordered burst, handed over at once.
     if (wait)
         XSync(dpy, False);
     else
         XFlush(dpy);
-    if (!bound_.empty() && schedule_) schedule_(static_cast<int>(kSettle.count()) + 20);
+    scheduleNext();
 }
 
 }  // namespace gt::x11
