@@ -86,6 +86,13 @@ public:
     Keymap(Display* dpy, int device) {
         xkb_ = XkbGetMap(dpy, XkbAllClientInfoMask | XkbAllServerInfoMask, static_cast<unsigned>(device));
         if (!xkb_) return;
+        // A keymap the server sent without some of its parts (XWayland's
+        // core keyboard can be one) is no keymap to type with.
+        if (!xkb_->map || !xkb_->map->key_sym_map || !xkb_->map->modmap || !xkb_->map->types) {
+            XkbFreeKeyboard(xkb_, 0, True);
+            xkb_ = nullptr;
+            return;
+        }
         for (int kc = xkb_->min_key_code; kc <= xkb_->max_key_code; ++kc)
             groups_ = std::max(groups_, static_cast<int>(XkbKeyNumGroups(xkb_, kc)));
         // One key that sets each real modifier: from the modifier map, a key
