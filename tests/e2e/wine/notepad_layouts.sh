@@ -109,7 +109,7 @@ else
     profile() {  # usuarios | gm: a click on the option button
         if [ "$1" = usuarios ]; then xdotool mousemove --window "$M" 48 16 click 1
         else xdotool mousemove --window "$M" 48 48 click 1; fi
-        sleep 0.2
+        sleep 0.6  # the click reaches the program on another connection than the keys
         focus_notepad
     }
 fi
