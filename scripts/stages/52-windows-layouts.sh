@@ -66,16 +66,18 @@ echo "windows-layouts: layout table done after $(($(date +%s) - t0)) s"
 
 # The real client, for each build.
 xkbcomp -xkb "$DISPLAY" - >"$work/keymap-before.xkb" 2>/dev/null
-# Wine's notepad under the layouts whose runs pass from both builds. Under
-# ru and us,ru the Linux program's keys still reach Wine in the Russian
-# group or are lost (see the README); GT_NOTEPAD_LAYOUTS="ru us,ru:1" runs them.
-export GT_NOTEPAD_LAYOUTS=${GT_NOTEPAD_LAYOUTS:-us es latam fr de}
+# Wine's notepad under every layout from the .exe. From the Linux program
+# ru and us,ru are left out (see the README): the first command after the
+# Caps Lock part, pressed with Control and Shift held, is now and then lost
+# or typed from the other profile. GT_NOTEPAD_LAYOUTS runs a list of one's own.
+exe_layouts=${GT_NOTEPAD_LAYOUTS:-us es latam fr de ru us,ru:1}
+linux_layouts=${GT_NOTEPAD_LAYOUTS:-us es latam fr de}
 window_manager
-bash tests/e2e/wine/notepad_layouts.sh exe build-win-x86_64/e2e/GmTolvane.exe "$work/probe.exe" "$work/exe" || failed=1
+GT_NOTEPAD_LAYOUTS=$exe_layouts bash tests/e2e/wine/notepad_layouts.sh exe build-win-x86_64/e2e/GmTolvane.exe "$work/probe.exe" "$work/exe" || failed=1
 echo "windows-layouts: .exe into notepad done after $(($(date +%s) - t0)) s"
 setxkbmap us
 window_manager
-bash tests/e2e/wine/notepad_layouts.sh linux build/bin/gm-tolvane "$work/probe.exe" "$work/linux" || failed=1
+GT_NOTEPAD_LAYOUTS=$linux_layouts bash tests/e2e/wine/notepad_layouts.sh linux build/bin/gm-tolvane "$work/probe.exe" "$work/linux" || failed=1
 echo "windows-layouts: Linux program into notepad done after $(($(date +%s) - t0)) s"
 setxkbmap us
 xkbcomp -xkb "$DISPLAY" - >"$work/keymap-after.xkb" 2>/dev/null

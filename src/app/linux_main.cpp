@@ -70,10 +70,11 @@ int main(int argc, char** argv) {
     if (!qgetenv("WAYLAND_DISPLAY").isEmpty())
         std::fprintf(stderr, "gm-tolvane: on Wayland only keys pressed in X11 (XWayland) windows are seen and typed into.\n");
     // Characters the layout lacks are bound to spare keycodes for a moment;
-    // this timer gives the keymap back once clients have read them.
+    // this timer types what waits for one and gives the keymap back once
+    // clients have read them.
     QTimer keymapRestore;
     keymapRestore.setSingleShot(true);
-    QObject::connect(&keymapRestore, &QTimer::timeout, [&] { injector.restoreKeymap(); });
+    QObject::connect(&keymapRestore, &QTimer::timeout, [&] { injector.onTimer(); });
     injector.setRestoreScheduler([&](int ms) { keymapRestore.start(ms); });
     const std::string inputProblem = gt::x11::missingInputExtensions(display.get());
     gt::x11::X11Cursor cursor(display);

@@ -2,6 +2,7 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -11,6 +12,7 @@
 #include <bit>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "base/keystroke_plan.h"
 #include "platform/x11/x11_keysyms.h"
@@ -41,6 +43,26 @@ struct Need {
     }
 };
 
+// The symbols a spare keycode is given for a character. A letter gets both
+// its cases, as on a letter key (the capital with Shift): one key serves
+// both, and a client that names each key after its capital (Wine gives a
+// keycode a virtual key only from a capital letter, a digit or a few
+// punctuation marks) knows the key.
+struct SpareSyms {
+    KeySym lower = NoSymbol;
+    KeySym upper = NoSymbol;  // NoSymbol: one level only
+    bool operator==(const SpareSyms&) const = default;
+};
+
+SpareSyms spareSyms(const Need& need, bool shift) {
+    const KeySym ks = need.bindAs();
+    if (!shift || !need.ch) return {ks, NoSymbol};
+    KeySym lower = NoSymbol, upper = NoSymbol;
+    XConvertCase(ks, &lower, &upper);
+    if (lower == upper || lower == NoSymbol || upper == NoSymbol) return {ks, NoSymbol};
+    return {lower, upper};
+}
+
 Need needFor(const KeyStep& step) {
     switch (step.kind) {
         case KeyStep::Enter: return {0, XK_Return};
@@ -64,6 +86,13 @@ public:
     Keymap(Display* dpy, int device) {
         xkb_ = XkbGetMap(dpy, XkbAllClientInfoMask | XkbAllServerInfoMask, static_cast<unsigned>(device));
         if (!xkb_) return;
+        // A keymap the server sent without some of its parts (XWayland's
+        // core keyboard can be one) is no keymap to type with.
+        if (!xkb_->map || !xkb_->map->key_sym_map || !xkb_->map->modmap || !xkb_->map->types) {
+            XkbFreeKeyboard(xkb_, 0, True);
+            xkb_ = nullptr;
+            return;
+        }
         for (int kc = xkb_->min_key_code; kc <= xkb_->max_key_code; ++kc)
             groups_ = std::max(groups_, static_cast<int>(XkbKeyNumGroups(xkb_, kc)));
         // One key that sets each real modifier: from the modifier map, a key
@@ -143,20 +172,30 @@ public:
         return bestCost < (1 << 20);
     }
 
-    // Keycodes with nothing on them at all: no symbol, no modifier.
+    // A keycode with nothing on it at all: no symbol, no modifier.
+    // A keymap the server sent without some of its parts has none.
+    bool spare(int kc) const {
+        const XkbClientMapPtr map = xkb_->map;
+        const XkbServerMapPtr server = xkb_->server;
+        if (kc < xkb_->min_key_code || kc > xkb_->max_key_code || kc >= 256) return false;
+        if (!map || !map->key_sym_map || !map->modmap || !server || !server->key_acts || !server->vmodmap)
+            return false;
+        return XkbKeyNumGroups(xkb_, kc) == 0 && map->modmap[kc] == 0 && server->vmodmap[kc] == 0 &&
+               !XkbKeyHasActions(xkb_, kc);
+    }
     std::vector<KeyCode> spares() const {
         std::vector<KeyCode> out;
         for (int kc = xkb_->min_key_code; kc <= xkb_->max_key_code; ++kc)
-            if (kc < 256 && XkbKeyNumGroups(xkb_, kc) == 0 && xkb_->map->modmap[kc] == 0 &&
-                (!xkb_->server || xkb_->server->vmodmap[kc] == 0) && !XkbKeyHasActions(xkb_, kc))
-                out.push_back(static_cast<KeyCode>(kc));
+            if (spare(kc)) out.push_back(static_cast<KeyCode>(kc));
         return out;
     }
 
-    // True while `kc` still carries exactly the one symbol we gave it.
-    bool holds(KeyCode kc, KeySym ks) const {
-        return XkbKeyNumGroups(xkb_, kc) == 1 && XkbKeyGroupWidth(xkb_, kc, 0) == 1 &&
-               XkbKeySymEntry(xkb_, kc, 0, 0) == ks;
+    // True while `kc` still carries exactly the symbols we gave it (`upper`
+    // on the second level, or no second level).
+    bool holds(KeyCode kc, KeySym ks, KeySym upper) const {
+        const int width = upper == NoSymbol ? 1 : 2;
+        return XkbKeyNumGroups(xkb_, kc) == 1 && XkbKeyGroupWidth(xkb_, kc, 0) == width &&
+               XkbKeySymEntry(xkb_, kc, 0, 0) == ks && (width == 1 || XkbKeySymEntry(xkb_, kc, 1, 0) == upper);
     }
 
 private:
@@ -196,11 +235,13 @@ int recordError(Display*, XErrorEvent* e) {
     return 0;
 }
 
-// Sends the changes of the given keys, which are all ours: one request per
-// run of neighbouring keycodes, so that every client re-reads the keymap
-// once per run, and no key that is not ours is written back.
-void changeKeys(Display* dpy, XkbDescPtr xkb, std::vector<KeyCode> codes, unsigned what) {
+// Sends the changes of the given keys, which are all ours, to `device`: one
+// request per run of neighbouring keycodes, so that every client re-reads the
+// keymap once per run, and no key that is not ours is written back.
+void changeKeys(Display* dpy, XkbDescPtr xkb, std::vector<KeyCode> codes, unsigned what, unsigned device) {
     std::sort(codes.begin(), codes.end());
+    const unsigned short own = xkb->device_spec;
+    xkb->device_spec = static_cast<unsigned short>(device);
     for (std::size_t i = 0; i < codes.size();) {
         std::size_t j = i + 1;
         while (j < codes.size() && codes[j] == codes[j - 1] + 1) ++j;
@@ -214,6 +255,7 @@ void changeKeys(Display* dpy, XkbDescPtr xkb, std::vector<KeyCode> codes, unsign
         XkbChangeMap(dpy, xkb, &changes);
         i = j;
     }
+    xkb->device_spec = own;
 }
 
 // `n` spare keycodes, neighbours where possible: from the shortest run that
@@ -276,42 +318,76 @@ int X11KeyInjector::xtestDevice() {
     return id;
 }
 
-void X11KeyInjector::waitSettled() {
-    const auto due = lastBurst_ + kSettle;
+void X11KeyInjector::releaseBindings(bool all) {
+    if (bound_.empty() || !ok()) return;
     const auto now = Clock::now();
-    if (now < due) std::this_thread::sleep_for(due - now);
+    Display* dpy = display_.get();
+    Keymap map(dpy, xtestId_);
+    if (!map) return;
+    XkbDescPtr xkb = map.desc();
+    std::vector<KeyCode> codes;
+    unsigned what = XkbKeySymsMask;
+    std::erase_if(bound_, [&](const Binding& b) {
+        // A keymap loaded meanwhile (a layout change) has replaced ours:
+        // then the keycode is not ours to clear.
+        if (!map.holds(b.code, b.keysym, b.upper)) return true;
+        if (!all && now - b.used < kSettle) return false;
+        int types[XkbNumKbdGroups] = {XkbOneLevelIndex};
+        XkbMapChangesRec unused{};
+        XkbChangeTypesOfKey(xkb, b.code, 0, XkbGroup1Mask, types, &unused);
+        codes.push_back(b.code);
+        if (xkb->map->modmap[b.code]) {
+            xkb->map->modmap[b.code] = 0;
+            what |= XkbModifierMapMask;
+        }
+        if (XkbKeyHasActions(xkb, b.code)) {
+            xkb->server->key_acts[b.code] = 0;
+            what |= XkbKeyActionsMask;
+        }
+        return true;
+    });
+    if (codes.empty()) return;
+    changeKeys(dpy, xkb, codes, what, static_cast<unsigned>(xtestId_));
+    if (xtestId_ != XkbUseCoreKbd) changeKeys(dpy, xkb, codes, what, XkbUseCoreKbd);
+    syncChecked(dpy);
+}
+
+void X11KeyInjector::scheduleNext() {
+    if (!schedule_ || (bound_.empty() && pending_.empty())) return;
+    auto due = Clock::time_point::max();
+    for (const Binding& b : bound_) due = std::min(due, b.used + kSettle);
+    if (bound_.empty()) due = Clock::now();
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count();
+    schedule_(static_cast<int>(std::max<long long>(wait, 0)) + 20);
+}
+
+void X11KeyInjector::onTimer() {
+    if (!ok()) return;
+    Display* dpy = display_.get();
+    while (XPending(dpy) > 0) {
+        XEvent ev;
+        XNextEvent(dpy, &ev);
+    }
+    if (!pending_.empty()) typeSteps(std::exchange(pending_, {}), false);
+    if (pending_.empty()) releaseBindings(false);
+    scheduleNext();
 }
 
 void X11KeyInjector::restoreKeymap() {
-    if (bound_.empty() || !ok()) return;
-    waitSettled();
-    Display* dpy = display_.get();
-    Keymap map(dpy, xtestId_);
-    if (map) {
-        XkbDescPtr xkb = map.desc();
-        std::vector<KeyCode> codes;
-        unsigned what = XkbKeySymsMask;
-        for (const Binding& b : bound_) {
-            // A keymap loaded meanwhile (a layout change) has replaced ours:
-            // then the keycode is not ours to clear.
-            if (!map.holds(b.code, b.keysym)) continue;
-            int types[XkbNumKbdGroups] = {XkbOneLevelIndex};
-            XkbMapChangesRec unused{};
-            XkbChangeTypesOfKey(xkb, b.code, 0, XkbGroup1Mask, types, &unused);
-            codes.push_back(b.code);
-            if (xkb->map->modmap[b.code]) {
-                xkb->map->modmap[b.code] = 0;
-                what |= XkbModifierMapMask;
-            }
-            if (XkbKeyHasActions(xkb, b.code)) {
-                xkb->server->key_acts[b.code] = 0;
-                what |= XkbKeyActionsMask;
-            }
-        }
-        changeKeys(dpy, xkb, codes, what);
-        syncChecked(dpy);
+    if (!ok()) return;
+    auto settleAll = [&] {
+        auto due = Clock::now();
+        for (const Binding& b : bound_) due = std::max(due, b.used + kSettle);
+        std::this_thread::sleep_until(due);
+    };
+    // What still waits for keycodes is typed first: it was asked for.
+    for (int round = 0; !pending_.empty() && round < 64; ++round) {
+        settleAll();
+        typeSteps(std::exchange(pending_, {}), true);
     }
-    bound_.clear();
+    pending_.clear();
+    settleAll();
+    releaseBindings(true);
 }
 
 void X11KeyInjector::SendKeys(std::string_view text, bool wait) {
@@ -323,12 +399,17 @@ void X11KeyInjector::SendKeys(std::string_view text, bool wait) {
         XEvent ev;
         XNextEvent(dpy, &ev);
     }
-    typeBurst(text, wait);
+    std::vector<KeyStep> plan = planKeystrokes(text);
+    if (!pending_.empty()) {
+        // Behind what waits for keycodes, so that the order stays.
+        pending_.insert(pending_.end(), plan.begin(), plan.end());
+        return;
+    }
+    typeSteps(std::move(plan), wait);
 }
 
-void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
+void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
     Display* dpy = display_.get();
-    const std::vector<KeyStep> plan = planKeystrokes(text);
     if (plan.empty()) return;
 
     XkbStateRec st{};
@@ -337,11 +418,14 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
     const bool capsLocked = st.locked_mods & LockMask;
     const unsigned locked = st.locked_mods & ~LockMask & 0xff;
 
-    // The modifier keys the user holds, released for the burst and pressed
-    // again after it. One that is still down after its release (the server
-    // would not let ours release it) is not pressed again.
+    // The modifier keys the user holds, released before our first key and
+    // pressed again after the last. One that is still down after its release
+    // (the server would not let ours release it) is not pressed again.
     std::vector<KeyCode> held;
-    {
+    bool begun = false;
+    auto begin = [&] {
+        if (begun) return;
+        begun = true;
         char keys[32];
         XQueryKeymap(dpy, keys);
         if (XModifierKeymap* mm = XGetModifierMapping(dpy)) {
@@ -362,8 +446,8 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
             XQueryKeymap(dpy, keys);
             std::erase_if(held, [&](KeyCode kc) { return keys[kc / 8] & (1 << (kc % 8)); });
         }
-    }
-    if (capsLocked) XkbLockModifiers(dpy, XkbUseCoreKbd, LockMask, 0);
+        if (capsLocked) XkbLockModifiers(dpy, XkbUseCoreKbd, LockMask, 0);
+    };
 
     std::size_t next = 0;
     int lockedGroup = userGroup;
@@ -372,7 +456,7 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
         if (!map) break;
 
         // Our bindings that a new keymap has replaced are gone.
-        std::erase_if(bound_, [&](const Binding& b) { return !map.holds(b.code, b.keysym); });
+        std::erase_if(bound_, [&](const Binding& b) { return !map.holds(b.code, b.keysym, b.upper); });
         std::vector<KeyCode> ours;
         for (const Binding& b : bound_) ours.push_back(b.code);
 
@@ -402,10 +486,6 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
                 if (count == static_cast<int>(needs.size())) break;
             }
         }
-        if (group != lockedGroup) {
-            XkbLockGroup(dpy, XkbUseCoreKbd, static_cast<unsigned>(group));
-            lockedGroup = group;
-        }
 
         // What has no key: a spare keycode each, all bound at once.
         auto boundCode = [&](KeySym ks) -> KeyCode {
@@ -413,33 +493,67 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
                 if (b.keysym == ks) return b.code;
             return 0;
         };
-        std::vector<Need> missing;
+        auto boundStroke = [&](KeySym ks, Stroke& out) -> Binding* {
+            for (Binding& b : bound_)
+                if (b.keysym == ks || b.upper == ks) {
+                    out = {b.code, b.upper == ks ? static_cast<unsigned>(ShiftMask) : 0u};
+                    return &b;
+                }
+            return nullptr;
+        };
+        std::vector<SpareSyms> missing;
         Stroke s;
-        for (const Need& n : needs)
-            if (!map.find(n, group, locked, ours, s) && !boundCode(n.bindAs())) missing.push_back(n);
-        const bool makeControl = control && !map.modifierKey(ControlMask) && !boundCode(XK_Control_L);
-        const std::vector<KeyCode> spares = map.spares();
-        const std::size_t wanted = missing.size() + (makeControl ? 1 : 0);
-        if (spares.size() < wanted && !bound_.empty()) {
-            // Old bindings make room once clients have read them.
-            restoreKeymap();
-            continue;
+        const bool shift = map.canHold(ShiftMask);
+        for (const Need& n : needs) {
+            if (map.find(n, group, locked, ours, s) || boundStroke(n.bindAs(), s)) continue;
+            const SpareSyms syms = spareSyms(n, shift);
+            if (std::find(missing.begin(), missing.end(), syms) == missing.end()) missing.push_back(syms);
         }
-
+        const bool makeControl = control && !map.modifierKey(ControlMask) && !boundCode(XK_Control_L);
+        // Spare on the core keyboard too, which our changes go through.
+        std::vector<KeyCode> spares = map.spares();
+        if (xtestId_ != XkbUseCoreKbd) {
+            Keymap core(dpy, XkbUseCoreKbd);
+            std::erase_if(spares, [&](KeyCode kc) { return !core || !core.spare(kc); });
+        }
+        const std::size_t wanted = missing.size() + (makeControl ? 1 : 0);
+        std::vector<KeyCode> free = pickSpares(spares, std::min(wanted, spares.size()));
+        if (free.size() < wanted) {
+            // Too few spare keycodes: ours that clients have had time to read,
+            // and that the rest of the burst does not use, take new
+            // characters, the longest unused first.
+            const auto now = Clock::now();
+            auto needed = [&](const Binding& b) {
+                return std::any_of(needs.begin(), needs.end(), [&](const Need& n) {
+                    const KeySym ks = n.bindAs();
+                    return ks == b.keysym || (b.upper != NoSymbol && ks == b.upper);
+                });
+            };
+            std::vector<Binding> old;
+            for (const Binding& b : bound_)
+                if (b.keysym != XK_Control_L && now - b.used >= kSettle && !needed(b)) old.push_back(b);
+            std::sort(old.begin(), old.end(), [](const Binding& a, const Binding& b) { return a.used < b.used; });
+            for (const Binding& b : old) {
+                if (free.size() >= wanted) break;
+                free.push_back(b.code);
+                std::erase_if(bound_, [&](const Binding& x) { return x.code == b.code; });
+            }
+        }
         XkbDescPtr xkb = map.desc();
-        const std::vector<KeyCode> free = pickSpares(spares, wanted);
         std::size_t used = 0;
         std::vector<KeyCode> changedCodes;
         unsigned what = XkbKeySymsMask;
-        auto bindSpare = [&](KeySym ks, char32_t ch, bool control) -> bool {
+        auto bindSpare = [&](KeySym ks, KeySym upper, bool control) -> bool {
             if (used >= free.size()) return false;
             const KeyCode kc = free[used++];
-            int types[XkbNumKbdGroups] = {XkbOneLevelIndex};
+            const int width = upper == NoSymbol ? 1 : 2;
+            int types[XkbNumKbdGroups] = {width == 1 ? XkbOneLevelIndex : XkbAlphabeticIndex};
             XkbMapChangesRec unused{};
             if (XkbChangeTypesOfKey(xkb, kc, 1, XkbGroup1Mask, types, &unused) != Success) return false;
-            KeySym* syms = XkbResizeKeySyms(xkb, kc, 1);
+            KeySym* syms = XkbResizeKeySyms(xkb, kc, width);
             if (!syms) return false;
             syms[0] = ks;
+            if (width == 2) syms[1] = upper;
             if (control) {
                 // A key that holds Control, for a keymap that has none.
                 xkb->map->modmap[kc] = ControlMask;
@@ -452,25 +566,35 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
                 }
             }
             changedCodes.push_back(kc);
-            bound_.push_back({kc, ch, ks});
+            bound_.push_back({kc, ks, upper, Clock::now()});
             return true;
         };
-        if (makeControl) bindSpare(XK_Control_L, 0, true);
-        for (const Need& n : missing)
-            if (!bindSpare(n.bindAs(), n.ch, false)) break;
+        if (makeControl) bindSpare(XK_Control_L, NoSymbol, true);
+        for (const SpareSyms& m : missing)
+            if (!bindSpare(m.lower, m.upper, false)) break;
         const bool changed = !changedCodes.empty();
-        if (changed) changeKeys(dpy, xkb, changedCodes, what);
+        if (changed) changeKeys(dpy, xkb, changedCodes, what, static_cast<unsigned>(xtestId_));
         if (changed && !syncChecked(dpy)) {
             // Refused: take back whatever did get through.
-            lastBurst_ = Clock::now() - kSettle;
-            restoreKeymap();
+            releaseBindings(true);
             break;
         }
+        // The same change to the core keyboard. A change of the XTEST
+        // keyboard alone reaches the core keyboard only with our first key,
+        // so clients are told of it after that key: one that keeps a key
+        // table of its own, rebuilt when told of a change (Wine), would read
+        // our keys with the old table and drop them. The keys are typed
+        // through the XTEST keyboard whatever becomes of this one.
+        if (changed && xtestId_ != XkbUseCoreKbd) {
+            changeKeys(dpy, xkb, changedCodes, what, XkbUseCoreKbd);
+            syncChecked(dpy);
+        }
         const KeyCode controlKey = makeControl ? boundCode(XK_Control_L) : map.modifierKey(ControlMask);
-        if (changed) lastBurst_ = Clock::now();
+        ours.clear();
+        for (const Binding& b : bound_) ours.push_back(b.code);
 
         // Type every step that has its keys now; a step whose character found
-        // no spare keycode ends this part of the burst.
+        // no keycode ends this part of the burst.
         auto hold = [&](unsigned mods, bool down) {
             for (unsigned m = 0; m < 8; ++m) {
                 const unsigned bit = 1u << m;
@@ -479,46 +603,68 @@ void X11KeyInjector::typeBurst(std::string_view text, bool wait) {
                 XTestFakeKeyEvent(dpy, kc, down, CurrentTime);
             }
         };
+        const std::size_t first = next;
         for (; next < plan.size(); ++next) {
             const KeyStep& step = plan[next];
             const Need n = needFor(step);
             Stroke stroke;
             if (!map.find(n, group, locked, ours, stroke)) {
-                stroke = {boundCode(n.bindAs()), 0};
-                if (!stroke.code) break;
+                Binding* b = boundStroke(n.bindAs(), stroke);
+                if (!b) break;
+                b->used = Clock::now();
             }
             if (step.kind == KeyStep::ControlKey) {
                 if (!controlKey) continue;  // nothing can hold Control: typed as nothing rather than a letter
                 stroke.mods |= ControlMask;
+            }
+            begin();
+            if (group != lockedGroup) {
+                XkbLockGroup(dpy, XkbUseCoreKbd, static_cast<unsigned>(group));
+                lockedGroup = group;
             }
             hold(stroke.mods, true);
             XTestFakeKeyEvent(dpy, stroke.code, True, CurrentTime);
             XTestFakeKeyEvent(dpy, stroke.code, False, CurrentTime);
             hold(stroke.mods, false);
         }
-        lastBurst_ = Clock::now();
         if (next < plan.size()) {
             if (bound_.empty() && missing.empty()) break;  // nothing more can be done
             if (bound_.empty()) {
                 ++next;  // a character no keycode could take at all
                 continue;
             }
-            // More characters than spare keycodes: the next part binds anew,
-            // once clients have read this part.
-            XSync(dpy, False);
-            restoreKeymap();
+            if (next == first && !changed) {
+                // Every keycode we could use holds a character clients may
+                // not have read yet. The rest waits for them, without holding
+                // up the program; once all have settled, all are free again.
+                const bool settled = std::all_of(bound_.begin(), bound_.end(), [](const Binding& b) {
+                    return Clock::now() - b.used >= kSettle;
+                });
+                if (settled) {
+                    releaseBindings(true);
+                    continue;
+                }
+                pending_.assign(plan.begin() + static_cast<std::ptrdiff_t>(next), plan.end());
+                break;
+            }
         }
     }
 
+    if (begun) {
+        // The held keys go down again while the burst's group is still
+        // locked: a client that turns keys into characters only later, with
+        // the group of the last key it was sent (Wine), then reads the burst
+        // in that group.
+        for (KeyCode kc : held) XTestFakeKeyEvent(dpy, kc, True, CurrentTime);
+        if (capsLocked) XkbLockModifiers(dpy, XkbUseCoreKbd, LockMask, LockMask);
+    }
     if (lockedGroup != userGroup) XkbLockGroup(dpy, XkbUseCoreKbd, static_cast<unsigned>(userGroup));
-    if (capsLocked) XkbLockModifiers(dpy, XkbUseCoreKbd, LockMask, LockMask);
-    for (KeyCode kc : held) XTestFakeKeyEvent(dpy, kc, True, CurrentTime);
     // One ordered burst, handed over at once.
     if (wait)
         XSync(dpy, False);
     else
         XFlush(dpy);
-    if (!bound_.empty() && schedule_) schedule_(static_cast<int>(kSettle.count()) + 20);
+    scheduleNext();
 }
 
 }  // namespace gt::x11

@@ -9,10 +9,14 @@
 //    again after it, so what is typed never depends on them;
 //  - the modifiers a character needs come from that same keymap;
 //  - characters that no key types are bound, all at once and each to a
-//    spare keycode of its own, before the first key of the burst. Clients read
-//    a keycode's binding when they handle the key, so the bindings stay until
-//    they have had time to do so (restoreKeymap, scheduled through the hook
-//    given to setRestoreScheduler); then the keymap is given back as found.
+//    spare keycode of its own (a letter with both its cases), through the
+//    core keyboard, before the first key of the burst. Clients read
+//    a keycode's binding when they handle the key, so a binding stays until
+//    they have had time to do so (kSettle); then it is taken away (onTimer,
+//    run through the hook given to setRestoreScheduler) or given a new
+//    character. When no keycode is free yet, the rest of the text waits for
+//    one without holding up the program, and later text queues behind it.
+//    At the end the keymap is given back as found (restoreKeymap).
 #pragma once
 
 #include <chrono>
@@ -21,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/keystroke_plan.h"
 #include "platform/api/key_injector.h"
 #include "platform/x11/x11_display.h"
 
@@ -34,34 +39,43 @@ public:
 
     void SendKeys(std::string_view text, bool wait) override;
 
-    // Takes the temporary bindings of missing characters away again, waiting
-    // first until clients have had kSettle to read them. Called by the
-    // scheduled hook, before bindings are needed anew, and at the end.
+    // The front end's timer: called with a delay in milliseconds after which
+    // onTimer() should run.
+    void setRestoreScheduler(std::function<void(int)> schedule) { schedule_ = std::move(schedule); }
+    // Types what waited for keycodes, and takes away the bindings that
+    // clients have had kSettle to read.
+    void onTimer();
+    // At the end: types what still waits, then gives the keymap back as it
+    // was found, waiting first until clients have had kSettle to read our
+    // bindings.
     void restoreKeymap();
 
-    // The front end's timer: called with a delay in milliseconds after which
-    // restoreKeymap() should run.
-    void setRestoreScheduler(std::function<void(int)> schedule) { schedule_ = std::move(schedule); }
-
-    // How long clients are given to read a binding before it is taken away.
-    static constexpr std::chrono::milliseconds kSettle{400};
+    // How long clients are given to read a binding before its keycode is
+    // taken away or given another character. Wine reads a key's character
+    // only when the program takes the key from its queue, and rebuilds its
+    // whole key table for every keymap change first: on a busy machine that
+    // takes well over half a second.
+    static constexpr std::chrono::milliseconds kSettle{2000};
 
 private:
     struct Binding {
         std::uint8_t code;
-        char32_t ch;           // the character, or 0 for the Control key we made
-        unsigned long keysym;  // what the keycode was given
+        unsigned long keysym;  // what the keycode was given: a character, or the Control key we made
+        unsigned long upper;   // a letter's capital, on the second level; 0 for none
+        std::chrono::steady_clock::time_point used;  // when a key of ours last went through it
     };
 
     int xtestDevice();
-    void waitSettled();
-    void typeBurst(std::string_view text, bool wait);
+    void typeSteps(std::vector<KeyStep> plan, bool wait);
+    // Clears our bindings that have settled (all of them with `all`).
+    void releaseBindings(bool all);
+    void scheduleNext();
 
     X11Display display_;
     bool xtest_ = false;
     int xtestId_ = -1;
-    std::vector<Binding> bound_;  // our bindings on spare keycodes
-    std::chrono::steady_clock::time_point lastBurst_{};
+    std::vector<Binding> bound_;     // our bindings on spare keycodes
+    std::vector<KeyStep> pending_;   // keys waiting for a keycode to settle
     std::function<void(int)> schedule_;
 };
 

@@ -65,9 +65,18 @@ cleanup() {
 trap cleanup EXIT
 probe wait "$NOTEPAD" 30000 >/dev/null || { echo "notepad did not open"; exit 1; }
 NP=$(xdotool search --name "^$NOTEPAD\$" | head -n 1)
+# Wine sends keys only to the window the window manager has made active (the
+# input focus alone is not enough), and a click on the macro window just
+# before may still be making that one active: check, and ask again.
 focus_notepad() {
-    timeout 5 xdotool windowactivate --sync "$NP" >/dev/null 2>&1 || timeout 5 xdotool windowfocus --sync "$NP" >/dev/null 2>&1
-    sleep 0.15
+    local i
+    for i in 1 2 3 4 5; do
+        timeout 5 xdotool windowactivate --sync "$NP" >/dev/null 2>&1 || timeout 5 xdotool windowfocus --sync "$NP" >/dev/null 2>&1
+        sleep 0.15
+        [ "$(timeout 5 xdotool getactivewindow 2>/dev/null)" = "$NP" ] && return 0
+        sleep 0.3
+    done
+    echo "  (notepad could not be made the active window)"
 }
 
 # ------------------------------------------------------------------ program
@@ -100,7 +109,7 @@ else
     profile() {  # usuarios | gm: a click on the option button
         if [ "$1" = usuarios ]; then xdotool mousemove --window "$M" 48 16 click 1
         else xdotool mousemove --window "$M" 48 48 click 1; fi
-        sleep 0.2
+        sleep 0.6  # the click reaches the program on another connection than the keys
         focus_notepad
     }
 fi
