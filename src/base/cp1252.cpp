@@ -64,15 +64,19 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-std::string toUtf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 8);
+void appendText(std::string& out, std::string_view bytes) {
+    out.reserve(out.size() + bytes.size() + bytes.size() / 8);
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         if (b < 0x80) out.push_back(c);
         else if (b < 0xA0) appendUtf8(out, kHigh[b - 0x80]);
         else appendUtf8(out, b);
     }
+}
+
+std::string toUtf8(std::string_view bytes) {
+    std::string out;
+    appendText(out, bytes);
     return out;
 }
 

@@ -37,7 +37,7 @@ Encoded encode(const TextBuffer& text, const AnsiCodePage& cp) {
     return e;
 }
 
-std::string Decoder::feed(std::string_view bytes, bool last) {
+void Decoder::feed(std::string_view bytes, bool last, std::string& text) {
     std::string data;
     if (!held_.empty()) {
         data = std::move(held_);
@@ -49,7 +49,8 @@ std::string Decoder::feed(std::string_view bytes, bool last) {
     held_.assign(bytes.substr(whole));
     bytes = bytes.substr(0, whole);
 
-    std::string out;
+    std::string& out = lines_;
+    out.clear();
     out.reserve(bytes.size() + bytes.size() / 16 + 4);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const char c = bytes[i];
@@ -70,7 +71,7 @@ std::string Decoder::feed(std::string_view bytes, bool last) {
         if (pendingCr_ || lineOpen_) out.append("\r\n");
         pendingCr_ = lineOpen_ = false;
     }
-    return cp_.toUtf8(out);
+    cp_.appendUtf8(out, text);
 }
 
 std::string normaliseLines(std::string_view bytes) {
