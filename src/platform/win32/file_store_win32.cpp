@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 
 namespace gt::win32 {
@@ -145,6 +146,10 @@ AnsiCodePageWin32::AnsiCodePageWin32(unsigned codePage) : cp_(codePage) {
         auto& u = utf8_[static_cast<std::size_t>(b)];
         unsigned char& n = utf8Len_[static_cast<std::size_t>(b)];
         if (c < 0x80) {
+            if (b < 0x80 && c != static_cast<unsigned>(b)) {  // not ASCII below 0x80: no table
+                utf8Len_.fill(0);
+                return;
+            }
             u[0] = static_cast<char>(c);
             n = 1;
         } else if (c < 0x800) {
@@ -188,8 +193,17 @@ void AnsiCodePageWin32::appendUtf8(std::string_view bytes, std::string& out) con
     const std::size_t start = out.size();
     out.resize(start + length);
     char* o = out.data() + start;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
+    // The lower half is ASCII in every ANSI code page: runs of it are copied.
+    const char* in = bytes.data();
+    const char* const end = in + bytes.size();
+    while (in < end) {
+        const char* run = in;
+        while (run < end && static_cast<unsigned char>(*run) < 0x80) ++run;
+        std::memcpy(o, in, static_cast<std::size_t>(run - in));
+        o += run - in;
+        if (run == end) break;
+        in = run + 1;
+        const auto b = static_cast<unsigned char>(*run);
         const auto& u = utf8_[b];
         const unsigned n = utf8Len_[b];
         o[0] = u[0];
