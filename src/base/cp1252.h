@@ -13,6 +13,8 @@ namespace gt::cp1252 {
 // undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the C1 control characters
 // of the same number, as Windows itself converts them.
 std::string toUtf8(std::string_view bytes);
+// The same, appended to `out`.
+void appendText(std::string& out, std::string_view bytes);
 
 // Converts UTF-8 text to Windows-1252. Characters the code page cannot hold
 // (and malformed UTF-8, counted as U+FFFD) are not replaced: they are listed

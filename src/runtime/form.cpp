@@ -60,20 +60,26 @@ void Control::setText(std::string text) {
 }
 
 void Control::appendText(std::string_view utf8) {
+    std::string copy(utf8);
+    appendPart(copy);
+}
+
+void Control::appendPart(std::string& utf8) {
     if (utf8.empty()) return;
     if (!buffered_) {
-        setText(text() + std::string(utf8));
+        setText(text() + utf8);
         return;
     }
     TextChange c;
     c.pos = buffer_.units();
-    c.inserted.assign(utf8);
-    buffer_.append(utf8);
+    c.inserted = std::move(utf8);
+    buffer_.append(c.inserted);
     textStale_ = true;
     text_.clear();
     text_.shrink_to_fit();
     ++version_;
     form_.app().notifyReplaced(form_, slot_, c);
+    utf8 = std::move(c.inserted);
 }
 
 void Control::setValue(float v) {

@@ -61,6 +61,10 @@ public:
     bool buffered() const { return buffered_; }
     const TextBuffer& buffer() const { return buffer_; }
     void appendText(std::string_view utf8);
+    // The same without a copy, for a file arriving in parts: the string is
+    // lent to the change the renderer is told of and given back as it was,
+    // so its room serves the next part.
+    void appendPart(std::string& utf8);
     // Counts every change of the text, so a renderer can tell whether it
     // already shows the current one.
     std::uint64_t textVersion() const { return version_; }

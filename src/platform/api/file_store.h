@@ -38,6 +38,9 @@ public:
     virtual ~AnsiCodePage() = default;
     // Every byte sequence gives some text.
     virtual std::string toUtf8(std::string_view bytes) const = 0;
+    // The same, appended to `out` (whose room a caller may keep from one
+    // part of a file to the next).
+    virtual void appendUtf8(std::string_view bytes, std::string& out) const { out += toUtf8(bytes); }
     // Characters that the code page cannot hold are listed in `unencodable`
     // (each code point once, in order of appearance; malformed UTF-8 counts
     // as U+FFFD), never replaced by a look-alike or "?"; the result is only
@@ -53,6 +56,7 @@ public:
 class Windows1252 final : public AnsiCodePage {
 public:
     std::string toUtf8(std::string_view bytes) const override { return cp1252::toUtf8(bytes); }
+    void appendUtf8(std::string_view bytes, std::string& out) const override { cp1252::appendText(out, bytes); }
     std::string fromUtf8(std::string_view utf8, std::vector<char32_t>& unencodable) const override {
         return cp1252::fromUtf8(utf8, &unencodable);
     }

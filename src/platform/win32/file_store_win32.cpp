@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 
 namespace gt::win32 {
@@ -129,15 +130,89 @@ std::wstring finalPath(HANDLE h) {
 
 // ------------------------------------------------------------ code page
 
-AnsiCodePageWin32::AnsiCodePageWin32() : cp_(GetACP()) {}
+AnsiCodePageWin32::AnsiCodePageWin32() : AnsiCodePageWin32(GetACP()) {}
+
+// A single-byte code page maps each byte alone, so its 256 characters are
+// asked for once, here.
+AnsiCodePageWin32::AnsiCodePageWin32(unsigned codePage) : cp_(codePage) {
+    CPINFO info{};
+    if (cp_ == CP_UTF8 || !GetCPInfo(cp_, &info) || info.MaxCharSize != 1) return;
+    char all[256];
+    for (int b = 0; b < 256; ++b) all[b] = static_cast<char>(b);
+    wchar_t w[256];
+    if (MultiByteToWideChar(cp_, 0, all, 256, w, 256) != 256) return;
+    for (int b = 0; b < 256; ++b) {
+        const unsigned c = w[b];
+        auto& u = utf8_[static_cast<std::size_t>(b)];
+        unsigned char& n = utf8Len_[static_cast<std::size_t>(b)];
+        if (c < 0x80) {
+            if (b < 0x80 && c != static_cast<unsigned>(b)) {  // not ASCII below 0x80: no table
+                utf8Len_.fill(0);
+                return;
+            }
+            u[0] = static_cast<char>(c);
+            n = 1;
+        } else if (c < 0x800) {
+            u[0] = static_cast<char>(0xC0 | (c >> 6));
+            u[1] = static_cast<char>(0x80 | (c & 0x3F));
+            n = 2;
+        } else if (c < 0xD800 || c > 0xDFFF) {
+            u[0] = static_cast<char>(0xE0 | (c >> 12));
+            u[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            u[2] = static_cast<char>(0x80 | (c & 0x3F));
+            n = 3;
+        } else {  // not a character on its own: leave it to the system
+            utf8Len_.fill(0);
+            return;
+        }
+    }
+}
 
 std::string AnsiCodePageWin32::toUtf8(std::string_view bytes) const {
     if (bytes.empty()) return {};
     if (cp_ == CP_UTF8) return std::string(bytes);
+    if (utf8Len_[0] != 0) {
+        std::string out;
+        appendUtf8(bytes, out);
+        return out;
+    }
     const int n = MultiByteToWideChar(cp_, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
     std::wstring w(static_cast<std::size_t>(n), L'\0');
     MultiByteToWideChar(cp_, 0, bytes.data(), static_cast<int>(bytes.size()), w.data(), n);
     return narrow(w);
+}
+
+// Written straight into `out`'s room, sized first to the exact length.
+void AnsiCodePageWin32::appendUtf8(std::string_view bytes, std::string& out) const {
+    if (utf8Len_[0] == 0) {
+        out += toUtf8(bytes);
+        return;
+    }
+    std::size_t length = 0;
+    for (const char c : bytes) length += utf8Len_[static_cast<unsigned char>(c)];
+    const std::size_t start = out.size();
+    out.resize(start + length);
+    char* o = out.data() + start;
+    // The lower half is ASCII in every ANSI code page: runs of it are copied.
+    const char* in = bytes.data();
+    const char* const end = in + bytes.size();
+    while (in < end) {
+        const char* run = in;
+        while (run < end && static_cast<unsigned char>(*run) < 0x80) ++run;
+        std::memcpy(o, in, static_cast<std::size_t>(run - in));
+        o += run - in;
+        if (run == end) break;
+        in = run + 1;
+        const auto b = static_cast<unsigned char>(*run);
+        const auto& u = utf8_[b];
+        const unsigned n = utf8Len_[b];
+        o[0] = u[0];
+        if (n > 1) {
+            o[1] = u[1];
+            if (n > 2) o[2] = u[2];
+        }
+        o += n;
+    }
 }
 
 std::size_t AnsiCodePageWin32::wholeCharacters(std::string_view bytes) const {

@@ -77,10 +77,14 @@ void frmQuests::tell(const std::string& message) {
     app().services().messageBox->MsgBox(message, vbOKOnly, kTitle);
 }
 
-// An "Abrir Personajes" in progress: the open file and the text so far.
+// An "Abrir Personajes" in progress: the open file, where it stands, and
+// the room for a part's bytes and text, kept from one part to the next (new
+// memory costs more to touch the first time than the decoding into it).
 struct frmQuests::Load {
     std::unique_ptr<FileReader> reader;
     quests::Decoder decoder;
+    std::string bytes;
+    std::string text;
     std::string path;
     Scheduler::TimerId timer = 0;
     std::size_t part = kLoadPart;
@@ -131,7 +135,8 @@ void frmQuests::loadPart() {
         return;
     }
     const TimePoint start = app().clock().now();
-    std::string bytes;
+    std::string& bytes = load_->bytes;
+    bytes.clear();
     bool end = false;
     const FileStatus st = load_->reader->read(load_->part, bytes, end);
     if (!st.ok()) {
@@ -144,13 +149,15 @@ void frmQuests::loadPart() {
         return;
     }
     Control& box = ctrl("txtContenido");
-    std::string text = load_->decoder.feed(bytes, end);
+    std::string& text = load_->text;
+    text.clear();
+    load_->decoder.feed(bytes, end, text);
     if (load_->first) {
         // The text that was in the box goes only now, once the file reads.
         load_->first = false;
-        box.setText(std::move(text));
+        box.setText(text);
     } else {
-        box.appendText(text);
+        box.appendPart(text);
     }
     if (end) {
         cancelLoad();

@@ -37,7 +37,7 @@ Encoded encode(const TextBuffer& text, const AnsiCodePage& cp) {
     return e;
 }
 
-std::string Decoder::feed(std::string_view bytes, bool last) {
+void Decoder::feed(std::string_view bytes, bool last, std::string& text) {
     std::string data;
     if (!held_.empty()) {
         data = std::move(held_);
@@ -49,28 +49,34 @@ std::string Decoder::feed(std::string_view bytes, bool last) {
     held_.assign(bytes.substr(whole));
     bytes = bytes.substr(0, whole);
 
-    std::string out;
+    // Everything up to the next CR goes as it is (a lone LF included); a CR
+    // becomes a CR LF once the next byte shows whether it had its LF.
+    std::string& out = lines_;
+    out.clear();
     out.reserve(bytes.size() + bytes.size() / 16 + 4);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
+    std::size_t i = 0;
+    while (i < bytes.size()) {
         if (pendingCr_) {
             pendingCr_ = false;
             out.append("\r\n");
             lineOpen_ = false;
-            if (c == '\n') continue;
+            if (bytes[i] == '\n' && ++i == bytes.size()) break;
         }
-        if (c == '\r') {
-            pendingCr_ = true;
-        } else {
-            out.push_back(c);
+        const std::size_t cr = bytes.find('\r', i);
+        const std::size_t stop = cr == std::string_view::npos ? bytes.size() : cr;
+        if (stop > i) {
+            out.append(bytes.data() + i, stop - i);
             lineOpen_ = true;
         }
+        if (stop == bytes.size()) break;
+        pendingCr_ = true;
+        i = stop + 1;
     }
     if (last) {
         if (pendingCr_ || lineOpen_) out.append("\r\n");
         pendingCr_ = lineOpen_ = false;
     }
-    return cp_.toUtf8(out);
+    cp_.appendUtf8(out, text);
 }
 
 std::string normaliseLines(std::string_view bytes) {

@@ -31,10 +31,12 @@ std::string decode(std::string_view bytes, const AnsiCodePage& cp);
 class Decoder {
 public:
     explicit Decoder(const AnsiCodePage& cp) : cp_(cp) {}
-    std::string feed(std::string_view bytes, bool last);
+    // Appends the text of the next bytes to `out`.
+    void feed(std::string_view bytes, bool last, std::string& out);
 
 private:
     const AnsiCodePage& cp_;
+    std::string lines_;  // the part with its line ends made whole; its room is kept
     std::string held_;  // bytes of a character cut by the part's end
     bool pendingCr_ = false;
     bool lineOpen_ = false;

@@ -27,7 +27,24 @@ TEST(QuestsCodec, OpeningEndsEveryLineWithCrLf) {
         {"empty lines", "\r\r\n\r", "\r\n\r\n\r\n"},
         {"Windows-1252 letters", "Pe\xF1" "a \x80", "Pe\xC3\xB1" "a \xE2\x82\xAC\r\n"},
     };
-    for (const auto& c : cases) EXPECT_EQ(quests::decode(c.file, kCp), c.text) << c.what;
+    for (const auto& c : cases) {
+        EXPECT_EQ(quests::decode(c.file, kCp), c.text) << c.what;
+        // Read in parts, cut anywhere (a CR LF too), or byte by byte: the
+        // same text.
+        const std::string_view file = c.file;
+        for (std::size_t cut = 0; cut <= file.size(); ++cut) {
+            quests::Decoder d(kCp);
+            std::string text;
+            d.feed(file.substr(0, cut), false, text);
+            d.feed(file.substr(cut), true, text);
+            EXPECT_EQ(text, c.text) << c.what << ", cut at " << cut;
+        }
+        quests::Decoder d(kCp);
+        std::string text;
+        for (char b : file) d.feed(std::string_view(&b, 1), false, text);
+        d.feed({}, true, text);
+        EXPECT_EQ(text, c.text) << c.what << ", byte by byte";
+    }
 }
 
 TEST(QuestsCodec, SavingWritesTheTextAndOneCrLf) {

@@ -107,6 +107,16 @@ void codePage() {
     CHECK(bad.empty());
     CHECK(quests::decode("uno\rdos\r\n", cp) == "uno\r\ndos\r\n");
 
+    // Every byte decodes as the system converts it, in single-byte code
+    // pages (read from a table) and a double-byte one alike.
+    all.insert(all.begin(), '\0');
+    for (const unsigned page : {1252u, 1251u, 1253u, 437u, 932u}) {
+        const int n = MultiByteToWideChar(page, 0, all.data(), static_cast<int>(all.size()), nullptr, 0);
+        std::wstring w(static_cast<std::size_t>(n), L'\0');
+        MultiByteToWideChar(page, 0, all.data(), static_cast<int>(all.size()), w.data(), n);
+        CHECK(win32::AnsiCodePageWin32(page).toUtf8(all) == win32::narrow(w));
+    }
+
     const win32::AnsiCodePageWin32 system;
     CHECK(system.codePage() == GetACP());
 }
