@@ -20,6 +20,16 @@ constexpr UINT_PTR kBarsTimer = 1;
 
 bool down(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
+// Where the thumb of a scroll bar is being dragged: the 32-bit position, not
+// the 16 bits the message carries.
+int trackPos(HWND h, int bar) {
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_TRACKPOS;
+    GetScrollInfo(h, bar, &si);
+    return si.nTrackPos;
+}
+
 std::u16string fromWide(const wchar_t* s, std::size_t n) {
     return std::u16string(reinterpret_cast<const char16_t*>(s), n);
 }
@@ -775,15 +785,7 @@ LRESULT TextView::handle(UINT msg, WPARAM wp, LPARAM lp) {
         case SB_TOP: top = 0; break;
         case SB_BOTTOM: top = static_cast<long long>(lineCount()); break;
         case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: {
-            // The 32-bit position, not the 16 bits the message carries.
-            SCROLLINFO si{};
-            si.cbSize = sizeof si;
-            si.fMask = SIF_TRACKPOS;
-            GetScrollInfo(hwnd_, SB_VERT, &si);
-            top = static_cast<long long>(si.nTrackPos) * static_cast<long long>(scale_);
-            break;
-        }
+        case SB_THUMBPOSITION: top = static_cast<long long>(trackPos(hwnd_, SB_VERT)) * static_cast<long long>(scale_); break;
         default: return 0;
         }
         scrollTo(static_cast<std::size_t>(std::max<long long>(0, top)), xoff_);
@@ -800,14 +802,7 @@ LRESULT TextView::handle(UINT msg, WPARAM wp, LPARAM lp) {
         case SB_LEFT: x = 0; break;
         case SB_RIGHT: x = widest_; break;
         case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: {
-            SCROLLINFO si{};
-            si.cbSize = sizeof si;
-            si.fMask = SIF_TRACKPOS;
-            GetScrollInfo(hwnd_, SB_HORZ, &si);
-            x = si.nTrackPos;
-            break;
-        }
+        case SB_THUMBPOSITION: x = trackPos(hwnd_, SB_HORZ); break;
         default: return 0;
         }
         scrollTo(top_, std::min(x, std::max(0, widest_ + 2 * kMargin + charWidth_ - clientWidth())));
