@@ -510,13 +510,18 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
             if (std::find(missing.begin(), missing.end(), syms) == missing.end()) missing.push_back(syms);
         }
         const bool makeControl = control && !map.modifierKey(ControlMask) && !boundCode(XK_Control_L);
-        // Spare on the core keyboard too, which our changes go through.
-        std::vector<KeyCode> spares = map.spares();
-        if (xtestId_ != XkbUseCoreKbd) {
-            Keymap core(dpy, XkbUseCoreKbd);
-            std::erase_if(spares, [&](KeyCode kc) { return !core || !core.spare(kc); });
-        }
         const std::size_t wanted = missing.size() + (makeControl ? 1 : 0);
+        // Spare on the core keyboard too, which our changes go through; read
+        // only when something needs a keycode (a round trip before the first
+        // key otherwise).
+        std::vector<KeyCode> spares;
+        if (wanted > 0) {
+            spares = map.spares();
+            if (xtestId_ != XkbUseCoreKbd) {
+                Keymap core(dpy, XkbUseCoreKbd);
+                std::erase_if(spares, [&](KeyCode kc) { return !core || !core.spare(kc); });
+            }
+        }
         std::vector<KeyCode> free = pickSpares(spares, std::min(wanted, spares.size()));
         if (free.size() < wanted) {
             // Too few spare keycodes: ours that clients have had time to read,
