@@ -14,7 +14,7 @@ t0=$(date +%s)
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" >/dev/null
 cmake --build build-win-x86_64 -j"$(nproc)" --target gm-tolvane-win32-e2e
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target gm-tolvane
+cmake --build build -j"$(nproc)" --target gm-tolvane-e2e
 echo "windows-layouts: builds ready after $(($(date +%s) - t0)) s"
 
 work=$(mktemp -d /tmp/gt-wine-layouts.XXXXXX)
@@ -67,9 +67,9 @@ echo "windows-layouts: layout table done after $(($(date +%s) - t0)) s"
 # The real client, for each build.
 xkbcomp -xkb "$DISPLAY" - >"$work/keymap-before.xkb" 2>/dev/null
 # Wine's notepad under every layout from the .exe. From the Linux program
-# ru and us,ru are left out (see the README): the first command after the
-# Caps Lock part, pressed with Control and Shift held, is now and then lost
-# or typed from the other profile. GT_NOTEPAD_LAYOUTS runs a list of one's own.
+# ru and us,ru are left out (see the README): there, now and then, part of
+# a command that needed new bindings right after the old ones were taken
+# back does not reach notepad. GT_NOTEPAD_LAYOUTS runs a list of one's own.
 exe_layouts=${GT_NOTEPAD_LAYOUTS:-us es latam fr de ru us,ru:1}
 linux_layouts=${GT_NOTEPAD_LAYOUTS:-us es latam fr de}
 window_manager
@@ -77,7 +77,7 @@ GT_NOTEPAD_LAYOUTS=$exe_layouts bash tests/e2e/wine/notepad_layouts.sh exe build
 echo "windows-layouts: .exe into notepad done after $(($(date +%s) - t0)) s"
 setxkbmap us
 window_manager
-GT_NOTEPAD_LAYOUTS=$linux_layouts bash tests/e2e/wine/notepad_layouts.sh linux build/bin/gm-tolvane "$work/probe.exe" "$work/linux" || failed=1
+GT_NOTEPAD_LAYOUTS=$linux_layouts bash tests/e2e/wine/notepad_layouts.sh linux build/e2e/gm-tolvane-e2e "$work/probe.exe" "$work/linux" || failed=1
 echo "windows-layouts: Linux program into notepad done after $(($(date +%s) - t0)) s"
 setxkbmap us
 xkbcomp -xkb "$DISPLAY" - >"$work/keymap-after.xkb" 2>/dev/null

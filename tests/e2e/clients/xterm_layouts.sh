@@ -56,7 +56,16 @@ PIDS+=($!)
 wait_for 100 "[ -e '$WORK/ready' ]" || { fail "xterm did not start"; exit 1; }
 XT=$(wait_window capture)
 OFFSET=0
-focus_xterm() { xdotool windowactivate --sync "$XT" >/dev/null 2>&1; sleep 0.1; }
+# Active for the window manager is not yet focused for X: wait for both
+# (at most 3 s), or the first keys may still go to the macro window.
+focus_xterm() {
+  timeout 5 xdotool windowactivate --sync "$XT" >/dev/null 2>&1
+  for _ in $(seq 30); do
+    [ "$(timeout 5 xdotool getwindowfocus 2>/dev/null)" = "$XT" ] && break
+    sleep 0.1
+  done
+  sleep 0.1
+}
 
 keymaps >"$WORK/before-start.xkb"
 start_app "$WORK" "$BIN"

@@ -8,7 +8,7 @@
 # compared byte for byte.
 #
 #   notepad_layouts.sh exe <GmTolvane.exe> <probe.exe> <work folder>
-#   notepad_layouts.sh linux <gm-tolvane> <probe.exe> <work folder>
+#   notepad_layouts.sh linux <gm-tolvane-e2e> <probe.exe> <work folder>
 #
 # Needs DISPLAY (X server with a window manager), WINEPREFIX (booted), WINE.
 #
@@ -64,19 +64,31 @@ cleanup() {
 }
 trap cleanup EXIT
 probe wait "$NOTEPAD" 30000 >/dev/null || { echo "notepad did not open"; exit 1; }
-NP=$(xdotool search --name "^$NOTEPAD\$" | head -n 1)
-# Wine sends keys only to the window the window manager has made active (the
-# input focus alone is not enough), and a click on the macro window just
-# before may still be making that one active: check, and ask again.
+# Wine may name the X window a little after the window it shows the probe.
+NP=""
+for _ in $(seq 100); do
+    NP=$(xdotool search --name "^$NOTEPAD\$" 2>/dev/null | head -n 1)
+    [ -n "$NP" ] && break
+    sleep 0.1
+done
+[ -n "$NP" ] || { echo "notepad has no X window"; exit 1; }
+# Wine sends keys only to the window the window manager has made active, and
+# X sends them to the window that has the input focus. The two can differ
+# for a while: the window manager names notepad active at once, but Wine
+# takes the focus itself (WM_TAKE_FOCUS) when it gets round to it, which can
+# be long after a keymap change has kept it busy. Until then the keys go to
+# the window clicked last, the macro window. Wait for both.
 focus_notepad() {
     local i
     for i in 1 2 3 4 5; do
         timeout 5 xdotool windowactivate --sync "$NP" >/dev/null 2>&1 || timeout 5 xdotool windowfocus --sync "$NP" >/dev/null 2>&1
-        sleep 0.15
-        [ "$(timeout 5 xdotool getactivewindow 2>/dev/null)" = "$NP" ] && return 0
-        sleep 0.3
+        for _ in $(seq 30); do
+            [ "$(timeout 5 xdotool getactivewindow 2>/dev/null)" = "$NP" ] &&
+                [ "$(timeout 5 xdotool getwindowfocus 2>/dev/null)" = "$NP" ] && return 0
+            sleep 0.1
+        done
     done
-    echo "  (notepad could not be made the active window)"
+    echo "  (notepad could not be given the focus)"
 }
 
 # ------------------------------------------------------------------ program
@@ -96,7 +108,8 @@ if [ "$BUILD" = exe ]; then
     }
 else
     cp "$BIN" "$WORK/gm-tolvane"
-    (cd "$WORK" && exec ./gm-tolvane >"$WORK/linux.log" 2>&1) &
+    STATE=$WORK/state.txt
+    (cd "$WORK" && GT_E2E_STATE="$STATE" exec ./gm-tolvane >"$WORK/linux.log" 2>&1) &
     PIDS+=($!)
     window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
     main=""
@@ -106,10 +119,14 @@ else
     M=""
     for _ in $(seq 100); do M=$(window "$MACRO"); [ -n "$M" ] && break; sleep 0.1; done
     [ -n "$M" ] || { echo "no macro window"; exit 1; }
+    # A click can reach the program seconds after it was made, while the
+    # window manager and Wine are busy with a keymap change of ours: the
+    # keys must wait until the program shows the profile.
     profile() {  # usuarios | gm: a click on the option button
-        if [ "$1" = usuarios ]; then xdotool mousemove --window "$M" 48 16 click 1
-        else xdotool mousemove --window "$M" 48 48 click 1; fi
-        sleep 0.6  # the click reaches the program on another connection than the keys
+        local want=Usuarios y=16
+        [ "$1" = gm ] && want="Game Master" y=48
+        xdotool mousemove --window "$M" 48 "$y" click 1
+        wait_for 100 grep -qxF "frmMacro.Status.text=$want" "$STATE" || echo "  (the profile is not $want)"
         focus_notepad
     }
 fi
