@@ -287,7 +287,49 @@ bool syncChecked(Display* dpy) {
 
 }  // namespace
 
-X11KeyInjector::X11KeyInjector() {
+struct X11KeyInjector::Cache {
+    std::unique_ptr<Keymap> xtest;      // null: to be read
+    std::vector<KeyCode> modifierKeys;  // the keys that set one of kHeldMods
+    bool modifiersRead = false;
+    // Read again when next asked for. Each is dropped only when asked for
+    // again, never while a burst still uses it.
+    bool keymapStale = false, modifiersStale = false;
+
+    void changed() { keymapStale = modifiersStale = true; }
+
+    // The XTEST keyboard's keymap; null when the server sends none we can use.
+    Keymap* keymap(Display* dpy, int device) {
+        if (keymapStale) xtest.reset(), keymapStale = false;
+        if (!xtest) {
+            xtest = std::make_unique<Keymap>(dpy, device);
+            if (!*xtest) {
+                xtest.reset();
+                return nullptr;
+            }
+        }
+        return xtest.get();
+    }
+    const std::vector<KeyCode>& modifiers(Display* dpy) {
+        if (modifiersStale) modifiersRead = false, modifiersStale = false;
+        if (modifiersRead) return modifierKeys;
+        modifierKeys.clear();
+        if (XModifierKeymap* mm = XGetModifierMapping(dpy)) {
+            for (int m = 0; m < 8; ++m) {
+                if (!((1u << m) & kHeldMods)) continue;
+                for (int k = 0; k < mm->max_keypermod; ++k) {
+                    const KeyCode kc = mm->modifiermap[m * mm->max_keypermod + k];
+                    if (kc && std::find(modifierKeys.begin(), modifierKeys.end(), kc) == modifierKeys.end())
+                        modifierKeys.push_back(kc);
+                }
+            }
+            XFreeModifiermap(mm);
+            modifiersRead = true;
+        }
+        return modifierKeys;
+    }
+};
+
+X11KeyInjector::X11KeyInjector() : cache_(std::make_unique<Cache>()) {
     Display* dpy = display_.get();
     if (!dpy) return;
     int ev = 0, err = 0, maj = 0, min = 0;
@@ -296,8 +338,25 @@ X11KeyInjector::X11KeyInjector() {
              XkbQueryExtension(dpy, &opcode, &xkbEvent, &xkbError, &kmaj, &kmin);
     if (!xtest_) return;
     xtestId_ = xtestDevice();
+    xkbEvent_ = xkbEvent;
+    // Told of every change of the XTEST keyboard's keymap (a layout loaded,
+    // ours), so that the kept one is read again. Not of the core keyboard's:
+    // that one takes the keymap of whichever keyboard was used last, so it
+    // would say "new keyboard" at every press of a real key.
+    constexpr unsigned kMapEvents = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+    XkbSelectEvents(dpy, static_cast<unsigned>(xtestId_), kMapEvents, kMapEvents);
     // Our own fake keys never block on a grab of the server.
     XTestGrabControl(dpy, True);
+    XFlush(dpy);
+}
+
+void X11KeyInjector::drainEvents() {
+    Display* dpy = display_.get();
+    while (XPending(dpy) > 0) {
+        XEvent ev;
+        XNextEvent(dpy, &ev);
+        if (ev.type == MappingNotify || ev.type == xkbEvent_) cache_->changed();
+    }
 }
 
 X11KeyInjector::~X11KeyInjector() { restoreKeymap(); }
@@ -320,6 +379,7 @@ int X11KeyInjector::xtestDevice() {
 
 void X11KeyInjector::releaseBindings(bool all) {
     if (bound_.empty() || !ok()) return;
+    drainEvents();
     const auto now = Clock::now();
     Display* dpy = display_.get();
     Keymap map(dpy, xtestId_);
@@ -347,6 +407,7 @@ void X11KeyInjector::releaseBindings(bool all) {
         return true;
     });
     if (codes.empty()) return;
+    cache_->changed();
     changeKeys(dpy, xkb, codes, what, static_cast<unsigned>(xtestId_));
     if (xtestId_ != XkbUseCoreKbd) changeKeys(dpy, xkb, codes, what, XkbUseCoreKbd);
     syncChecked(dpy);
@@ -363,11 +424,6 @@ void X11KeyInjector::scheduleNext() {
 
 void X11KeyInjector::onTimer() {
     if (!ok()) return;
-    Display* dpy = display_.get();
-    while (XPending(dpy) > 0) {
-        XEvent ev;
-        XNextEvent(dpy, &ev);
-    }
     if (!pending_.empty()) typeSteps(std::exchange(pending_, {}), false);
     if (pending_.empty()) releaseBindings(false);
     scheduleNext();
@@ -392,13 +448,6 @@ void X11KeyInjector::restoreKeymap() {
 
 void X11KeyInjector::SendKeys(std::string_view text, bool wait) {
     if (!ok()) return;
-    Display* dpy = display_.get();
-    // Mapping events about our own and others' changes: nothing to keep, the
-    // keymap is read afresh for every burst.
-    while (XPending(dpy) > 0) {
-        XEvent ev;
-        XNextEvent(dpy, &ev);
-    }
     std::vector<KeyStep> plan = planKeystrokes(text);
     if (!pending_.empty()) {
         // Behind what waits for keycodes, so that the order stays.
@@ -411,12 +460,16 @@ void X11KeyInjector::SendKeys(std::string_view text, bool wait) {
 void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
     Display* dpy = display_.get();
     if (plan.empty()) return;
+    drainEvents();
 
     XkbStateRec st{};
     XkbGetState(dpy, XkbUseCoreKbd, &st);
     const int userGroup = st.locked_group;
     const bool capsLocked = st.locked_mods & LockMask;
     const unsigned locked = st.locked_mods & ~LockMask & 0xff;
+    // Set only while a key that sets one of them is held: with none, no key
+    // needs to be looked for (one round trip less before the first key).
+    const bool modifierHeld = st.base_mods & kHeldMods;
 
     // The modifier keys the user holds, released before our first key and
     // pressed again after the last. One that is still down after its release
@@ -427,18 +480,10 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
         if (begun) return;
         begun = true;
         char keys[32];
-        XQueryKeymap(dpy, keys);
-        if (XModifierKeymap* mm = XGetModifierMapping(dpy)) {
-            for (int m = 0; m < 8; ++m) {
-                if (!((1u << m) & kHeldMods)) continue;
-                for (int k = 0; k < mm->max_keypermod; ++k) {
-                    const KeyCode kc = mm->modifiermap[m * mm->max_keypermod + k];
-                    if (kc && (keys[kc / 8] & (1 << (kc % 8))) &&
-                        std::find(held.begin(), held.end(), kc) == held.end())
-                        held.push_back(kc);
-                }
-            }
-            XFreeModifiermap(mm);
+        if (modifierHeld) {
+            XQueryKeymap(dpy, keys);
+            for (KeyCode kc : cache_->modifiers(dpy))
+                if (keys[kc / 8] & (1 << (kc % 8))) held.push_back(kc);
         }
         if (!held.empty()) {
             for (KeyCode kc : held) XTestFakeKeyEvent(dpy, kc, False, CurrentTime);
@@ -452,8 +497,9 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
     std::size_t next = 0;
     int lockedGroup = userGroup;
     while (next < plan.size()) {
-        Keymap map(dpy, xtestId_);
-        if (!map) break;
+        Keymap* kept = cache_->keymap(dpy, xtestId_);
+        if (!kept) break;
+        Keymap& map = *kept;
 
         // Our bindings that a new keymap has replaced are gone.
         std::erase_if(bound_, [&](const Binding& b) { return !map.holds(b.code, b.keysym, b.upper); });
@@ -578,6 +624,7 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
         for (const SpareSyms& m : missing)
             if (!bindSpare(m.lower, m.upper, false)) break;
         const bool changed = !changedCodes.empty();
+        if (changed) cache_->changed();  // read again at the next part or burst
         if (changed) changeKeys(dpy, xkb, changedCodes, what, static_cast<unsigned>(xtestId_));
         if (changed && !syncChecked(dpy)) {
             // Refused: take back whatever did get through.

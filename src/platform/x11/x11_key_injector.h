@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -65,7 +66,12 @@ private:
         std::chrono::steady_clock::time_point used;  // when a key of ours last went through it
     };
 
+    struct Cache;
+
     int xtestDevice();
+    // Reads the events on our connection; a keymap change among them makes
+    // the cached keymaps stale.
+    void drainEvents();
     void typeSteps(std::vector<KeyStep> plan, bool wait);
     // Clears our bindings that have settled (all of them with `all`).
     void releaseBindings(bool all);
@@ -74,6 +80,11 @@ private:
     X11Display display_;
     bool xtest_ = false;
     int xtestId_ = -1;
+    int xkbEvent_ = -1;
+    // The XTEST keyboard's keymap and the keys that hold modifiers, kept
+    // from one burst to the next until the server tells of a change (or we
+    // make one): reading them is most of the time before the first key.
+    std::unique_ptr<Cache> cache_;
     std::vector<Binding> bound_;     // our bindings on spare keycodes
     std::vector<KeyStep> pending_;   // keys waiting for a keycode to settle
     std::function<void(int)> schedule_;
