@@ -66,18 +66,15 @@ echo "windows-layouts: layout table done after $(($(date +%s) - t0)) s"
 
 # The real client, for each build.
 xkbcomp -xkb "$DISPLAY" - >"$work/keymap-before.xkb" 2>/dev/null
-# Wine's notepad under every layout from the .exe. From the Linux program
-# ru and us,ru are left out (see the README): there, now and then, part of
-# a command that needed new bindings right after the old ones were taken
-# back does not reach notepad. GT_NOTEPAD_LAYOUTS runs a list of one's own.
-exe_layouts=${GT_NOTEPAD_LAYOUTS:-us es latam fr de ru us,ru:1}
-linux_layouts=${GT_NOTEPAD_LAYOUTS:-us es latam fr de}
+# Wine's notepad under every layout, from both builds. GT_NOTEPAD_LAYOUTS
+# runs a list of one's own.
+layouts=${GT_NOTEPAD_LAYOUTS:-us es latam fr de ru us,ru:1}
 window_manager
-GT_NOTEPAD_LAYOUTS=$exe_layouts bash tests/e2e/wine/notepad_layouts.sh exe build-win-x86_64/e2e/GmTolvane.exe "$work/probe.exe" "$work/exe" || failed=1
+GT_NOTEPAD_LAYOUTS=$layouts bash tests/e2e/wine/notepad_layouts.sh exe build-win-x86_64/e2e/GmTolvane.exe "$work/probe.exe" "$work/exe" || failed=1
 echo "windows-layouts: .exe into notepad done after $(($(date +%s) - t0)) s"
 setxkbmap us
 window_manager
-GT_NOTEPAD_LAYOUTS=$linux_layouts bash tests/e2e/wine/notepad_layouts.sh linux build/e2e/gm-tolvane-e2e "$work/probe.exe" "$work/linux" || failed=1
+GT_NOTEPAD_LAYOUTS=$layouts bash tests/e2e/wine/notepad_layouts.sh linux build/e2e/gm-tolvane-e2e "$work/probe.exe" "$work/linux" || failed=1
 echo "windows-layouts: Linux program into notepad done after $(($(date +%s) - t0)) s"
 setxkbmap us
 xkbcomp -xkb "$DISPLAY" - >"$work/keymap-after.xkb" 2>/dev/null
