@@ -169,7 +169,10 @@ press plain F1
 alt_f4 "$MACRO"
 main=$(wait_window " > Gm Tolvane < ~ .* ~ By Marnoc V 2.0")
 alt_f4 "$main"
-if wait_for 50 "! kill -0 $APP_PID"; then ok; else fail "the program did not end"; fi
+# At the end the program first types what still waits for a keycode and
+# lets clients read the last bindings (two seconds each time): under ru,
+# with F1 and F4 just typed, that can take four seconds.
+if wait_for 100 "! kill -0 $APP_PID"; then ok; else fail "the program did not end"; fi
 same_keymaps "$WORK/layout.xkb" "after the program ended"
 setxkbmap us
 same_keymaps "$WORK/before-start.xkb" "us again after the program ended"
