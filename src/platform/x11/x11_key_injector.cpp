@@ -291,11 +291,14 @@ struct X11KeyInjector::Cache {
     std::unique_ptr<Keymap> xtest;      // null: to be read
     std::vector<KeyCode> modifierKeys;  // the keys that set one of kHeldMods
     bool modifiersRead = false;
-    // Read again when next asked for. Each is dropped only when asked for
-    // again, never while a burst still uses it.
-    bool keymapStale = false, modifiersStale = false;
+    // Read again when next asked for: dropped only then, never while a
+    // burst still holds it.
+    bool keymapStale = false;
 
-    void changed() { keymapStale = modifiersStale = true; }
+    void changed() {
+        keymapStale = true;
+        modifiersRead = false;
+    }
 
     // The XTEST keyboard's keymap; null when the server sends none we can use.
     Keymap* keymap(Display* dpy, int device) {
@@ -310,7 +313,6 @@ struct X11KeyInjector::Cache {
         return xtest.get();
     }
     const std::vector<KeyCode>& modifiers(Display* dpy) {
-        if (modifiersStale) modifiersRead = false, modifiersStale = false;
         if (modifiersRead) return modifierKeys;
         modifierKeys.clear();
         if (XModifierKeymap* mm = XGetModifierMapping(dpy)) {

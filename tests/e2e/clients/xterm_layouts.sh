@@ -152,6 +152,17 @@ for L in "${LAYOUTS[@]}"; do
   same_keymaps "$WORK/layout.xkb" "$L"
 done
 
+# The group or Caps Lock changed right before a press, with no pause between
+# the two: the command follows the state the key found.
+log "--- group and Caps Lock changed right before a press"
+profile usuarios
+set_layout us,ru
+$XKBSTATE group 1; press plain F1; $XKBSTATE group 0; press plain F2
+$XKBSTATE group 1; press plain F8; $XKBSTATE caps on; press plain F1
+$XKBSTATE caps off; $XKBSTATE group 0; press plain F2
+expect "state right before" "${USER_TEXT[0]}${USER_TEXT[1]}${USER_TEXT[5]}${USER_TEXT[0]}${USER_TEXT[1]}"
+expect_xkb_state "group=0 locked=0x0 base=0x0" "after the state changes"
+
 # The layout changed between two presses, while characters of the first are
 # still bound.
 log "--- layout switched between presses"
