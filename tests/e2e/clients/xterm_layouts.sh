@@ -14,6 +14,7 @@ BUILD="$(cd "${1:-build}" && pwd)"
 shift || true
 BIN="$BUILD/e2e/gm-tolvane-e2e"
 . "$here/../linux/lib.sh"
+. "$here/../focus.sh"
 [ -x "$BIN" ] || { echo "clients: missing $BIN (build the target gm-tolvane-e2e)"; exit 1; }
 LAYOUTS=("$@")
 [ ${#LAYOUTS[@]} -gt 0 ] || LAYOUTS=(us es latam fr de ru us,ru:1)
@@ -56,16 +57,8 @@ PIDS+=($!)
 wait_for 100 "[ -e '$WORK/ready' ]" || { fail "xterm did not start"; exit 1; }
 XT=$(wait_window capture)
 OFFSET=0
-# Active for the window manager is not yet focused for X: wait for both
-# (at most 3 s), or the first keys may still go to the macro window.
-focus_xterm() {
-  timeout 5 xdotool windowactivate --sync "$XT" >/dev/null 2>&1
-  for _ in $(seq 30); do
-    [ "$(timeout 5 xdotool getwindowfocus 2>/dev/null)" = "$XT" ] && break
-    sleep 0.1
-  done
-  sleep 0.1
-}
+# The xterm holds the X input focus before any key is pressed.
+focus_xterm() { give_focus "$XT"; sleep 0.1; }
 
 keymaps >"$WORK/before-start.xkb"
 start_app "$WORK" "$BIN"

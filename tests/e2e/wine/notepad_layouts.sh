@@ -26,6 +26,7 @@ BUILD=$1 BIN=$2 PROBE=$3 WORK=$4
 export WINEDEBUG=-all
 here=$(cd "$(dirname "$0")" && pwd)
 XKBSTATE="python3 $here/../clients/xkbstate.py"
+. "$here/../focus.sh"
 CR=$'\r'
 mkdir -p "$WORK"
 passed=0 failed=0 FAILED_LAYOUTS=""
@@ -78,18 +79,7 @@ done
 # takes the focus itself (WM_TAKE_FOCUS) when it gets round to it, which can
 # be long after a keymap change has kept it busy. Until then the keys go to
 # the window clicked last, the macro window. Wait for both.
-focus_notepad() {
-    local i
-    for i in 1 2 3 4 5; do
-        timeout 5 xdotool windowactivate --sync "$NP" >/dev/null 2>&1 || timeout 5 xdotool windowfocus --sync "$NP" >/dev/null 2>&1
-        for _ in $(seq 30); do
-            [ "$(timeout 5 xdotool getactivewindow 2>/dev/null)" = "$NP" ] &&
-                [ "$(timeout 5 xdotool getwindowfocus 2>/dev/null)" = "$NP" ] && return 0
-            sleep 0.1
-        done
-    done
-    echo "  (notepad could not be given the focus)"
-}
+focus_notepad() { give_focus "$NP"; }
 
 # ------------------------------------------------------------------ program
 MAIN=" > Gm Tolvane < ~ www.gmtolvane.example ~ By Marnoc V 2.0"
