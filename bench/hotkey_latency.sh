@@ -8,6 +8,10 @@
 # the build in GT_OLD_BUILD (when set), and the peer xbindkeys running
 # `xdotool type --delay 0` on F1's release (bound on the press, its grab
 # would swallow the typed text), timed from the release.
+# With xterm installed, each program is timed a second time into xterm, the
+# window users type into: bench/pty_reader.py runs in it and times what
+# xterm passes on to its program (the key's own escape sequence, then the
+# command), so xterm's own handling is part of every figure.
 #
 #   GT_OLD_BUILD=/path/to/old/build bench/hotkey_latency.sh [presses, default 500]
 source "$(dirname "$0")/common.sh"
@@ -29,6 +33,21 @@ run_program() {  # <label> <build folder>
   "$BUILD/bench/x11_bench" hotkey F1 '\r/Boveda\r' "$presses" >"$X_WORK/rounds" || true
   grep '^#' "$X_WORK/rounds"
   echo "# resident memory: ${rss0} kB before, $(x_rss_kb "$pid") kB after $presses presses"
+  if command -v xterm >/dev/null; then
+    rm -f "$X_WORK/fifo" "$X_WORK/ready"; mkfifo "$X_WORK/fifo"
+    x_run xterm -geometry 80x10+40+400 -T gt-bench-xterm -e "$PY" "$BENCH_ROOT/bench/pty_reader.py" \
+      "$X_WORK/fifo" '\r/Boveda\r' "$X_WORK/ready"
+    local xt=$X_LAST
+    local win i
+    win=$(window_of_pid "$xt" gt-bench-xterm)
+    for i in $(seq 100); do [ -e "$X_WORK/ready" ] && break; sleep 0.05; done
+    timeout 5 xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+    for i in $(seq 50); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ] && break; sleep 0.1; done
+    echo "## $1, into xterm: F1 x $presses (load average $(load_avg))"
+    timeout 300 "$BUILD/bench/x11_bench" remote F1 '\r/Boveda\r' "$presses" "$X_WORK/fifo" >"$X_WORK/xterm-rounds" || true
+    sed 's/key arrives /key in xterm/' "$X_WORK/xterm-rounds" | grep '^#'
+    kill "$xt"; wait "$xt" 2>/dev/null || true
+  fi
   kill "$pid"; wait "$pid" 2>/dev/null || true
 }
 run_program "gm-tolvane (this build)" "$BUILD"

@@ -11,6 +11,12 @@
 //       from the release: for a peer that acts on the key's release
 //       (xbindkeys with a "release" binding, whose grab also keeps the key
 //       itself from the window).
+//   x11_bench remote <key> <text> <count> <fifo> [gap-ms]
+//       the same as hotkey, but into a window of another program (xterm):
+//       bench/pty_reader.py, running in it, writes one line to <fifo> per
+//       round with its own times (CLOCK_MONOTONIC, microseconds) of the
+//       key's own sequence, the first and the last character, and what it
+//       got; the key is released once that line has come.
 //   x11_bench peer <text> <count> <program> [args...]
 //       runs <program> <count> times (e.g. xdotool type ...) and waits each
 //       time for <text> to arrive.
@@ -28,6 +34,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -178,15 +185,80 @@ int report(const std::vector<Sink::Round>& rounds, const std::string& want, long
     return bad == 0 ? 0 : 1;
 }
 
+// What the reader in the other program's window sends for one round:
+// "<key us> <first us> <last us> <got>", \r and \n in <got> written as in
+// the arguments.
+bool readRound(int fd, std::string& pending, Sink::Round& r, long long t0, int timeoutMs) {
+    const long long end = nowUs() + timeoutMs * 1000LL;
+    for (;;) {
+        const auto nl = pending.find('\n');
+        if (nl != std::string::npos) {
+            const std::string line = pending.substr(0, nl);
+            pending.erase(0, nl + 1);
+            long long key = -1, first = -1, last = -1;
+            int used = 0;
+            if (std::sscanf(line.c_str(), "%lld %lld %lld %n", &key, &first, &last, &used) < 3) return false;
+            r.key = key >= 0 ? key - t0 : -1;
+            r.first = first >= 0 ? first - t0 : -1;
+            r.last = last >= 0 ? last - t0 : -1;
+            r.got = unescape(line.c_str() + used);
+            return true;
+        }
+        const long long left = end - nowUs();
+        if (left <= 0) return false;
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left / 1000) + 1) <= 0) continue;
+        char buf[512];
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n <= 0) return false;
+        pending.append(buf, static_cast<std::size_t>(n));
+    }
+}
+
+int remote(int argc, char** argv) {
+    if (argc < 6) return 2;
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy) return 1;
+    const KeyCode kc = XKeysymToKeycode(dpy, XStringToKeysym(argv[2]));
+    const std::string want = unescape(argv[3]);
+    const int count = std::atoi(argv[4]);
+    const int gapMs = argc > 6 ? std::atoi(argv[6]) : 4;
+    // Read and write, so that opening it waits for no writer.
+    const int fd = ::open(argv[5], O_RDWR | O_CLOEXEC);
+    if (!kc || fd < 0) {
+        std::fprintf(stderr, "x11_bench: no key %s or no fifo %s\n", argv[2], argv[5]);
+        return 1;
+    }
+    std::mt19937 rng(12345);
+    std::vector<Sink::Round> rounds;
+    std::string pending;
+    const long long start = nowUs();
+    for (int i = 0; i < count; ++i) {
+        Sink::Round r;
+        const long long t0 = nowUs();
+        XTestFakeKeyEvent(dpy, kc, True, CurrentTime);
+        XFlush(dpy);
+        const bool got = readRound(fd, pending, r, t0, 2000);
+        XTestFakeKeyEvent(dpy, kc, False, CurrentTime);
+        XFlush(dpy);
+        rounds.push_back(r);
+        if (!got) break;  // the reader is out of step: the rest would be too
+        usleep(static_cast<useconds_t>(gapMs * 1000 + static_cast<int>(rng() % 1000)));
+    }
+    return report(rounds, want, nowUs() - start);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 5) {
         std::fprintf(stderr, "usage: x11_bench hotkey <key> <text> <count> [gap-ms]\n"
                              "       x11_bench tap <key> <text> <count> [gap-ms]\n"
+                             "       x11_bench remote <key> <text> <count> <fifo> [gap-ms]\n"
                              "       x11_bench peer <text> <count> <program> [args...]\n");
         return 2;
     }
+    if (std::strcmp(argv[1], "remote") == 0) return remote(argc, argv);
     Sink sink;
     if (!sink.open()) {
         std::fprintf(stderr, "x11_bench: no display\n");

@@ -30,7 +30,7 @@ test_packages=(
   # the package: its checks
   lintian appstream desktop-file-utils
   # benchmarks
-  procps strace
+  procps strace xbindkeys
 )
 
 case "${1:-all}" in
