@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/api/key_state.h"
+#include "platform/win32/key_state_rule_win32.h"
 
 #include <windows.h>
 
@@ -13,13 +14,21 @@ namespace gt::win32 {
 // GetAsyncKeyState's "pressed since the last query" bit is shared by every
 // program that polls the same key, so another poller can take it from us.
 // We keep our own record of each key's last seen state and answer by the
-// rule in key_state_rule_win32.h.
+// rule in key_state_rule_win32.h, with what Raw Input told of each key
+// since (rawKey), when it watches the keyboard.
 class KeyStateWin32 final : public KeyState {
 public:
     std::uint16_t GetAsyncKeyState(int virtualKey) override;
 
+    // A key's raw event; `now` in milliseconds (GetTickCount64).
+    void rawKey(int virtualKey, bool down, std::uint64_t now);
+    // Raw Input stopped watching the keyboard: what it told may go stale.
+    void rawStopped();
+
 private:
     std::array<bool, 256> down_{};
+    std::array<RawKeyRecord, 256> raw_{};
+    std::array<std::uint64_t, 256> rawDownAt_{};
 };
 
 }  // namespace gt::win32

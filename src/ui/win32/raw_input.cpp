@@ -59,6 +59,7 @@ bool RawInput::registerDevices(InputKind kinds) {
     }
     if (n == 0) return true;
     if (!RegisterRawInputDevices(dev, n, sizeof dev[0])) return false;
+    if (overlaps(registered_, InputKind::Keys) && !overlaps(kinds, InputKind::Keys) && keysStopped) keysStopped();
     registered_ = kinds;
     return true;
 }
@@ -69,11 +70,17 @@ LRESULT CALLBACK RawInput::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
     } else if (msg == WM_INPUT) {
         auto* self = reinterpret_cast<RawInput*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        RAWINPUTHEADER head{};
-        UINT size = sizeof head;
+        // Keyboard and mouse input fit in a RAWINPUT; nothing else is asked for.
+        RAWINPUT input{};
+        UINT size = sizeof input;
         if (self && self->arrived &&
-            GetRawInputData(reinterpret_cast<HRAWINPUT>(lp), RID_HEADER, &head, &size, sizeof head) == sizeof head) {
+            GetRawInputData(reinterpret_cast<HRAWINPUT>(lp), RID_INPUT, &input, &size, sizeof(RAWINPUTHEADER)) !=
+                static_cast<UINT>(-1)) {
+            const RAWINPUTHEADER& head = input.header;
             if (head.dwType == RIM_TYPEKEYBOARD) {
+                // 0xFF: a part of a longer scan code, no key of its own.
+                const int vk = input.data.keyboard.VKey;
+                if (self->key && vk > 0 && vk < 0xFF) self->key(vk, !(input.data.keyboard.Flags & RI_KEY_BREAK));
                 if (self->followUps_ == 0) SetTimer(hwnd, kFollowUpTimer, USER_TIMER_MINIMUM, nullptr);
                 self->followUps_ = kFollowUps;
                 self->arrived(InputKind::Keys);

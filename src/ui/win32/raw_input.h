@@ -25,8 +25,12 @@ public:
     InputKind reported() const override { return reported_; }
     void watch(InputKind kinds) override;
 
-    // Called on the thread's message loop for each input event.
+    // Called on the thread's message loop for each input event; a key's
+    // event is first told to `key` (its virtual key, pressed or released).
     std::function<void(InputKind)> arrived;
+    std::function<void(int virtualKey, bool down)> key;
+    // The keyboard is no longer watched.
+    std::function<void()> keysStopped;
 
 private:
     static LRESULT CALLBACK proc(HWND, UINT, WPARAM, LPARAM);
