@@ -3,7 +3,8 @@
 # build of it in turn, in one Wine prefix and X session:
 #   idle: CPU (share of one core) and wake-ups per second (voluntary
 #     context switches of all threads) of the program and of wineserver,
-#     with the main menu only and with the macro window open, no input;
+#     with the main menu only, with the macro window open (and focused),
+#     and with it open while a sink window has the focus, no input;
 #   hotkey: F1 pressed <presses> times into a timed Wine sink (xdotool
 #     keydown, 40 ms, keyup, 40 ms): time from the sink's WM_KEYDOWN of F1
 #     to its first WM_CHAR, both on the sink's own clock;
@@ -102,7 +103,9 @@ for exe in "${exes[@]}"; do
   (cd "$app" && exec "$WINE" "$X_WORK/sink.exe" "$(winpath "$app/sink.log")" >/dev/null 2>&1) &
   sinkpid=$!
   sleep 2
-  xdotool search --name '^GT Sink$' windowactivate --sync >/dev/null 2>&1; sleep 0.5
+  xdotool search --name '^GT Sink$' windowactivate --sync >/dev/null 2>&1; sleep 2
+  # As when playing: the macro window open, another window focused.
+  idle_of "macro open, sink focused" "$name" "$pid"
   echo "# hotkey load average before: $(load_avg)"
   press_n F1 "$presses"
   sleep 1
