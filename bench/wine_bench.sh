@@ -110,11 +110,13 @@ for exe in "${exes[@]}"; do
   press_n F1 "$presses"
   sleep 1
   sink_rounds "$app/sink.log" "$name F1" 112 '\r/Boveda\r'
-  cp "$app/sink.log" "$app/sink-f1.log"
-  : >"$app/sink.log"
+  # The sink keeps writing at its own offset: its log is read on from here,
+  # never emptied (that would leave a gap of zeros before the next line).
+  lines=$(wc -l <"$app/sink.log")
   press_n F3 "$typings"
   sleep 1
-  sink_rounds "$app/sink.log" "$name F3" 114 '\r/Resucitar\r\r/Curar\r'
+  tail -n +"$((lines + 1))" "$app/sink.log" >"$app/sink-f3.log"
+  sink_rounds "$app/sink-f3.log" "$name F3" 114 '\r/Resucitar\r\r/Curar\r'
   echo "# typing load average after: $(load_avg)"
   kill "$sinkpid" "$pid" 2>/dev/null || true
   wait "$sinkpid" "$pid" 2>/dev/null || true
