@@ -140,12 +140,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 #endif
     app.setObserver(&renderer);
     app.setLineBreakUnits(2);  // the edit control keeps CR LF: two positions
-    // A key or pointer event runs the timers that wait for it at once, in
-    // a modal loop too.
     // What Raw Input tells of each key goes into the key state first: under
     // Wine the platform's own state of a key can lag behind by 50 ms.
     rawInput.key = [&](int vk, bool down) { keys.rawKey(vk, down, GetTickCount64()); };
     rawInput.keysStopped = [&] { keys.rawStopped(); };
+    // A key or pointer event runs the timers that wait for it at once, in
+    // a modal loop too.
     rawInput.arrived = [&](gt::InputKind kinds) {
         app.inputArrived(kinds);
         renderer.timers().runNow();
