@@ -7,9 +7,11 @@ namespace {
 constexpr wchar_t kClass[] = L"GmTolvaneRawInput";
 constexpr USHORT kGenericDesktop = 0x01, kMouse = 0x02, kKeyboard = 0x06;
 // A key's state may reach GetAsyncKeyState a little after its raw event:
-// Wine answers a key that was up from a cache for up to 50 ms. So a key
-// event is followed by a few more polls on a coarse timer, over about
-// 100 ms; no input, no timer.
+// Wine answers a key that was up from a cache for up to 50 ms. The key state
+// takes the press from the raw event itself (`key`); for a key it cannot
+// match (a left or right Shift asked by its own code, which Raw Input names
+// only as Shift), a key event is still followed by a few more polls on a
+// coarse timer, over about 100 ms; no input, no timer.
 constexpr UINT_PTR kFollowUpTimer = 1;
 constexpr int kFollowUps = 8;
 
