@@ -15,6 +15,7 @@
 #
 #   GT_OLD_BUILD=/path/to/old/build bench/hotkey_latency.sh [presses, default 500]
 source "$(dirname "$0")/common.sh"
+source "$BENCH_ROOT/tests/e2e/focus.sh"
 presses=${1:-500}
 bench_need bin/gm-tolvane bench/x11_bench
 trap x_session_end EXIT
@@ -41,8 +42,7 @@ run_program() {  # <label> <build folder>
     local win i
     win=$(window_of_pid "$xt" gt-bench-xterm)
     for i in $(seq 100); do [ -e "$X_WORK/ready" ] && break; sleep 0.05; done
-    timeout 5 xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
-    for i in $(seq 50); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ] && break; sleep 0.1; done
+    give_focus "$win" || true
     echo "## $1, into xterm: F1 x $presses (load average $(load_avg))"
     timeout 300 "$BUILD/bench/x11_bench" remote F1 '\r/Boveda\r' "$presses" "$X_WORK/fifo" >"$X_WORK/xterm-rounds" || true
     sed 's/key arrives /key in xterm/' "$X_WORK/xterm-rounds" | grep '^#'

@@ -22,8 +22,9 @@ void KeyStateWin32::rawKey(int virtualKey, bool down, std::uint64_t now) {
     // The keyboard's auto-repeat sends presses of a key that is down: those
     // are not new presses. A press whose release was missed (the record is
     // old and the platform says up) is one.
-    const bool stale = now - rawDownAt_[vk] > kTrustRawMs && !(::GetAsyncKeyState(virtualKey) & 0x8000);
-    if (!r.down || stale) {
+    // The platform is asked only then: under Wine each call is a trip to
+    // its server, before the poll this very event runs.
+    if (!r.down || (now - rawDownAt_[vk] > kTrustRawMs && !(::GetAsyncKeyState(virtualKey) & 0x8000))) {
         r.pressed = true;
         rawDownAt_[vk] = now;
     }
