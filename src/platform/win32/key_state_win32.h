@@ -26,9 +26,7 @@ public:
     void rawStopped();
 
 private:
-    std::array<bool, 256> down_{};
-    std::array<RawKeyRecord, 256> raw_{};
-    std::array<std::uint64_t, 256> rawDownAt_{};
+    std::array<KeyRecord, 256> keys_{};
 };
 
 }  // namespace gt::win32

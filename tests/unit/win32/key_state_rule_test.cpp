@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/win32/key_state_rule_win32.h"
 
@@ -29,9 +30,8 @@ TEST(Win32KeyStateRule, AnswersForEveryStateOfOneKey) {
         EXPECT_EQ(gt::win32::asyncKeyState(c.raw, c.wasDown), c.answer) << c.what;
 }
 
-// What Raw Input told of the key since the previous query, beside a
-// platform answer that may come from Wine's cache of a key that was up.
-TEST(Win32KeyStateRule, TakesWhatRawInputToldFirst) {
+// Once Raw Input has told of the key, the platform's answer is not looked at.
+TEST(Win32KeyStateRule, TakesWhatRawInputToldOverThePlatform) {
     struct Case {
         std::uint16_t raw;
         bool wasDown;
@@ -40,18 +40,63 @@ TEST(Win32KeyStateRule, TakesWhatRawInputToldFirst) {
         const char* what;
     };
     const Case cases[] = {
-        {0x0000, false, {true, true}, 0x8001, "pressed: the platform still answers up from its cache"},
-        {0x0000, true, {true, false}, 0x8000, "held: the platform still answers up"},
-        {0x8000, true, {true, false}, 0x8000, "held, the platform agrees"},
-        {0x8001, true, {true, false}, 0x8000, "held through the auto-repeat"},
-        {0x0000, true, {false, true}, 0x0001, "released and pressed again, then released, between two queries"},
-        {0x8000, true, {true, true}, 0x8001, "released and pressed again between two queries"},
-        {0x0000, false, {false, true}, 0x0001, "a tap the platform never saw"},
-        {0x8000, false, {false, false}, 0x8001, "a press Raw Input did not tell of: the platform's answer stands"},
-        {0x0000, true, {false, false}, 0x0000, "released"},
+        {0x0000, false, {true, true, true}, 0x8001, "pressed: the platform still answers up from its cache"},
+        {0x0000, true, {true, true, false}, 0x8000, "held: the platform still answers up"},
+        {0x8001, true, {true, true, false}, 0x8000, "held through the auto-repeat"},
+        {0x8000, true, {true, false, false}, 0x0000, "released: the platform still answers down"},
+        {0x8001, false, {true, false, false}, 0x0000, "released: the platform shows the press late"},
+        {0x8000, true, {true, true, true}, 0x8001, "released and pressed again between two queries"},
+        {0x0000, false, {true, false, true}, 0x0001, "a tap between two queries"},
+        {0x8000, false, {false, false, false}, 0x8001, "not told of: the platform's answer stands"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(gt::win32::asyncKeyState(c.raw, c.wasDown, c.seen), c.answer) << c.what;
+}
+
+// One key through a run of Raw Input events and queries, each query with
+// what the platform answers then; every query that reads 0x8001 is a press
+// the program acts on.
+TEST(Win32KeyRecord, CountsEachPressOnceWhicheverSourceSpeaksFirst) {
+    struct Step {
+        char kind;               // 'd' raw press, 'u' raw release, 'q' query, 's' Raw Input stopped
+        std::uint64_t at;        // ms
+        std::uint16_t platform;  // a query: the platform's answer; a press: whether it has the key down
+    };
+    struct Case {
+        std::vector<Step> steps;
+        int presses;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{{'d', 0, 0}, {'q', 0, 0}, {'u', 12, 0}, {'q', 12, 0}, {'q', 40, 0x8001}, {'q', 80, 0x0001}},
+         1, "Wine's platform behind: up at the press, then down after the release"},
+        {{{'q', 0, 0x8001}, {'d', 2, 1}, {'q', 2, 0x8000}, {'u', 12, 0}, {'q', 12, 0x8000}, {'q', 60, 0}},
+         1, "the platform ahead of a Raw Input press still queued"},
+        {{{'d', 0, 0}, {'q', 0, 0}, {'d', 500, 1}, {'q', 500, 0x8001}, {'d', 533, 1}, {'q', 533, 0x8000},
+          {'u', 600, 0}, {'q', 600, 0}},
+         1, "held through the auto-repeat"},
+        {{{'d', 0, 0}, {'q', 0, 0}, {'u', 5, 0}, {'d', 9, 0}, {'q', 9, 0x8000}, {'u', 14, 0}, {'q', 14, 0}},
+         2, "released and pressed again: two presses"},
+        {{{'d', 0, 0}, {'q', 0, 0}, {'d', 5000, 0}, {'q', 5000, 0x8000}},
+         2, "a press whose release went elsewhere"},
+        {{{'q', 0, 0x8001}, {'q', 5, 0x8000}, {'u', 9, 0}, {'q', 9, 0}, {'d', 30, 0}, {'q', 30, 0}},
+         2, "a key held when Raw Input began, released and pressed again"},
+        {{{'d', 0, 0}, {'q', 0, 0}, {'s', 5, 0}, {'q', 6, 0x8000}, {'q', 20, 0}, {'q', 30, 0x8001}},
+         2, "Raw Input stopped: the platform decides again"},
+    };
+    for (const Case& c : cases) {
+        gt::win32::KeyRecord key;
+        int presses = 0;
+        for (const Step& s : c.steps) {
+            if (s.kind == 'd' || s.kind == 'u')
+                key.rawEvent(s.kind == 'd', s.at, [&] { return s.platform != 0; });
+            else if (s.kind == 's')
+                key.forget();
+            else if (key.query(s.platform) == 0x8001)
+                ++presses;
+        }
+        EXPECT_EQ(presses, c.presses) << c.what;
+    }
 }
 
 }  // namespace
