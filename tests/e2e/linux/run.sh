@@ -457,6 +457,7 @@ scenario_ways_back() {
   click "$m" 168 56
   lu=$(wait_window "Usuarios")
   if [ -n "$lu" ]; then
+    allowed "$lu" "the user legend"
     minimise "$lu" "the user legend"
     # xfwm4 leaves no window focused then, and takes the first click on one
     # for itself.
