@@ -19,8 +19,8 @@ test_packages=(
   libgtest-dev
   # Windows front end, cross-built and run under Wine
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools wine wine64
-  # end-to-end tests: X server, window manager, notification area, tools
-  xvfb xauth x11-utils x11-xkb-utils x11-xserver-utils xkb-data xdotool openbox trayer imagemagick
+  # end-to-end tests: X server, window managers, notification area, tools
+  xvfb xauth x11-utils x11-xkb-utils x11-xserver-utils xkb-data xdotool openbox xfwm4 trayer imagemagick
   # real clients: xterm under Xvfb, and on XWayland under a headless sway
   xterm xinput sway xwayland wtype
   # notification areas of real desktops, each on a session bus of its own

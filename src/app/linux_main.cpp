@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/posix/posix_app_folder.h"
+#include "platform/posix/posix_end_signals.h"
 #include "platform/posix/posix_file_store.h"
 #include "platform/posix/posix_host_info.h"
 #include "platform/x11/x11_display.h"
@@ -32,6 +33,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", problem.c_str());
         return 1;
     }
+    // Ended by a signal, the program takes the same way out as when its last
+    // window closes (below, after the event loop). The limit covers giving
+    // back spare keycodes, which waits until clients have read them.
+    gt::posix::EndSignals endSignals(8);
     // One copy per user and display: a later start brings the first one's
     // main window forward and ends, typing nothing.
     gt::x11::SingleInstance instance;
@@ -147,6 +152,16 @@ int main(int argc, char** argv) {
     instance.setOnShow([&] { renderer.dispatch([&] { gt::frmMain::showForAnotherStart(app); }); });
     instance.processEvents();
 
+    // Every running event loop ends (a message box's too); the windows are
+    // left as they are, as at any end of the program.
+    int endedBy = 0;
+    QSocketNotifier endEvents(endSignals.fd(), QSocketNotifier::Read);
+    endEvents.setEnabled(endSignals.ok());
+    QObject::connect(&endEvents, &QSocketNotifier::activated, [&] {
+        endedBy = endSignals.take();
+        QCoreApplication::exit(0);
+    });
+
     renderer.dispatch([&] { app.start<gt::frmCargar>(); });
     int rc = 0;
     if (!app.ended()) rc = QApplication::exec();
@@ -155,5 +170,6 @@ int main(int argc, char** argv) {
 #endif
     notifyIcon.removeAll();
     injector.restoreKeymap();
-    return rc;
+    // A program ended by a signal says so in its exit status, as a shell does.
+    return endedBy ? 128 + endedBy : rc;
 }

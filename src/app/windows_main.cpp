@@ -1,6 +1,7 @@
 // The Windows program: the real platform services, the Win32 renderer and the
 // message loop around the platform-free core.
 #include "platform/win32/cursor_win32.h"
+#include "platform/win32/integrity_win32.h"
 #include "platform/win32/key_injector_win32.h"
 #include "platform/win32/key_state_win32.h"
 #include "platform/win32/message_box_win32.h"
@@ -49,7 +50,36 @@ int envInt(const char* name) {
     const char* v = std::getenv(name);
     return v ? std::atoi(v) : 0;
 }
+
+// Test hook: the system is said to have taken none of the keys typed, as
+// Windows does when the focused window runs with higher rights.
+class RefusingInjector final : public gt::KeyInjector {
+public:
+    explicit RefusingInjector(gt::KeyInjector& injector) : injector_(injector) {}
+    void SendKeys(std::string_view text, bool wait) override { injector_.SendKeys(text, wait); }
+    gt::keys::KeyDelivery takeDelivery() override {
+        gt::keys::KeyDelivery d = injector_.takeDelivery();
+        d.injected = 0;
+        return d;
+    }
+
+private:
+    gt::KeyInjector& injector_;
+};
 #endif
+
+// A console's Ctrl+C, its closing, a log-off or a shutdown, told to a
+// program that has a console: the way out runs on the user-interface thread,
+// and the process may end as soon as this returns, so it waits for that.
+HWND endTarget = nullptr;
+HANDLE endDone = nullptr;
+
+BOOL WINAPI onConsoleEnd(DWORD) {
+    if (!endTarget || !endDone) return FALSE;
+    PostMessageW(endTarget, gt::win32::Win32Renderer::endMessage(), 0, 0);
+    WaitForSingleObject(endDone, 5000);
+    return TRUE;
+}
 
 // One running copy per user session. A later start asks the first copy to
 // show its main window, lets it come to the foreground, and ends. The mutex
@@ -97,7 +127,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     InitCommonControlsEx(&icc);
 
     gt::win32::KeyStateWin32 keys;
-    gt::win32::KeyInjectorWin32 injector;
+    gt::win32::KeyInjectorWin32 sender;
+    gt::win32::IntegrityCheckedInjector injector(sender);
     gt::win32::CursorWin32 cursor;
     gt::win32::TopMostWin32 topMost;
     gt::win32::NotifyIconWin32 notifyIcon;
@@ -108,6 +139,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     gt::Services services;
     services.keys = &keys;
     services.injector = &injector;
+#ifdef GT_E2E_HOOKS
+    RefusingInjector refusing(injector);
+    if (envInt("GMTOLVANE_REFUSE_KEYS")) services.injector = &refusing;
+#endif
     services.cursor = &cursor;
     services.topMost = &topMost;
     services.notifyIcon = &notifyIcon;
@@ -156,12 +191,33 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                      rawInput.reported() == gt::InputKind::Nothing ? "polled every millisecond" : "raw input");
 #endif
 
+    // The way out, whichever way the program ends: no dead icon left in the
+    // task bar, the one-copy mutex let go.
+    bool finished = false;
+    auto finish = [&](const char* how) {
+        if (finished) return;
+        finished = true;
+        notifyIcon.removeAll();
+        if (renderer.trace) {
+            if (how) std::fprintf(renderer.trace, "%s\n", how);
+            std::fclose(renderer.trace);
+            renderer.trace = nullptr;
+        }
+        if (single) CloseHandle(single);
+        single = nullptr;
+    };
+    endDone = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    renderer.sessionEnding = [&] {
+        finish("ended with the session");
+        if (endDone) SetEvent(endDone);
+        PostQuitMessage(0);
+    };
+    endTarget = renderer.pumpWindow();
+    SetConsoleCtrlHandler(onConsoleEnd, TRUE);
+
     app.start<gt::frmCargar>();
     gt::win32::runMessageLoop(app, renderer);
 
-    // No dead icon left in the task bar.
-    notifyIcon.removeAll();
-    if (renderer.trace) std::fclose(renderer.trace);
-    if (single) CloseHandle(single);
+    finish(nullptr);
     return 0;
 }

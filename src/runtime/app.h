@@ -28,6 +28,10 @@ public:
     // The controls exist; the window is not visible yet and Form_Load has not
     // run. The renderer creates the native window and may set its handles.
     virtual void formLoaded(Form&) {}
+    // Shown, also when it was visible already: every way back to a window
+    // (its menu button, the icon, another start, a child closing) ends here,
+    // so the renderer restores it if the user minimised it, raises it and
+    // gives it the focus.
     virtual void formShown(Form&) {}
     virtual void formHidden(Form&) {}
     // Form_Unload has run; the controls are about to go.

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "base/key_delivery.h"
+
 namespace gt {
 
 class KeyInjector {
@@ -12,6 +14,9 @@ public:
     // in use; CR (13) is the Enter key. With wait == false the call returns as
     // soon as the keystrokes are handed over.
     virtual void SendKeys(std::string_view text, bool wait) = 0;
+    // What became of the keys sent since the last call, where the platform
+    // can tell (Windows); nothing asked otherwise.
+    virtual keys::KeyDelivery takeDelivery() { return {}; }
 };
 
 }  // namespace gt

@@ -58,9 +58,15 @@ public:
     void SendKeys(std::string_view text, bool wait) override {
         sent.emplace_back(std::string(text));
         waits.push_back(wait);
+        pending_ = eachSend;
     }
+    keys::KeyDelivery takeDelivery() override { return std::exchange(pending_, keys::KeyDelivery{}); }
     std::vector<std::string> sent;
     std::vector<bool> waits;
+    keys::KeyDelivery eachSend;  // what becomes of every text sent (all taken: nothing asked)
+
+private:
+    keys::KeyDelivery pending_;
 };
 
 class FakeCursor final : public CursorPosition {

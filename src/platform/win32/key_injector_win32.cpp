@@ -2,6 +2,8 @@
 
 #include "base/keystroke_plan.h"
 
+#include <utility>
+
 namespace gt::win32 {
 
 std::int16_t KeyboardLayoutWin32::keyScan(char16_t unit) const {
@@ -48,13 +50,19 @@ std::vector<INPUT> KeyInjectorWin32::keystrokes(std::string_view text, HKL hkl,
 void KeyInjectorWin32::SendKeys(std::string_view text, bool /*wait*/) {
     // The layout of the thread that owns the focused window, not ours.
     HWND fg = GetForegroundWindow();
-    const DWORD tid = fg ? GetWindowThreadProcessId(fg, nullptr) : 0;
+    DWORD pid = 0;
+    const DWORD tid = fg ? GetWindowThreadProcessId(fg, &pid) : 0;
     std::vector<INPUT> in = keystrokes(text, GetKeyboardLayout(tid), heldKeys());
     if (in.empty()) return;
     // One batch: SendInput puts the whole command, with the modifiers the
     // user holds released around it, into the input stream without other
     // input in between, and returns without waiting.
-    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+    const UINT taken = SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+    delivery_.asked += static_cast<unsigned>(in.size());
+    delivery_.injected += taken;
+    delivery_.target = pid;
 }
+
+keys::KeyDelivery KeyInjectorWin32::takeDelivery() { return std::exchange(delivery_, keys::KeyDelivery{}); }
 
 }  // namespace gt::win32

@@ -33,11 +33,17 @@ private:
 class KeyInjectorWin32 final : public KeyInjector {
 public:
     void SendKeys(std::string_view text, bool wait) override;
+    // How many events SendInput took of those asked, and the process that
+    // owned the focused window (integrity levels unread: IntegrityCheckedInjector).
+    keys::KeyDelivery takeDelivery() override;
 
     // Caps Lock and the modifier keys held down now.
     static vk::HeldKeys heldKeys();
     // The keystrokes for `text` on layout `hkl` (exposed for the tests).
     static std::vector<INPUT> keystrokes(std::string_view text, HKL hkl, const vk::HeldKeys& held);
+
+private:
+    keys::KeyDelivery delivery_;
 };
 
 }  // namespace gt::win32

@@ -7,8 +7,10 @@ int MessageBoxWin32::MsgBox(std::string_view prompt, int style, std::string_view
     // Modal to the program's active window; OK only and no icon unless the
     // caller asks for more.
     HWND owner = GetActiveWindow();
-    const int r = MessageBoxW(owner, widen(prompt).c_str(), widen(title).c_str(),
-                              static_cast<UINT>(style) | MB_SETFOREGROUND);
+    UINT flags = static_cast<UINT>(style) | MB_SETFOREGROUND;
+    // Above its owner even where that one is kept on top ("Siempre Visible").
+    if (owner && (GetWindowLongPtrW(owner, GWL_EXSTYLE) & WS_EX_TOPMOST)) flags |= MB_TOPMOST;
+    const int r = MessageBoxW(owner, widen(prompt).c_str(), widen(title).c_str(), flags);
     return r == 0 ? vbOK : r;
 }
 

@@ -248,6 +248,9 @@ void QtRenderer::buildControl(View& v, int slot) {
             return;
         case ControlKind::Button: {
             auto* b = new QPushButton(parent);
+            // Enter presses the focused button, as Space does (as in a
+            // dialog, on Windows and in GTK).
+            b->setAutoDefault(true);
             QObject::connect(b, &QPushButton::clicked, this,
                              [this, form, slot] { dispatch([&] { app_.click(*form, slot); }); });
             w = b;
@@ -482,9 +485,15 @@ void QtRenderer::formShown(Form& f) {
     View* v = viewOf(f);
     if (!v) return;
     applyFocus(*v);
-    if (!v->window->isVisible()) v->window->show();
-    v->window->raise();
-    v->window->activateWindow();
+    // Every way back to a window ends here: one the user minimised (these
+    // windows have no task-bar entry to bring it back) is restored, and it
+    // comes to the front with the focus. Qt would map a hidden minimised
+    // window iconic again.
+    QWidget* w = v->window;
+    if (w->windowState() & Qt::WindowMinimized) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    if (!w->isVisible()) w->show();
+    w->raise();
+    w->activateWindow();
 }
 
 void QtRenderer::formHidden(Form& f) {

@@ -1,5 +1,6 @@
 #include "ui/qt/qt_services.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QStyleHints>
@@ -19,7 +20,9 @@ QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<q
 }  // namespace
 
 int QtMessageBox::MsgBox(std::string_view prompt, int, std::string_view title) {
-    QMessageBox box(QMessageBox::NoIcon, q(title), q(prompt), QMessageBox::Ok);
+    // Owned by the window that asks (the active one), so that the window
+    // manager keeps it above that window, also above one kept on top.
+    QMessageBox box(QMessageBox::NoIcon, q(title), q(prompt), QMessageBox::Ok, QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
     return vbOK;

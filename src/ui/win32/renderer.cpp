@@ -182,6 +182,7 @@ Win32Renderer::Win32Renderer(App& app, HINSTANCE instance) : app_(app), instance
 const wchar_t* Win32Renderer::pumpClassName() { return kPumpClass; }
 
 UINT Win32Renderer::showMainMessage() { return RegisterWindowMessageW(L"GmTolvane.ShowMainWindow"); }
+UINT Win32Renderer::endMessage() { return RegisterWindowMessageW(L"GmTolvane.End"); }
 
 Win32Renderer::~Win32Renderer() {
     timers_.reset();
@@ -461,9 +462,12 @@ void Win32Renderer::applyControl(Win& w, int slot) {
 void Win32Renderer::formShown(Form& f) {
     Win* w = winOf(f);
     if (!w) return;
+    // Every way back to a window ends here: one the user minimised (these
+    // windows have no task-bar button to bring it back) is restored too.
     const bool was = IsWindowVisible(w->hwnd) != FALSE;
-    ShowWindow(w->hwnd, SW_SHOW);
-    if (was) {
+    const bool iconic = IsIconic(w->hwnd) != FALSE;
+    ShowWindow(w->hwnd, iconic ? SW_RESTORE : SW_SHOW);
+    if (was || iconic) {
         SetForegroundWindow(w->hwnd);
         BringWindowToTop(w->hwnd);
     }
@@ -659,11 +663,25 @@ void Win32Renderer::programEnded() {
 // --------------------------------------------------------------- keyboard
 
 bool Win32Renderer::preTranslate(const MSG& msg) {
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) return pressFocusedButton(msg.hwnd);
     if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB) return false;
     if ((GetKeyState(VK_CONTROL) & 0x8000) || (GetKeyState(VK_MENU) & 0x8000)) return false;
     Win* w = winOfHandle(msg.hwnd);
     if (!w) return false;
     moveFocus(*w, msg.hwnd, (GetKeyState(VK_SHIFT) & 0x8000) != 0);
+    return true;
+}
+
+// Enter on a focused push button presses it, as the dialog manager does;
+// anywhere else (the notepad's box: a new line) it goes on as it came.
+bool Win32Renderer::pressFocusedButton(HWND focus) {
+    Win* w = winOfHandle(focus);
+    if (!w) return false;
+    const int slot = w->slotOf(focus);
+    if (slot < 0 || w->design(slot).kind != ControlKind::Button) return false;
+    const LONG_PTR type = GetWindowLongPtrW(focus, GWL_STYLE) & BS_TYPEMASK;
+    if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON) return false;
+    SendMessageW(focus, BM_CLICK, 0, 0);
     return true;
 }
 
@@ -986,6 +1004,13 @@ LRESULT CALLBACK Win32Renderer::pumpProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM 
         }
         if (msg == showMainMessage()) {
             if (self->anotherStart) self->anotherStart();
+            return 0;
+        }
+        // A log-off or shutdown never waits for the user: the program agrees,
+        // then ends the way it does when its last window closes.
+        if (msg == WM_QUERYENDSESSION) return TRUE;
+        if ((msg == WM_ENDSESSION && wp) || msg == endMessage()) {
+            if (self->sessionEnding) self->sessionEnding();
             return 0;
         }
     }

@@ -38,10 +38,16 @@ public:
     // window) and what it posts there to ask for the main window.
     static const wchar_t* pumpClassName();
     static UINT showMainMessage();
+    // The session ends (log-off, shutdown), or the console asks the program
+    // to end (endMessage(), posted to the pump window): the program's way
+    // out runs at once, as the process may not outlive the message.
+    std::function<void()> sessionEnding;
+    static UINT endMessage();
     // Test hook: when set, one line per window event is written here.
     std::FILE* trace = nullptr;
 
-    // Keyboard handling before dispatch (Tab moves the focus in tab order).
+    // Keyboard handling before dispatch (Tab moves the focus in tab order,
+    // Enter presses the focused push button).
     // True when the message has been handled.
     bool preTranslate(const MSG& msg);
 
@@ -81,6 +87,7 @@ private:
     void applyControl(Win& w, int slot);
     void paintLines(Win& w, HDC dc, const std::string& container);
     void moveFocus(Win& w, HWND from, bool backwards);
+    bool pressFocusedButton(HWND focus);
     void log(const char* what, Form& f);
     Win* winOf(Form& f);
     Win* winOfHandle(HWND anyWindowOfIt);

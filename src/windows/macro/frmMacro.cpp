@@ -6,6 +6,8 @@
 #include "windows/macro/frmMacroGM.h"
 #include "windows/macro/frmMacroUsuario.h"
 #include "platform/api/cursor.h"
+#include "platform/api/key_injector.h"
+#include "platform/api/message_box.h"
 #include "runtime/app.h"
 #include "runtime/look.h"
 
@@ -92,13 +94,27 @@ void frmMacro::Command3_Click() {
 
 void frmMacro::Timer1_Timer() {
     dispatcher_.PollTick(statusText());
+    tellIfRefused();
+    if (!loaded()) return;
     // The switches change only here. With both off a repeat tick types
     // nothing, so it is not woken for; it stays on its grid all the same.
     static const int repeat = Design().slotOf("Timer2");
-    if (loaded()) at(repeat).setHeld(!dispatcher_.AutoOcultar && !dispatcher_.AutoPegar);
+    at(repeat).setHeld(!dispatcher_.AutoOcultar && !dispatcher_.AutoPegar);
 }
 
-void frmMacro::Timer2_Timer() { dispatcher_.RepeatTick(statusText()); }
+void frmMacro::Timer2_Timer() {
+    dispatcher_.RepeatTick(statusText());
+    tellIfRefused();
+}
+
+// Keys the system would not pass on to the game go unseen by the user
+// otherwise: say so once for each game process. The command is not typed
+// again, and nothing else changes.
+void frmMacro::tellIfRefused() {
+    KeyInjector* injector = app().services().injector;
+    if (!injector || !refused_.tell(injector->takeDelivery())) return;
+    if (ModalMessage* box = app().services().messageBox) box->MsgBox(keys::kRefusedMessage, vbOKOnly, "Gm_tolvane");
+}
 
 // Cursor position in screen pixels, as plain decimal numbers.
 void frmMacro::Timer3_Timer() {

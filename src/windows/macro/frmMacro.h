@@ -2,6 +2,7 @@
 // is loaded; the profile is the text of its Status box.
 #pragma once
 
+#include "base/key_delivery.h"
 #include "windows/macro/dispatcher.h"
 #include "runtime/form.h"
 
@@ -30,8 +31,11 @@ protected:
 
 private:
     const std::string& statusText();
+    void tellIfRefused();
 
     macro::HotkeyDispatcher dispatcher_;
+    // Which game processes the user has been told about, for the whole run.
+    keys::RefusalNotice refused_;
 };
 
 }  // namespace gt

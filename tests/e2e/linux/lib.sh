@@ -22,7 +22,8 @@ stop_all() {
 }
 
 # start_x <workdir> [tray]: Xvfb on a free display, openbox, and trayer when asked.
-# SCREEN_SIZE (WxH) makes the screen another size than 1024x768.
+# SCREEN_SIZE (WxH) makes the screen another size than 1024x768; WM=xfwm4
+# starts Xfce's window manager instead of openbox.
 start_x() {
   local dir=$1 tray=${2:-}
   local fifo="$dir/displayfd"
@@ -34,11 +35,25 @@ start_x() {
   read -r -t 20 num <"$fifo" || { fail "Xvfb did not start"; return 1; }
   export DISPLAY=":$num"
   log "Xvfb on $DISPLAY"
-  openbox --sm-disable >"$dir/openbox.log" 2>&1 &
-  PIDS+=($!)
-  # openbox names itself on the root window early, but a window mapped before
-  # it has set its own pid there can be lost for good; wait for that.
-  wait_for 50 "xprop -root _OPENBOX_PID | grep -q =" || { fail "no window manager"; return 1; }
+  if [ "${WM:-openbox}" = xfwm4 ]; then
+    # Its settings come from xfconf, over a session bus: one of its own, which
+    # the program does not see, stopped with the rest.
+    local bus
+    rm -f "$dir/bus" && mkfifo "$dir/bus"
+    dbus-daemon --session --nofork --print-address=3 3>"$dir/bus" >"$dir/dbus.log" 2>&1 &
+    PIDS+=($!)
+    read -r -t 20 bus <"$dir/bus" || { fail "no session bus for xfwm4"; return 1; }
+    DBUS_SESSION_BUS_ADDRESS=$bus xfwm4 --compositor=off --sm-client-disable >"$dir/xfwm4.log" 2>&1 &
+    PIDS+=($!)
+    wait_for 50 "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" || { fail "no window manager"; return 1; }
+    sleep 0.5
+  else
+    openbox --sm-disable >"$dir/openbox.log" 2>&1 &
+    PIDS+=($!)
+    # openbox names itself on the root window early, but a window mapped before
+    # it has set its own pid there can be lost for good; wait for that.
+    wait_for 50 "xprop -root _OPENBOX_PID | grep -q =" || { fail "no window manager"; return 1; }
+  fi
   setxkbmap us
   if [ -n "$tray" ]; then
     trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 24 \

@@ -266,6 +266,15 @@ else
     bad "Stop reports the time" "$report (clicks $(python3 -c 'import sys; print("%.1f" % (float(sys.argv[2]) - float(sys.argv[1])))' "$t0" "$t1") s apart)"
 fi
 same "the report box has OK only and no icon" "buttons=OK|icons=0" "$(grep -E '^(buttons|icons)=' <<<"$report" | paste -sd'|')"
+# Above the stopwatch kept on top, in the X server's stacking order.
+above() {  # above <caption> <caption below>: true when the first is higher
+    local a b
+    a=$(printf '0x%x' "$(xdotool search --name "^$1\$" | head -n 1)")
+    b=$(printf '0x%x' "$(xdotool search --name "^$2\$" | head -n 1)")
+    xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | tr ' ' '\n' | grep '^0x' |
+        awk -v a="$a" -v b="$b" '$1 == a {ai = NR} $1 == b {bi = NR} END {exit !(ai > bi && bi > 0)}'
+}
+check "the report is above the stopwatch kept on top" above "Gm_tolvane" "Contador"
 shot 07-report "Gm_tolvane"
 probe msgbox "Gm_tolvane" 2000 >/dev/null
 check "OK closes the report" probe gone "Gm_tolvane" 3000
@@ -284,6 +293,17 @@ probe click "$NOTES" "Guardar" >/dev/null; sleep 0.5
 same "Guardar writes the text in ANSI with CR LF" "4a 75 61 6e 0d 0a 50 65 f1 61 0d 0a" \
     "$(od -An -tx1 -v "$APP/quests.dat" 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')"
 shot 08-quests "$NOTES"
+# Enter on the focused "Guardar" saves too (a press that slides off the button
+# before the release gives it the focus without a click).
+rm -f "$APP/quests.dat"
+read -r QX QY <<<"$(info "$NOTES" | sed -n 's/.*origin=\([0-9-]*\),\([0-9-]*\).*/\1 \2/p')"
+xdotool search --name "^$NOTES\$" windowactivate --sync >/dev/null 2>&1; sleep 0.3
+xdotool mousemove $((QX + 220)) $((QY + 88)) mousedown 1; sleep 0.2
+xdotool mousemove $((QX + 220)) $((QY + 150)) mouseup 1; sleep 0.3
+check "a press that slides off Guardar saves nothing" [ ! -e "$APP/quests.dat" ]
+xdotool key Return; sleep 0.5
+same "Enter on the focused Guardar writes the file" "4a 75 61 6e 0d 0a 50 65 f1 61 0d 0a" \
+    "$(od -An -tx1 -v "$APP/quests.dat" 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')"
 probe click "$NOTES" "Limpiar" >/dev/null; sleep 0.3
 same "Limpiar empties the box" "" "$(edit "$NOTES" 0)"
 probe click "$NOTES" "Abrir Personajes" >/dev/null; sleep 0.5
@@ -350,6 +370,29 @@ echo "end"
 probe close "$MAIN" >/dev/null
 check "closing the last window ends the program" program_ends
 same "the program said so last" "ended" "$(trace | tail -n 1)"
+kill "$PROGRAM" 2>/dev/null
+
+echo "keys the system refused"
+start_program GMTOLVANE_REFUSE_KEYS=1 GMTOLVANE_TRACE="$(winpath "$TRACE")"
+check "the program starts" waitfor "$MAIN" 20000
+probe click "$MAIN" "Macro User / GM" >/dev/null
+check "the macro window opens" waitfor "$MACRO" 5000
+focus_sink
+types "F1 types its command once" F1 '\r/Boveda\r'
+probe wait "Gm_tolvane" 5000 >/dev/null && shot 30-refused-keys "Gm_tolvane"
+refused=$(probe msgbox "Gm_tolvane" 5000)
+same "the macro window tells why the keys did not arrive" \
+    "text=El juego se está ejecutando como administrador y no recibe las teclas: cierre Gm Tolvane y ábralo también como administrador." \
+    "$(grep '^text=' <<<"$refused")"
+focus_sink
+types "F2 types its command once" F2 '\r/Online\r'
+probe msgbox "Gm_tolvane" 1500 >/dev/null && bad "told only once per game" || ok "told only once per game"
+
+echo "the end of the session"
+# Wine asks every program to end as a log-off does.
+(timeout 30 "$WINE" wineboot --end-session >/dev/null 2>&1)
+check "a log-off ends the program" program_ends
+same "... by its own way out" "ended with the session" "$(trace | tail -n 1)"
 kill "$PROGRAM" 2>/dev/null
 
 echo "a killed copy"

@@ -117,6 +117,39 @@ TEST_F(HotkeyTest, AHeldKeyFiresOnceAndAgainAfterARelease) {
     EXPECT_EQ(sent, (Texts{"\r/Boveda\r", "\r/Boveda\r"}));
 }
 
+// Keys the system did not pass on (a game run as administrator): the user is
+// told once per game process, a repeat's keys included; nothing is typed again.
+TEST_F(HotkeyTest, RefusedKeysAreToldOncePerGameAndNotRetried) {
+    const auto& shown = h.fakes.messageBox.shown;
+    auto& injector = h.fakes.injector;
+    injector.eachSend = {6, 0, 0x2000, 0x3000, 41};
+    tap(kVkF1);
+    h.runForMs(10);
+    EXPECT_EQ(sent, Texts{"\r/Boveda\r"});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].prompt, keys::kRefusedMessage);
+    EXPECT_EQ(shown[0].title, "Gm_tolvane");
+    tap(kVkF2);
+    tap(kVkF6);  // the "O" repeat, refused alike
+    h.runForMs(2100);
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(sent, (Texts{"\r/Boveda\r", "\r/Online\r", "O", "O"}));
+    tap(kVkF6);
+    // The game started again: another process, told again.
+    injector.eachSend.target = 42;
+    tap(kVkF1);
+    EXPECT_EQ(shown.size(), 2u);
+    // Closing and opening the window does not make it tell again.
+    close();
+    open();
+    tap(kVkF1);
+    EXPECT_EQ(shown.size(), 2u);
+    // Keys that arrive say nothing.
+    injector.eachSend = {6, 6, 0x2000, 0x2000, 43};
+    tap(kVkF1);
+    EXPECT_EQ(shown.size(), 2u);
+}
+
 TEST_F(HotkeyTest, OnlyExactly0x8001Fires) {
     struct {
         std::uint16_t state;
