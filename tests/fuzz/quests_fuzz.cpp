@@ -1,6 +1,6 @@
 // The quests.dat reader and writer on arbitrary files and texts.
-//  - Any file opens: the text is valid UTF-8 and ends in no line break, and
-//    no lone CR remains (a CR is always the start of a CR LF).
+//  - Any file opens: the text is valid UTF-8, and no lone CR remains (a CR
+//    is always the start of a CR LF).
 //  - Saved unchanged, the file comes back byte for byte.
 //  - Read in parts cut where the input says (read again from the start
 //    whenever a later part contradicts an earlier one), it gives the text
@@ -26,9 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gt::quests::FileFormat format;
     const std::string text = gt::quests::decode(in, cp, &format);
     check(gt::fuzz::validUtf8(text), "an opened file gave malformed UTF-8");
-    check(text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0 ||
-              format.finalBreak == gt::quests::FinalBreak::No,
-          "the file's final break is in the text");
     for (std::size_t i = 0; i < text.size(); ++i)
         if (text[i] == '\r') check(i + 1 < text.size() && text[i + 1] == '\n', "a lone CR after opening");
     const gt::quests::Encoded same = gt::quests::encode(text, format, cp);

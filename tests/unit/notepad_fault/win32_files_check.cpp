@@ -127,6 +127,7 @@ void codePage() {
 void questsFiles() {
     const win32::AnsiCodePageWin32 cp(1252);
     for (const auto& c : test::questsCases()) {
+        const int before = failures;
         quests::FileFormat format;
         const std::string text = quests::decode(c.file, cp, &format);
         CHECK(text == c.text);
@@ -142,7 +143,7 @@ void questsFiles() {
             int restarts = 0;
             CHECK(test::decodeInParts(c.file, {cut}, cp, parts, restarts) == text);
         }
-        if (text != c.text || quests::encode(text, format, cp).bytes != c.file) std::printf("  in: %s\n", c.what);
+        if (failures != before) std::printf("  in: %s\n", c.what);
     }
 }
 
