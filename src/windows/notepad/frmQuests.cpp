@@ -217,8 +217,6 @@ void frmQuests::Form_Unload() {
     lines_ = 1;
 }
 
-quests::FileFormat frmQuests::format() const { return load_ ? load_->decoder.format() : format_; }
-
 // Where CR LF and lone CR are mixed, the file's lines keep their own breaks
 // around an edit: the edit's lines are found from where it starts, the line
 // breaks it typed, and how many lines the box has now.

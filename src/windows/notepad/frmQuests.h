@@ -40,10 +40,6 @@ public:
     // Whether a file is still being read into the window.
     bool loading() const { return load_ != nullptr; }
 
-    // What "Guardar" writes the text as: the format of the file it was
-    // opened from, or that of a list typed into the box.
-    quests::FileFormat format() const;
-
     // The Spanish wording of a file fault, for the messages.
     static std::string reason(const FileStatus& s);
 
@@ -59,6 +55,8 @@ private:
     void cancelLoad();
 
     std::unique_ptr<Load> load_;
+    // What "Guardar" writes the text as: the format of the file it was
+    // opened from, or that of a list typed into the box.
     quests::FileFormat format_;
     std::size_t lines_ = 1;  // the box's lines as the format last knew them
     bool toldWhereSaved_ = false;
