@@ -71,13 +71,14 @@ if [ "$front" = wine ]; then
     probe click "$main" "Quests y Torneos" >/dev/null
     probe wait "$notes" 20000 >/dev/null
     # Open: every character is one of the box's (CR LF two), so the text is
-    # whole when the box holds as many as the file has bytes.
+    # whole when the box holds as many as the file has bytes, less its
+    # final CR LF (which the build before also showed).
     probe click "$notes" "Abrir Personajes" >/dev/null
     for _ in $(seq 12000); do
-      tr -d '\r' <"$trace" | grep -q "^text frmQuests $bytes " && break
+      tr -d '\r' <"$trace" | grep -qE "^text frmQuests ($bytes|$((bytes - 2))) " && break
       sleep 0.1
     done
-    open=$(tr -d '\r' <"$trace" | awk -v n="$bytes" '$1 == "text" && $3 == n { print $4; exit }')
+    open=$(tr -d '\r' <"$trace" | awk -v n="$bytes" '$1 == "text" && ($3 == n || $3 == n - 2) { print $4; exit }')
     # The caret to the middle: the scroll bar's thumb dragged half way
     # down, then a click in the text; five keys.
     # Screen positions from the window's client area (its X window may
@@ -107,7 +108,7 @@ if [ "$front" = wine ]; then
     read -r keyms nkeys <<<"$keys"
     printf '# wine %s MB quests.dat (%s bytes): open %s ms, keystroke %s ms (median of %s, at position %s), save %s ms, peak memory %s MB (%.1fx the file); saved %s bytes (expected %s); load average %s\n' \
       "$mb" "$bytes" "${open:-none}" "$keyms" "$nkeys" "${where:-none}" "${save:-none}" "${peak:-?}" \
-      "$($PY -c "print(${peak:-0} * 1048576 / $bytes)")" "$saved" $((bytes + 7)) "$(load_avg)"
+      "$($PY -c "print(${peak:-0} * 1048576 / $bytes)")" "$saved" "$((bytes + 5)) (the build before: $((bytes + 7)))" "$(load_avg)"
     probe close "$notes" >/dev/null
     probe close "$main" >/dev/null
     for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
@@ -142,11 +143,11 @@ for mb in "${sizes[@]}"; do
   mark=$(wc -l <"$times")
   x_click "$q" 2640 600 1335 495
   for _ in $(seq 6000); do
-    tail -n +"$((mark + 1))" "$times" | grep -q "^change [0-9.]* frmQuests.txtContenido $want\$" && break
+    tail -n +"$((mark + 1))" "$times" | grep -qE "^change [0-9.]* frmQuests.txtContenido ($want|$((want - 2)))\$" && break
     sleep 0.1
   done
   open=$(tail -n +"$((mark + 1))" "$times" | awk -v want="$want" '
-    $1 == "change" && $3 == "frmQuests.txtContenido" && $4 == want { done = $2 }
+    $1 == "change" && $3 == "frmQuests.txtContenido" && ($4 == want || $4 == want - 2) { done = $2 }
     $1 != "change" && $2 == 2 && !press { press = $1 }
     $1 != "change" && press && !done && $3 > longest { longest = $3 }
     END { if (!done) print "none"; else printf "%.0f %.1f\n", done - press, longest }')
@@ -174,7 +175,7 @@ for mb in "${sizes[@]}"; do
   before=$(stat -c %Y.%N "$dir/quests.dat" 2>/dev/null || true)
   x_click "$q" 2640 1080 1335 495
   for _ in $(seq 600); do
-    [ "$(stat -c %s "$dir/quests.dat")" = $((bytes + 7)) ] && break
+    case $(stat -c %s "$dir/quests.dat") in $((bytes + 5))|$((bytes + 7))) break ;; esac
     sleep 0.1
   done
   sleep 0.3
@@ -186,7 +187,7 @@ for mb in "${sizes[@]}"; do
   read -r keyms nkeys <<<"$keys"
   printf '# %s MB quests.dat (%s bytes): open %s ms (longest event %s ms), keystroke %s ms (median of %s), save %s ms, peak memory %s MB (%.1fx the file); saved %s bytes (expected %s); load average %s\n' \
     "$mb" "$bytes" "$openms" "$longest" "$keyms" "$nkeys" "$save" "$peak" \
-    "$($PY -c "print($peak * 1048576 / $bytes)")" "$saved" $((bytes + 7)) "$(load_avg)"
+    "$($PY -c "print($peak * 1048576 / $bytes)")" "$saved" "$((bytes + 5)) (the build before: $((bytes + 7)))" "$(load_avg)"
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   rm -rf "$dir"

@@ -82,9 +82,7 @@ int main(int argc, char** argv) {
         auto t0 = std::chrono::steady_clock::now();
         app.click(q, abrir);
         auto t1 = std::chrono::steady_clock::now();
-        // Save back what was opened, so the file stays the same size.
-        app.textEdited(q, q.design().slotOf("txtContenido"), q.ctrl("txtContenido").text().substr(
-                           0, q.ctrl("txtContenido").text().size() - 2));
+        // Saved back unchanged: the same bytes.
         auto t2 = std::chrono::steady_clock::now();
         app.click(q, guardar);
         auto t3 = std::chrono::steady_clock::now();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace gt::cp1252 {
 
@@ -104,6 +105,51 @@ std::string fromUtf8(std::string_view utf8, std::vector<char32_t>* unencodable) 
         }
     }
     return out;
+}
+
+// The second byte's range depends on the first (no overlong form, no
+// surrogate, nothing past U+10FFFF); the others are 80..BF.
+std::size_t validUtf8(std::string_view bytes, bool* cutShort) {
+    if (cutShort) *cutShort = false;
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    while (i < n) {
+        // ASCII eight bytes at a time.
+        while (i + 8 <= n) {
+            std::uint64_t w;
+            std::memcpy(&w, s + i, 8);
+            if (w & 0x8080808080808080ull) break;
+            i += 8;
+        }
+        while (i < n && s[i] < 0x80) ++i;
+        if (i == n) break;
+        const unsigned b0 = s[i];
+        std::size_t len;
+        unsigned lo = 0x80, hi = 0xBF;
+        if (b0 >= 0xC2 && b0 <= 0xDF) len = 2;
+        else if (b0 >= 0xE0 && b0 <= 0xEF) {
+            len = 3;
+            if (b0 == 0xE0) lo = 0xA0;
+            if (b0 == 0xED) hi = 0x9F;
+        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+            len = 4;
+            if (b0 == 0xF0) lo = 0x90;
+            if (b0 == 0xF4) hi = 0x8F;
+        } else {
+            return i;
+        }
+        for (std::size_t k = 1; k < len; ++k) {
+            if (i + k == n) {
+                if (cutShort) *cutShort = true;
+                return i;
+            }
+            const unsigned b = s[i + k];
+            if (k == 1 ? (b < lo || b > hi) : (b & 0xC0) != 0x80) return i;
+        }
+        i += len;
+    }
+    return n;
 }
 
 std::vector<char32_t> decodeUtf8(std::string_view utf8) {

@@ -219,7 +219,9 @@ bool App::textChanged(Form& f, int slot, const TextChange& change) {
         c.text_.clear();
         ++c.version_;  // the renderer already shows it
         applied = true;
-        fire(f, slot, Event::Change, {});
+        EventArgs a;
+        a.change = &change;
+        fire(f, slot, Event::Change, a);
     });
     return applied;
 }

@@ -38,6 +38,9 @@ struct EventArgs {
     // Timer: how many of the timer's intervals had passed when the tick ran
     // (1 when it ran on time; more after the program was held up).
     long long periods = 1;
+    // Change: the edit, when the text box reported it as the part that
+    // changed (null when it gave its whole text).
+    const TextChange* change = nullptr;
 };
 
 // Run-time state of one control of a loaded window.

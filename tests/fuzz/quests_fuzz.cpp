@@ -1,13 +1,16 @@
 // The quests.dat reader and writer on arbitrary files and texts.
-//  - Any file opens: the text is valid UTF-8, empty only for an empty file,
-//    and otherwise made of lines each ended by CR LF (no lone CR remains).
-//  - Opening is the line rule followed by the code page: the text converts
-//    back to exactly the normalised bytes, and normalising twice changes
-//    nothing more.
-//  - A text without CR, saved and opened again, comes back with one CR LF
-//    more at its end; a text that cannot be saved writes no bytes at all.
+//  - Any file opens: the text is valid UTF-8, and no lone CR remains (a CR
+//    is always the start of a CR LF).
+//  - Saved unchanged, the file comes back byte for byte.
+//  - Read in parts cut where the input says (read again from the start
+//    whenever a later part contradicts an earlier one), it gives the text
+//    and format of the whole file.
+//  - A line typed into the box, saved and opened again, comes back as it
+//    was and saves the same again; a text that cannot be saved writes no
+//    bytes at all.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,27 +23,52 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view in(reinterpret_cast<const char*>(data), size);
     const gt::Windows1252 cp;
 
-    const std::string text = gt::quests::decode(in, cp);
+    gt::quests::FileFormat format;
+    const std::string text = gt::quests::decode(in, cp, &format);
     check(gt::fuzz::validUtf8(text), "an opened file gave malformed UTF-8");
-    check(text.empty() == in.empty(), "empty text from a non-empty file or the reverse");
-    if (!text.empty()) check(text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0,
-                             "the last line has no CR LF");
     for (std::size_t i = 0; i < text.size(); ++i)
         if (text[i] == '\r') check(i + 1 < text.size() && text[i + 1] == '\n', "a lone CR after opening");
+    const gt::quests::Encoded same = gt::quests::encode(text, format, cp);
+    check(same.ok() && same.bytes == in, "an unchanged file did not save byte for byte");
 
-    const std::string norm = gt::quests::normaliseLines(in);
-    check(gt::quests::normaliseLines(norm) == norm, "the line rule is not idempotent");
-    std::vector<char32_t> bad;
-    check(gt::cp1252::fromUtf8(text, &bad) == norm && bad.empty(),
-          "opening is not the line rule plus the code page");
+    // Cuts from the first bytes: a part size, then the file in such parts.
+    if (size > 0) {
+        const std::size_t step = 1 + data[0] % 17;
+        std::optional<gt::quests::Decoder> d(std::in_place, cp);
+        std::string parts;
+        for (int attempt = 0;; ++attempt) {
+            check(attempt <= 2, "read again more than twice");
+            parts.clear();
+            bool whole = true;
+            for (std::size_t at = 0; at <= size; at += step) {
+                const std::size_t n = std::min(step, size - std::min(at, size));
+                std::string part;
+                if (!d->feed(in.substr(std::min(at, size), n), at + step > size, part)) {
+                    whole = false;
+                    break;
+                }
+                parts += part;
+            }
+            if (whole) break;
+            d.emplace(d->restart());
+        }
+        check(parts == text, "reading in parts gave another text");
+        check(d->format() == format, "reading in parts gave another format");
+    }
 
     // The same bytes as a text typed into the notepad.
-    const gt::quests::Encoded saved = gt::quests::encode(in, cp);
+    const gt::quests::Encoded saved = gt::quests::encode(in, gt::quests::typedFormat(), cp);
     if (!saved.ok()) {
         check(saved.bytes.empty(), "a text that cannot be saved still gave bytes");
-    } else if (in.find('\r') == std::string_view::npos) {
-        const std::string reopened = gt::quests::decode(saved.bytes, cp);
-        check(reopened == std::string(in) + "\r\n", "save then open did not add exactly one CR LF");
+    } else if (in.find('\r') == std::string_view::npos && in.find('\n') == std::string_view::npos) {
+        // (Unless its ANSI bytes happen to be well-formed UTF-8, which the
+        // file then is taken for.)
+        gt::quests::FileFormat again;
+        const std::string back = gt::quests::decode(saved.bytes, cp, &again);
+        if (again.encoding == gt::quests::Encoding::Ansi) {
+            check(back == in, "a typed line did not come back as it was");
+            check(gt::quests::encode(in, again, cp).bytes == saved.bytes, "saving it again changed it");
+        }
     }
     return 0;
 }

@@ -55,6 +55,7 @@ void frmQuests::bindHandlers(HandlerTable& t) {
     t.on("cmdAbrir", Event::Click, this, &frmQuests::cmdAbrir_Click);
     t.on("cmdGuardar", Event::Click, this, &frmQuests::cmdGuardar_Click);
     t.on("cmdLimpiar", Event::Click, this, &frmQuests::cmdLimpiar_Click);
+    t.on("txtContenido", Event::Change, this, &frmQuests::txtContenido_Change);
 }
 
 std::string frmQuests::reason(const FileStatus& s) {
@@ -85,12 +86,13 @@ struct frmQuests::Load {
     quests::Decoder decoder;
     std::string bytes;
     std::string text;
+    std::string folder;
     std::string path;
     Scheduler::TimerId timer = 0;
     std::size_t part = kLoadPart;
     bool first = true;
-    Load(std::unique_ptr<FileReader> r, const AnsiCodePage& cp, std::string p)
-        : reader(std::move(r)), decoder(cp), path(std::move(p)) {}
+    Load(std::unique_ptr<FileReader> r, quests::Decoder d, std::string f, std::string p)
+        : reader(std::move(r)), decoder(std::move(d)), folder(std::move(f)), path(std::move(p)) {}
 };
 
 // Where the program's folder can be written, both buttons use its
@@ -114,18 +116,23 @@ void frmQuests::cmdAbrir_Click() {
         }
     }
     if (st.ok()) {
-        load_ = std::make_unique<Load>(std::move(reader), files.codePage(), files.pathOf(folder, kFileName));
-        loadPart();
-        if (load_) {
-            load_->timer = app().scheduler().add(1, true, [this] {
-                app().event([this] { loadPart(); });
-            });
-        }
+        startLoad(std::move(reader), folder, quests::Decoder(files.codePage()));
     } else {
         tell("No se pudo abrir \"" + files.pathOf(folder, kFileName) + "\": " + reason(st) +
              ".\nEl texto de la ventana no se cambi\xC3\xB3.");
     }
     ctrl("txtContenido").SetFocus();
+}
+
+void frmQuests::startLoad(std::unique_ptr<FileReader> reader, std::string folder, quests::Decoder decoder) {
+    std::string path = app().services().files->pathOf(folder, kFileName);
+    load_ = std::make_unique<Load>(std::move(reader), std::move(decoder), std::move(folder), std::move(path));
+    loadPart();
+    if (load_) {
+        load_->timer = app().scheduler().add(1, true, [this] {
+            app().event([this] { loadPart(); });
+        });
+    }
 }
 
 void frmQuests::loadPart() {
@@ -138,20 +145,38 @@ void frmQuests::loadPart() {
     std::string& bytes = load_->bytes;
     bytes.clear();
     bool end = false;
-    const FileStatus st = load_->reader->read(load_->part, bytes, end);
+    FileStatus st = load_->reader->read(load_->part, bytes, end);
+    Control& box = ctrl("txtContenido");
+    std::string& text = load_->text;
+    text.clear();
+    if (st.ok() && !load_->decoder.feed(bytes, end, text)) {
+        // What the text shown so far took the file for proves wrong further
+        // on (rare): it is read again from its start, the first part of the
+        // new reading replacing what is shown.
+        FileStore& files = *app().services().files;
+        std::unique_ptr<FileReader> again;
+        st = files.openRead(load_->folder, kFileName, again);
+        if (st.ok()) {
+            quests::Decoder decoder = load_->decoder.restart();
+            std::string folder = load_->folder;
+            cancelLoad();
+            startLoad(std::move(again), std::move(folder), std::move(decoder));
+            return;
+        }
+    }
     if (!st.ok()) {
         const std::string path = load_->path;
         const bool nothingShown = load_->first;
+        if (!nothingShown) {
+            format_ = load_->decoder.format();
+            lines_ = box.buffer().lines();
+        }
         cancelLoad();
         tell("No se pudo leer \"" + path + "\": " + reason(st) +
              (nothingShown ? ".\nEl texto de la ventana no se cambi\xC3\xB3."
                            : ".\nLa ventana muestra solo la parte que se ley\xC3\xB3."));
         return;
     }
-    Control& box = ctrl("txtContenido");
-    std::string& text = load_->text;
-    text.clear();
-    load_->decoder.feed(bytes, end, text);
     if (load_->first) {
         // The text that was in the box goes only now, once the file reads.
         load_->first = false;
@@ -159,7 +184,9 @@ void frmQuests::loadPart() {
     } else {
         box.appendPart(text);
     }
+    lines_ = box.buffer().lines();
     if (end) {
+        format_ = load_->decoder.format();
         cancelLoad();
         return;
     }
@@ -184,7 +211,40 @@ void frmQuests::cancelLoad() {
     load_.reset();  // closes the file
 }
 
-void frmQuests::Form_Unload() { cancelLoad(); }
+void frmQuests::Form_Unload() {
+    cancelLoad();
+    format_ = quests::typedFormat();
+    lines_ = 1;
+}
+
+// Where CR LF and lone CR are mixed, the file's lines keep their own breaks
+// around an edit: the edit's lines are found from where it starts, the line
+// breaks it typed, and how many lines the box has now.
+void frmQuests::txtContenido_Change(const EventArgs& a) {
+    const TextBuffer& text = ctrl("txtContenido").buffer();
+    const std::size_t before = lines_;
+    lines_ = text.lines();
+    auto apply = [this](std::size_t first, std::size_t last, std::ptrdiff_t added) {
+        if (load_) load_->decoder.edited(first, last, added);
+        else format_.edited(first, last, added);
+    };
+    if (!a.change || a.change->pos > text.units()) {
+        // Only the whole text is known: every line takes the main break.
+        apply(0, before, static_cast<std::ptrdiff_t>(lines_) - static_cast<std::ptrdiff_t>(before));
+        return;
+    }
+    const std::string& in = a.change->inserted;
+    std::size_t typed = 0;
+    for (std::size_t p = 0; (p = in.find("\r\n", p)) != std::string::npos; p += 2) ++typed;
+    const auto added = static_cast<std::ptrdiff_t>(lines_) - static_cast<std::ptrdiff_t>(before);
+    const std::ptrdiff_t removed = static_cast<std::ptrdiff_t>(typed) - added;
+    const std::size_t first = text.lineOf(a.change->pos);
+    if (removed < 0) {
+        apply(0, before, added);
+        return;
+    }
+    apply(first, first + static_cast<std::size_t>(removed), added);
+}
 
 frmQuests::frmQuests(App& app) : Form(app, Design()) {}
 frmQuests::~frmQuests() = default;
@@ -198,7 +258,7 @@ void frmQuests::cmdGuardar_Click(const EventArgs&) {
     AppFolder& folders = *app().services().appFolder;
     const std::string folder = folders.dataPath();
     const std::string path = files.pathOf(folder, kFileName);
-    const quests::Encoded e = quests::encode(ctrl("txtContenido").buffer(), files.codePage());
+    const quests::Encoded e = quests::encode(ctrl("txtContenido").buffer(), format_, files.codePage());
     if (!e.ok()) {
         tell("No se pudo guardar \"" + path +
              "\": estos caracteres no se pueden guardar en el archivo: " +
@@ -224,6 +284,8 @@ void frmQuests::cmdGuardar_Click(const EventArgs&) {
 void frmQuests::cmdLimpiar_Click(const EventArgs&) {
     cancelLoad();
     ctrl("txtContenido").setText("");
+    format_ = quests::typedFormat();
+    lines_ = 1;
     ctrl("txtContenido").SetFocus();
 }
 

@@ -34,6 +34,7 @@ public:
     void cmdAbrir_Click();
     void cmdGuardar_Click(const EventArgs& a);
     void cmdLimpiar_Click(const EventArgs& a);
+    void txtContenido_Change(const EventArgs& a);
     void Form_Unload();
 
     // Whether a file is still being read into the window.
@@ -48,11 +49,16 @@ protected:
 private:
     struct Load;
     void tell(const std::string& message);
+    void startLoad(std::unique_ptr<FileReader> reader, std::string folder, quests::Decoder decoder);
     void loadPart();
     void finishLoad();
     void cancelLoad();
 
     std::unique_ptr<Load> load_;
+    // What "Guardar" writes the text as: the format of the file it was
+    // opened from, or that of a list typed into the box.
+    quests::FileFormat format_;
+    std::size_t lines_ = 1;  // the box's lines as the format last knew them
     bool toldWhereSaved_ = false;
 };
 

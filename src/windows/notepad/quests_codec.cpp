@@ -1,105 +1,335 @@
 #include "windows/notepad/quests_codec.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "base/cp1252.h"
 
 namespace gt::quests {
 
-Encoded encode(std::string_view text, const AnsiCodePage& cp) {
-    std::string withEnd;
-    withEnd.reserve(text.size() + 2);
-    withEnd.append(text);
-    withEnd.append("\r\n");
-    Encoded e;
-    e.bytes = cp.fromUtf8(withEnd, e.unencodable);
-    if (!e.ok()) e.bytes.clear();
-    return e;
+namespace {
+
+constexpr std::string_view kMark = "\xEF\xBB\xBF";
+
+LineEnd otherOf(LineEnd main) { return main == LineEnd::CrLf ? LineEnd::Cr : LineEnd::CrLf; }
+
+std::string_view bytesOf(LineEnd e) {
+    return e == LineEnd::CrLf ? std::string_view("\r\n") : e == LineEnd::Lf ? "\n" : "\r";
 }
 
-Encoded encode(const TextBuffer& text, const AnsiCodePage& cp) {
+std::size_t firstNonAscii(std::string_view bytes) {
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s + i, 8);
+        if (w & 0x8080808080808080ull) break;
+    }
+    while (i < n && s[i] < 0x80) ++i;
+    return i;
+}
+
+bool has(std::string_view bytes, char c) { return std::memchr(bytes.data(), c, bytes.size()) != nullptr; }
+
+// `pieces` calls its argument with each part of the text in order; no part
+// ends between the CR and the LF of a line break.
+template <class Pieces>
+Encoded encodeParts(Pieces&& pieces, std::size_t size, const FileFormat& f, const AnsiCodePage& cp) {
     Encoded e;
-    e.bytes.reserve(text.bytes() + 2);
-    std::vector<char32_t> bad;
-    auto add = [&](std::string_view part) {
-        bad.clear();
-        const std::string bytes = cp.fromUtf8(part, bad);
-        for (char32_t c : bad)
-            if (std::find(e.unencodable.begin(), e.unencodable.end(), c) == e.unencodable.end())
-                e.unencodable.push_back(c);
-        if (e.unencodable.empty()) e.bytes += bytes;
+    e.bytes.reserve(size + kMark.size() + 2);
+    if (f.encoding == Encoding::Utf8WithMark) e.bytes = kMark;
+    auto note = [&e](char32_t c) {
+        if (std::find(e.unencodable.begin(), e.unencodable.end(), c) == e.unencodable.end())
+            e.unencodable.push_back(c);
     };
-    // Pieces end between characters, so each converts on its own.
-    text.forEachPiece(add);
-    add("\r\n");
+    // Lines only ever go forward, and so does the run that may hold them.
+    std::size_t line = 0;
+    std::size_t run = 0;
+    auto breakOf = [&](std::size_t l) {
+        const auto& r = f.others;
+        while (run < r.size() && r[run].first + r[run].count <= l) ++run;
+        return run < r.size() && r[run].first <= l ? otherOf(f.lineEnd) : f.lineEnd;
+    };
+    const bool asInText = f.lineEnd == LineEnd::CrLf && f.others.empty();
+    std::string converted;
+    std::vector<char32_t> bad;
+    pieces([&](std::string_view piece) {
+        std::string_view bytes = piece;
+        if (f.encoding == Encoding::Ansi) {
+            bad.clear();
+            converted = cp.fromUtf8(piece, bad);
+            for (char32_t c : bad) note(c);
+            bytes = converted;
+        } else if (cp1252::validUtf8(piece) != piece.size()) {
+            note(0xFFFD);
+        }
+        if (!e.ok()) return;
+        if (asInText) {
+            e.bytes += bytes;
+            return;
+        }
+        // CR and LF are single bytes in every ANSI code page, never part of
+        // another character.
+        std::size_t i = 0;
+        for (std::size_t p; (p = bytes.find("\r\n", i)) != std::string_view::npos; i = p + 2) {
+            e.bytes.append(bytes.data() + i, p - i);
+            e.bytes += bytesOf(breakOf(line++));
+        }
+        e.bytes.append(bytes.data() + i, bytes.size() - i);
+    });
     if (!e.ok()) {
         e.bytes.clear();
         e.bytes.shrink_to_fit();
+        return e;
     }
+    if (f.finalBreak == FinalBreak::Yes || (f.finalBreak == FinalBreak::IfText && size > 0))
+        e.bytes += bytesOf(breakOf(line));
     return e;
 }
 
-void Decoder::feed(std::string_view bytes, bool last, std::string& text) {
-    std::string data;
-    if (!held_.empty()) {
-        data = std::move(held_);
-        held_.clear();
-        data.append(bytes);
-        bytes = data;
+}  // namespace
+
+LineEnd FileFormat::endOf(std::size_t line) const {
+    auto it = std::partition_point(others.begin(), others.end(),
+                                   [line](const Run& r) { return r.first + r.count <= line; });
+    return it != others.end() && it->first <= line ? otherOf(lineEnd) : lineEnd;
+}
+
+void FileFormat::edited(std::size_t first, std::size_t last, std::ptrdiff_t added) {
+    auto it = std::partition_point(others.begin(), others.end(),
+                                   [first](const Run& r) { return r.first + r.count <= first; });
+    if (added == 0 && (it == others.end() || it->first >= last)) return;  // typing inside a line
+    const std::vector<Run> after(it, others.end());
+    others.erase(it, others.end());
+    auto keep = [this](std::size_t from, std::size_t count) {
+        if (count == 0) return;
+        if (!others.empty() && others.back().first + others.back().count == from)
+            others.back().count += count;
+        else
+            others.push_back({from, count});
+    };
+    for (const Run& r : after) {
+        const std::size_t end = r.first + r.count;
+        if (r.first < first) keep(r.first, std::min(end, first) - r.first);
+        if (end > last) {
+            const std::size_t from = std::max(r.first, last);
+            keep(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(from) + added), end - from);
+        }
     }
-    std::size_t whole = last ? bytes.size() : cp_.wholeCharacters(bytes);
+}
+
+bool FileFormat::operator==(const FileFormat& o) const {
+    if (encoding != o.encoding || lineEnd != o.lineEnd || finalBreak != o.finalBreak ||
+        others.size() != o.others.size())
+        return false;
+    for (std::size_t i = 0; i < others.size(); ++i)
+        if (others[i].first != o.others[i].first || others[i].count != o.others[i].count) return false;
+    return true;
+}
+
+Encoded encode(std::string_view text, const FileFormat& format, const AnsiCodePage& cp) {
+    return encodeParts([text](auto&& f) { f(text); }, text.size(), format, cp);
+}
+
+Encoded encode(const TextBuffer& text, const FileFormat& format, const AnsiCodePage& cp) {
+    return encodeParts([&text](auto&& f) { text.forEachPiece(f); }, text.bytes(), format, cp);
+}
+
+bool Decoder::feed(std::string_view in, bool last, std::string& out) {
+    std::string joined;
+    std::string_view bytes = in;
+    if (!held_.empty()) {
+        joined = std::move(held_);
+        held_.clear();
+        joined.append(in);
+        bytes = joined;
+    }
+    const std::string_view withMark = bytes;
+    bool markNow = false;
+    if (!started_) {
+        if (!last && bytes.size() < kMark.size() && kMark.substr(0, bytes.size()) == bytes) {
+            held_.assign(bytes);
+            return true;
+        }
+        started_ = true;
+        if (known_.ansi) {
+            enc_ = Enc::Ansi;
+        } else if (bytes.substr(0, kMark.size()) == kMark) {
+            enc_ = Enc::Utf8WithMark;
+            bytes.remove_prefix(kMark.size());
+            markNow = true;
+        }
+        if (known_.crRules) lines_ = Lines::CrRules;
+    }
+
+    // Decide what can be decided from this whole part before any of it is
+    // shown, so that only a later part can contradict it.
+    bool contradicted = false;
+    std::size_t whole = bytes.size();
+    if (enc_ != Enc::Ansi) {
+        const std::size_t from = enc_ == Enc::Undecided ? firstNonAscii(bytes) : 0;
+        if (from < bytes.size()) {
+            bool cut = false;
+            const std::size_t valid = from + cp1252::validUtf8(bytes.substr(from), &cut);
+            if (valid == bytes.size() || (cut && !last)) {
+                whole = valid;
+                if (enc_ == Enc::Undecided) enc_ = Enc::Utf8;
+            } else if (enc_ == Enc::Undecided || markNow) {
+                // Not UTF-8 after all, and nothing shown yet: a mark is
+                // then three characters of the code page like any others.
+                enc_ = Enc::Ansi;
+                bytes = withMark;
+            } else {
+                known_.ansi = contradicted = true;
+            }
+        }
+    }
+    if (enc_ == Enc::Ansi) whole = last ? bytes.size() : cp_.wholeCharacters(bytes);
+    if (lines_ == Lines::Undecided) {
+        if (has(bytes, '\r')) lines_ = Lines::CrRules;
+        else if (has(bytes, '\n')) lines_ = Lines::Lf;
+    } else if (lines_ == Lines::Lf && has(bytes, '\r')) {
+        known_.crRules = contradicted = true;
+    }
+    if (contradicted) return false;
+
     held_.assign(bytes.substr(whole));
     bytes = bytes.substr(0, whole);
-
-    // Everything up to the next CR goes as it is (a lone LF included); a CR
-    // becomes a CR LF once the next byte shows whether it had its LF.
-    std::string& out = lines_;
-    out.clear();
-    out.reserve(bytes.size() + bytes.size() / 16 + 4);
-    std::size_t i = 0;
-    while (i < bytes.size()) {
+    if (!bytes.empty()) any_ = true;
+    const bool ansi = enc_ == Enc::Ansi;
+    std::string& target = ansi ? ansi_ : out;
+    if (ansi) ansi_.clear();
+    target.reserve(target.size() + bytes.size() + bytes.size() / 16 + 4);
+    if (lines_ == Lines::Lf)
+        emitLf(bytes, target);
+    else
+        emitCrRules(bytes, target);
+    if (last) {
         if (pendingCr_) {
             pendingCr_ = false;
+            noteBreak(LineEnd::Cr);
+        }
+        finish();
+    }
+    if (ansi) cp_.appendUtf8(ansi_, out);
+    return true;
+}
+
+// Everything up to the next CR goes as it is (a lone LF included); a CR
+// ends a line once the next byte shows whether it had its LF. A line's
+// break is given only when something follows it.
+void Decoder::emitCrRules(std::string_view bytes, std::string& out) {
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    if (pendingCr_ && n > 0) {
+        pendingCr_ = false;
+        if (bytes[0] == '\n') {
+            noteBreak(LineEnd::CrLf);
+            i = 1;
+        } else {
+            noteBreak(LineEnd::Cr);
+        }
+    }
+    while (i < n) {
+        const void* cr = std::memchr(bytes.data() + i, '\r', n - i);
+        const std::size_t stop = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - bytes.data()) : n;
+        if (breakHeld_) {  // something follows it: a line's text or another break
             out.append("\r\n");
-            lineOpen_ = false;
-            if (bytes[i] == '\n' && ++i == bytes.size()) break;
+            breakHeld_ = false;
         }
-        const std::size_t cr = bytes.find('\r', i);
-        const std::size_t stop = cr == std::string_view::npos ? bytes.size() : cr;
-        if (stop > i) {
-            out.append(bytes.data() + i, stop - i);
-            lineOpen_ = true;
+        out.append(bytes.data() + i, stop - i);
+        if (stop == n) break;
+        if (stop + 1 == n) {
+            pendingCr_ = true;
+            break;
         }
-        if (stop == bytes.size()) break;
-        pendingCr_ = true;
+        if (bytes[stop + 1] == '\n') {
+            noteBreak(LineEnd::CrLf);
+            i = stop + 2;
+        } else {
+            noteBreak(LineEnd::Cr);
+            i = stop + 1;
+        }
+    }
+}
+
+void Decoder::emitLf(std::string_view bytes, std::string& out) {
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const void* lf = std::memchr(bytes.data() + i, '\n', n - i);
+        const std::size_t stop = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data()) : n;
+        if (breakHeld_) {
+            out.append("\r\n");
+            breakHeld_ = false;
+        }
+        out.append(bytes.data() + i, stop - i);
+        if (stop == n) break;
+        noteBreak(LineEnd::Lf);
         i = stop + 1;
     }
-    if (last) {
-        if (pendingCr_ || lineOpen_) out.append("\r\n");
-        pendingCr_ = lineOpen_ = false;
-    }
-    cp_.appendUtf8(out, text);
 }
 
-std::string normaliseLines(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 16 + 2);
-    bool lineOpen = false;  // characters since the last line ending
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\r') {
-            out.append("\r\n");
-            if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-            lineOpen = false;
-        } else {
-            out.push_back(c);
-            lineOpen = true;
+void Decoder::noteBreak(LineEnd end) {
+    breakHeld_ = true;
+    if (lines_ == Lines::CrRules) {
+        if (!mainSet_) {
+            format_.lineEnd = end;
+            mainSet_ = true;
+        } else if (end != format_.lineEnd) {
+            auto& r = format_.others;
+            if (!r.empty() && r.back().first + r.back().count == line_)
+                ++r.back().count;
+            else
+                r.push_back({line_, 1});
         }
     }
-    if (lineOpen) out.append("\r\n");
-    return out;
+    ++line_;
 }
 
-std::string decode(std::string_view bytes, const AnsiCodePage& cp) {
-    return cp.toUtf8(normaliseLines(bytes));
+FileFormat Decoder::format() const {
+    if (finished_) return format_;
+    FileFormat f = format_;
+    f.encoding = enc_ == Enc::Utf8 ? Encoding::Utf8 : enc_ == Enc::Utf8WithMark ? Encoding::Utf8WithMark : Encoding::Ansi;
+    if (lines_ == Lines::Lf) f.lineEnd = LineEnd::Lf;
+    f.finalBreak = FinalBreak::No;
+    return f;
+}
+
+void Decoder::finish() {
+    format_ = format();
+    format_.finalBreak = breakHeld_ ? FinalBreak::Yes : any_ ? FinalBreak::No : FinalBreak::IfText;
+    breakHeld_ = false;
+    finished_ = true;
+    // The more common of CR LF and CR is the main one, which new lines get.
+    auto& r = format_.others;
+    std::size_t other = 0;
+    for (const auto& run : r) other += run.count;
+    if (other * 2 <= line_) return;
+    std::vector<FileFormat::Run> rest;
+    std::size_t at = 0;
+    for (const auto& run : r) {
+        if (run.first > at) rest.push_back({at, run.first - at});
+        at = run.first + run.count;
+    }
+    if (line_ > at) rest.push_back({at, line_ - at});
+    r = std::move(rest);
+    format_.lineEnd = otherOf(format_.lineEnd);
+}
+
+void Decoder::edited(std::size_t first, std::size_t last, std::ptrdiff_t added) {
+    format_.edited(first, last, added);
+    line_ = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(line_) + added);
+}
+
+std::string decode(std::string_view bytes, const AnsiCodePage& cp, FileFormat* format) {
+    Decoder d(cp);
+    std::string text;
+    // A whole file is decided on all its bytes at once, so nothing contradicts.
+    d.feed(bytes, true, text);
+    if (format) *format = d.format();
+    return text;
 }
 
 }  // namespace gt::quests

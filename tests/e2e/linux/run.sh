@@ -192,24 +192,47 @@ scenario_tray() {
     expect_state frmQuests.txtContenido.text 'Juan\r\nPedro'
     click "$q" 220 120  # Limpiar
     expect_state frmQuests.txtContenido.text ''
-    printf 'Mu\xf1oz\r\nPe\xf1a' >"$WORK/quests.dat"
+    # An ANSI CR LF list opened, saved, opened and saved again: the same
+    # bytes, without a line more at each save.
+    printf 'Mu\xf1oz\r\nPe\xf1a\r\n' >"$WORK/quests.dat"
+    cp "$WORK/quests.dat" "$WORK/quests.orig"
+    local round inode
+    for round in 1 2; do
+      click "$q" 220 56   # Abrir Personajes
+      expect_state frmQuests.txtContenido.text 'Muñoz\r\nPeña'
+      [ "$round" = 1 ] && shot quests "$q"
+      inode=$(stat -c %i "$WORK/quests.dat")
+      click "$q" 220 88   # Guardar (a new file put in the old one's place)
+      wait_for 30 "[ \"\$(stat -c %i '$WORK/quests.dat')\" != '$inode' ]" || fail "Guardar wrote nothing"
+    done
+    if cmp -s "$WORK/quests.dat" "$WORK/quests.orig"; then ok
+    else fail "quests.dat after two opens and saves: $(od -An -tx1 "$WORK/quests.dat")"; fi
+    # A list as a Linux editor writes it, UTF-8 with LF line ends: shown
+    # with its accents, a name with "ñ" typed (on the Spanish keyboard's
+    # own ñ key) and saved in UTF-8 with LF, every other byte as it was.
+    printf '\xc3\x91and\xc3\xba - s\xc3\xa1bado\nMarnoc\n' >"$WORK/quests.dat"
     click "$q" 220 56   # Abrir Personajes
-    expect_state frmQuests.txtContenido.text 'Muñoz\r\nPeña\r\n'
-    shot quests "$q"
-    click "$q" 220 88
-    sleep 0.3
-    if [ "$(od -An -tx1 "$WORK/quests.dat" | tr -d ' \n')" = "4d75f16f7a0d0a5065f1610d0a0d0a" ]; then ok
-    else fail "quests.dat after open and save: $(od -An -tx1 "$WORK/quests.dat")"; fi
+    expect_state frmQuests.txtContenido.text 'Ñandú - sábado\r\nMarnoc'
+    shot quests-utf8 "$q"
+    setxkbmap es; sleep 0.3
+    xdotool key --clearmodifiers ctrl+End Return; xdotool type --delay 40 "Muñoz"
+    expect_state frmQuests.txtContenido.text 'Ñandú - sábado\r\nMarnoc\r\nMuñoz'
+    setxkbmap us; sleep 0.3
+    click "$q" 220 88   # Guardar
+    want=$(printf '\xc3\x91and\xc3\xba - s\xc3\xa1bado\nMarnoc\nMu\xc3\xb1oz\n' | od -An -tx1 -v | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')
+    wait_for 30 "[ \"\$(od -An -tx1 -v '$WORK/quests.dat' | tr -s ' \n' ' ' | sed 's/^ //; s/ \$//')\" = '$want' ]" &&
+      iconv -f UTF-8 -t UTF-8 "$WORK/quests.dat" >/dev/null && ok ||
+      fail "the UTF-8 list after an edit: $(od -An -tx1 -v "$WORK/quests.dat")"
     # Every byte survives an edit elsewhere: a non-breaking space, a lone LF
     # inside a line, a NUL. One character typed at the end of the text.
     printf 'Pe\xf1a\xa0uno\ndos\x00tres\r\nfin' >"$WORK/quests.dat"
     click "$q" 220 56   # Abrir Personajes
-    wait_for 30 "grep -q '^frmQuests.txtContenido.bytes=26\$' '$STATE'" || fail "the file with NUL and LF did not open"
+    wait_for 30 "grep -q '^frmQuests.txtContenido.bytes=24\$' '$STATE'" || fail "the file with NUL and LF did not open"
     xdotool key --clearmodifiers ctrl+End; xdotool type --delay 20 "x"
-    wait_for 30 "grep -q '^frmQuests.txtContenido.bytes=27\$' '$STATE'" || fail "the typed character did not arrive"
+    wait_for 30 "grep -q '^frmQuests.txtContenido.bytes=25\$' '$STATE'" || fail "the typed character did not arrive"
     shot quests-symbols
     click "$q" 220 88   # Guardar
-    want="50 65 f1 61 a0 75 6e 6f 0a 64 6f 73 00 74 72 65 73 0d 0a 66 69 6e 0d 0a 78 0d 0a"
+    want="50 65 f1 61 a0 75 6e 6f 0a 64 6f 73 00 74 72 65 73 0d 0a 66 69 6e 78"
     wait_for 30 "[ \"\$(od -An -tx1 -v '$WORK/quests.dat' | tr -s ' \n' ' ' | sed 's/^ //; s/ \$//')\" = '$want' ]" && ok ||
       fail "quests.dat after an edit: $(od -An -tx1 -v "$WORK/quests.dat")"
     close_window "$q"

@@ -9,6 +9,7 @@
 //   probe close <caption>              posts WM_CLOSE (the close box)
 //   probe text <caption> <n>           text of the n-th text box (UTF-8)
 //   probe settext <caption> <n> <text> replaces it as the user's typing would ("\r\n" escapes)
+//   probe append <caption> <n> <text>  types it at the end of the text, as one change
 //   probe msgbox <title> <ms> [keep]   waits for a message box, prints it, presses OK
 //                                      (with "keep": leaves it open)
 //   probe focus <caption>              brings the window to the foreground
@@ -195,6 +196,16 @@ int main() {
         // multi-line box reports no change for WM_SETTEXT).
         const std::wstring t = unescape(argv[4]);
         SendMessageW(e, EM_SETSEL, 0, -1);
+        SendMessageW(e, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(t.c_str()));
+        return 0;
+    }
+    if (cmd == L"append" && argc > 4) {
+        // Typed at the end of the text, as one change.
+        HWND e = nthEdit(top, static_cast<int>(num(3)));
+        if (!e) return fail("no such edit box");
+        const std::wstring t = unescape(argv[4]);
+        const LRESULT end = SendMessageW(e, WM_GETTEXTLENGTH, 0, 0);
+        SendMessageW(e, EM_SETSEL, static_cast<WPARAM>(end), end);
         SendMessageW(e, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(t.c_str()));
         return 0;
     }

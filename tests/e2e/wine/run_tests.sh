@@ -307,7 +307,28 @@ same "Enter on the focused Guardar writes the file" "4a 75 61 6e 0d 0a 50 65 f1 
 probe click "$NOTES" "Limpiar" >/dev/null; sleep 0.3
 same "Limpiar empties the box" "" "$(edit "$NOTES" 0)"
 probe click "$NOTES" "Abrir Personajes" >/dev/null; sleep 0.5
-same "Abrir Personajes reads it back" "Juan|Peña|" "$(edit "$NOTES" 0 | paste -sd'|')"
+same "Abrir Personajes reads it back" "Juan|Peña" "$(edit "$NOTES" 0 | paste -sd'|')"
+# Opened, saved, opened and saved again: the same bytes, no line more.
+cp "$APP/quests.dat" "$APP/quests.orig"
+for round in 1 2; do
+    probe click "$NOTES" "Abrir Personajes" >/dev/null; sleep 0.5
+    probe click "$NOTES" "Guardar" >/dev/null; sleep 0.5
+done
+check "an ANSI CR LF list opened and saved twice is byte for byte the same" cmp -s "$APP/quests.dat" "$APP/quests.orig"
+rm -f "$APP/quests.orig"
+# A list as a Linux editor (or Windows Notepad) writes it, UTF-8 with LF
+# line ends: shown with its accents, a name with "ñ" typed at its end and
+# saved in UTF-8 with LF, every other byte as it was.
+printf '\xc3\x91and\xc3\xba - s\xc3\xa1bado\nMarnoc\n' >"$APP/quests.dat"
+probe click "$NOTES" "Abrir Personajes" >/dev/null; sleep 0.5
+same "a UTF-8 LF list shows its accents and lines" "Ñandú - sábado|Marnoc" "$(edit "$NOTES" 0 | paste -sd'|')"
+shot 08-quests-utf8 "$NOTES"
+probe append "$NOTES" 0 '\r\nMuñoz' >/dev/null; sleep 0.3
+probe click "$NOTES" "Guardar" >/dev/null; sleep 0.5
+same "... and is saved in UTF-8 with LF after a name is typed" \
+    "$(printf '\xc3\x91and\xc3\xba - s\xc3\xa1bado\nMarnoc\nMu\xc3\xb1oz\n' | od -An -tx1 -v | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')" \
+    "$(od -An -tx1 -v "$APP/quests.dat" 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')"
+check "... valid UTF-8" sh -c "iconv -f UTF-8 -t UTF-8 '$APP/quests.dat' >/dev/null"
 # Every byte survives an edit elsewhere: a non-breaking space, a lone LF
 # inside a line, a NUL. One character typed at the end of the text reaches
 # the program as that change alone.
@@ -315,11 +336,11 @@ printf 'Pe\xf1a\xa0uno\ndos\x00tres\r\nfin' >"$APP/quests.dat"
 probe click "$NOTES" "Abrir Personajes" >/dev/null; sleep 0.5
 xdotool search --name "^$NOTES\$" windowactivate --sync >/dev/null 2>&1; sleep 0.3
 xdotool key --clearmodifiers ctrl+End; xdotool type --delay 50 x
-for i in $(seq 50); do trace | grep -q '^change frmQuests 24 0 1 ' && break; sleep 0.1; done
-check "a key typed in the notepad is sent as the change it made" sh -c "tr -d '\r' <'$TRACE' | grep -q '^change frmQuests 24 0 1 '"
+for i in $(seq 50); do trace | grep -q '^change frmQuests 22 0 1 ' && break; sleep 0.1; done
+check "a key typed in the notepad is sent as the change it made" sh -c "tr -d '\r' <'$TRACE' | grep -q '^change frmQuests 22 0 1 '"
 probe click "$NOTES" "Guardar" >/dev/null; sleep 0.5
 same "an edit keeps a non-breaking space, a lone LF and a NUL" \
-    "50 65 f1 61 a0 75 6e 6f 0a 64 6f 73 00 74 72 65 73 0d 0a 66 69 6e 0d 0a 78 0d 0a" \
+    "50 65 f1 61 a0 75 6e 6f 0a 64 6f 73 00 74 72 65 73 0d 0a 66 69 6e 78" \
     "$(od -An -tx1 -v "$APP/quests.dat" 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')"
 # Typing as a hand does: a line break taken back with Backspace, a
 # selection deleted, two lines copied and pasted, the paste undone.

@@ -57,24 +57,26 @@ TEST_F(Notepad, OpensEmptyBesideTheMainMenuWithoutReadingTheFile) {
     EXPECT_EQ(w().focusSlot(), slot("txtContenido"));
 }
 
-TEST_F(Notepad, GuardarWritesTheTextAndOneCrLf) {
+TEST_F(Notepad, GuardarWritesTheTextAndOneCrLfThatOpeningKeeps) {
     guardar();
     EXPECT_EQ(files()[file], "\r\n");
     type("abc");
     guardar();
     EXPECT_EQ(files()[file], "abc\r\n");
     EXPECT_TRUE(messages().empty());
-    abrir();
-    EXPECT_EQ(text(), "abc\r\n");
-    guardar();
-    EXPECT_EQ(files()[file], "abc\r\n\r\n");
+    for (int i = 0; i < 3; ++i) {
+        abrir();
+        EXPECT_EQ(text(), "abc");
+        guardar();
+        EXPECT_EQ(files()[file], "abc\r\n");
+    }
 }
 
 TEST_F(Notepad, AbrirReplacesTheTextWithTheFileLines) {
     files()[file] = "uno\r\ndos";
     type("lo de antes");
     abrir();
-    EXPECT_EQ(text(), "uno\r\ndos\r\n");
+    EXPECT_EQ(text(), "uno\r\ndos");
     files()[file] = "";
     abrir();
     EXPECT_EQ(text(), "");
@@ -177,7 +179,7 @@ TEST_F(Notepad, UsesTheUserDataFolderWhenTheProgramFolderIsNotWritable) {
     files()[file] = "del programa\r\n";
     files()["/home/gm/.local/share/gm-tolvane/quests.dat"] = "del usuario\r\n";
     abrir();
-    EXPECT_EQ(text(), "del usuario\r\n");
+    EXPECT_EQ(text(), "del usuario");
     type("nuevo");
     guardar();
     EXPECT_EQ(files()["/home/gm/.local/share/gm-tolvane/quests.dat"], "nuevo\r\n");
@@ -211,11 +213,11 @@ TEST_F(NotepadEdits, EveryByteOfTheFileSurvivesAnEditElsewhere) {
     files()[this->file] = file;
     abrir();
     const std::size_t units = w().ctrl("txtContenido").buffer().units();
-    ASSERT_TRUE(change(units - 1, 0, "x"));  // typed before the last line break
+    ASSERT_TRUE(change(units, 0, "x"));  // typed at the end of the last line
     guardar();
     std::string want = file;
     want.insert(want.size() - 2, "x");
-    EXPECT_EQ(files()[this->file], want + "\r\n");
+    EXPECT_EQ(files()[this->file], want);
     EXPECT_TRUE(messages().empty());
 }
 
@@ -252,7 +254,7 @@ TEST_F(NotepadEdits, ALargeFileLoadsInPartsBetweenOtherEvents) {
     EXPECT_EQ(w().focusSlot(), slot("txtContenido"));
     finishLoading();
     EXPECT_FALSE(w().loading());
-    EXPECT_EQ(text(), cp1252::toUtf8(file));
+    EXPECT_EQ(text() + "\r\n", cp1252::toUtf8(file));
 }
 
 TEST_F(NotepadEdits, GuardarDuringALoadSavesTheWholeFileLimpiarAndClosingStopIt) {
@@ -262,7 +264,7 @@ TEST_F(NotepadEdits, GuardarDuringALoadSavesTheWholeFileLimpiarAndClosingStopIt)
     abrir();
     ASSERT_TRUE(w().loading());
     guardar();
-    EXPECT_EQ(files()[this->file], file + "\r\n");
+    EXPECT_EQ(files()[this->file], file);
     EXPECT_FALSE(w().loading());
 
     abrir();
@@ -306,10 +308,10 @@ TEST_F(NotepadEdits, TheListIsFoundWhereverTheProgramCouldKeepIt) {
         run.click<frmMain>("cmdQuests");
         frmQuests& q = run.form<frmQuests>();
         run.app.click(q, frmQuests::Design().slotOf("cmdAbrir"));
-        EXPECT_EQ(q.ctrl("txtContenido").text(), std::string(c.opens) + "\r\n") << c.opens;
+        EXPECT_EQ(q.ctrl("txtContenido").text(), c.opens);
         const std::string beside = c.besideProgram ? fs["/juego/quests.dat"] : "";
         for (int i = 0; i < 2; ++i) run.app.click(q, frmQuests::Design().slotOf("cmdGuardar", 0));
-        EXPECT_EQ(fs[c.savesTo], std::string(c.opens) + "\r\n\r\n");
+        EXPECT_EQ(fs[c.savesTo], std::string(c.opens) + "\r\n");
         if (c.besideProgram && !c.writable) EXPECT_EQ(fs["/juego/quests.dat"], beside);
         const auto& shown = run.fakes.messageBox.shown;
         ASSERT_EQ(shown.size(), c.tells ? 1u : 0u) << c.opens << c.writable;
@@ -317,6 +319,79 @@ TEST_F(NotepadEdits, TheListIsFoundWhereverTheProgramCouldKeepIt) {
             EXPECT_NE(shown[0].prompt.find(userFile), std::string::npos) << shown[0].prompt;
             EXPECT_NE(shown[0].prompt.find("/juego/quests.dat"), std::string::npos) << shown[0].prompt;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The file's encoding, line ends and final break, as found, through the
+// window's own buttons and edits.
+TEST_F(NotepadEdits, AFileFromAnotherEditorIsSavedAsItCame) {
+    const std::string utf8Lf = "\xC3\x91" "and\xC3\xBA - s\xC3\xA1" "bado\nMarnoc\n";
+    files()[file] = utf8Lf;
+    abrir();
+    EXPECT_EQ(text(), "\xC3\x91" "and\xC3\xBA - s\xC3\xA1" "bado\r\nMarnoc");
+    guardar();
+    EXPECT_EQ(files()[file], utf8Lf);
+    // "Ñ" typed at the start of the second line: two bytes more, in UTF-8.
+    ASSERT_TRUE(change(w().ctrl("txtContenido").buffer().lineStart(1), 0, "\xC3\xB1"));
+    guardar();
+    EXPECT_EQ(files()[file], "\xC3\x91" "and\xC3\xBA - s\xC3\xA1" "bado\n\xC3\xB1Marnoc\n");
+
+    // After "Limpiar" a list is typed as designed: ANSI, CR LF.
+    limpiar();
+    type("\xC3\x91");
+    guardar();
+    EXPECT_EQ(files()[file], "\xD1\r\n");
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(NotepadEdits, MixedLineEndsStayOnTheLinesAnEditDidNotTouch) {
+    const std::string mixed = "a\r\nb\rc\r\nd\re\r\n";
+    files()[file] = mixed;
+    abrir();
+    EXPECT_EQ(text(), "a\r\nb\r\nc\r\nd\r\ne");
+    // Enter typed at the end of "c", then "x"; then the break after "a"
+    // taken away.
+    const TextBuffer& box = w().ctrl("txtContenido").buffer();
+    ASSERT_TRUE(change(box.lineStart(3) - 1, 0, "\r\n"));
+    ASSERT_TRUE(change(box.lineStart(3), 0, "x"));
+    ASSERT_TRUE(change(box.lineStart(1) - 1, 1, ""));
+    EXPECT_EQ(text(), "ab\r\nc\r\nx\r\nd\r\ne");
+    guardar();
+    EXPECT_EQ(files()[file], "ab\rc\r\nx\r\nd\re\r\n");
+
+    // A whole new text from the box: every break is the file's main one.
+    type("uno\r\ndos\r\ntres");
+    guardar();
+    EXPECT_EQ(files()[file], "uno\r\ndos\r\ntres\r\n");
+}
+
+// What the first part took the file for proves wrong in a later one: the
+// file is read again from its start, and shown and saved as it is.
+TEST_F(NotepadEdits, ALaterPartCanChangeHowTheWholeFileIsRead) {
+    const struct {
+        const char* what;
+        std::string head, tail;
+        const char* firstLine;  // as finally shown
+    } cases[] = {
+        {"UTF-8, then a byte that is not", "\xC3\xA9t\xC3\xA9\n", "fin \xE9\n", "\xC3\x83\xC2\xA9t\xC3\x83\xC2\xA9\r\n"},
+        {"LF lines, then a CR", "uno\n", "dos\r\n", "uno\nAldana\n"},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = c.head;
+        while (bytes.size() < 3 * frmQuests::kLoadPart) bytes += "Aldana\n";
+        bytes += c.tail;
+        files()[file] = bytes;
+        abrir();
+        EXPECT_TRUE(w().loading()) << c.what;
+        finishLoading();
+        EXPECT_EQ(text().rfind(c.firstLine, 0), 0u) << c.what;
+        EXPECT_TRUE(text() == quests::decode(bytes, h.fakes.files.codePage())) << c.what;
+        guardar();
+        EXPECT_TRUE(files()[file] == bytes) << c.what;
     }
 }
 

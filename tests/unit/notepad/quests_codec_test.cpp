@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "quests_cases.h"
 #include "windows/notepad/quests_codec.h"
 
 using namespace gt;
@@ -10,44 +11,74 @@ namespace {
 
 const Windows1252 kCp;
 
-TEST(QuestsCodec, OpeningEndsEveryLineWithCrLf) {
-    const struct {
-        const char* what;
-        std::string file;
-        std::string text;
-    } cases[] = {
-        {"two lines", "uno\r\ndos\r\n", "uno\r\ndos\r\n"},
-        {"last line without ending", "uno\r\ndos", "uno\r\ndos\r\n"},
-        {"empty file", "", ""},
-        {"lone CR between words", "uno\rdos", "uno\r\ndos\r\n"},
-        {"lone CR at the end", "uno\r", "uno\r\n"},
-        {"LF-only lines are one line", "uno\ndos\n", "uno\ndos\n\r\n"},
-        {"LF then CR LF", "a\n\r\n", "a\n\r\n"},
-        {"one empty line", "\r\n", "\r\n"},
-        {"empty lines", "\r\r\n\r", "\r\n\r\n\r\n"},
-        {"Windows-1252 letters", "Pe\xF1" "a \x80", "Pe\xC3\xB1" "a \xE2\x82\xAC\r\n"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(quests::decode(c.file, kCp), c.text) << c.what;
-        // Read in parts, cut anywhere (a CR LF too), or byte by byte: the
-        // same text.
-        const std::string_view file = c.file;
-        for (std::size_t cut = 0; cut <= file.size(); ++cut) {
-            quests::Decoder d(kCp);
-            std::string text;
-            d.feed(file.substr(0, cut), false, text);
-            d.feed(file.substr(cut), true, text);
-            EXPECT_EQ(text, c.text) << c.what << ", cut at " << cut;
-        }
-        quests::Decoder d(kCp);
-        std::string text;
-        for (char b : file) d.feed(std::string_view(&b, 1), false, text);
-        d.feed({}, true, text);
-        EXPECT_EQ(text, c.text) << c.what << ", byte by byte";
+// Opened, saved unchanged, edited once and saved: see quests_cases.h.
+TEST(QuestsCodec, FilesComeBackAsTheyWereAndEditsChangeOnlyTheirBytes) {
+    for (const auto& c : test::questsCases()) {
+        quests::FileFormat format;
+        const std::string text = quests::decode(c.file, kCp, &format);
+        EXPECT_EQ(text, c.text) << c.what;
+        const quests::Encoded same = quests::encode(text, format, kCp);
+        EXPECT_TRUE(same.ok()) << c.what;
+        EXPECT_EQ(same.bytes, c.file) << c.what << ": saved unchanged";
+
+        TextBuffer box;
+        box.assign(text);
+        ASSERT_TRUE(box.replace(box.lineStart(c.line), 0, c.typed)) << c.what;
+        format.edited(c.line, c.line, test::breaksIn(c.typed));
+        const quests::Encoded edited = quests::encode(box, format, kCp);
+        EXPECT_TRUE(edited.ok()) << c.what;
+        EXPECT_EQ(edited.bytes, c.edited) << c.what << ": saved after the edit";
     }
 }
 
-TEST(QuestsCodec, SavingWritesTheTextAndOneCrLf) {
+// Read in two parts cut anywhere, and byte by byte: the same text and
+// format as the whole file, also where a later part proves an earlier
+// decision wrong and the file is read again.
+TEST(QuestsCodec, ReadingInPartsGivesWhatTheWholeFileGives) {
+    int restarted = 0;
+    for (const auto& c : test::questsCases()) {
+        quests::FileFormat whole;
+        const std::string text = quests::decode(c.file, kCp, &whole);
+        quests::FileFormat format;
+        int restarts = 0;
+        for (std::size_t cut = 0; cut <= c.file.size(); ++cut) {
+            EXPECT_EQ(test::decodeInParts(c.file, {cut}, kCp, format, restarts), text) << c.what << ", cut at " << cut;
+            EXPECT_TRUE(format == whole) << c.what << ", cut at " << cut;
+            restarted += restarts;
+        }
+        std::vector<std::size_t> everyByte;
+        for (std::size_t i = 1; i < c.file.size(); ++i) everyByte.push_back(i);
+        EXPECT_EQ(test::decodeInParts(c.file, everyByte, kCp, format, restarts), text) << c.what << ", byte by byte";
+        EXPECT_TRUE(format == whole) << c.what << ", byte by byte";
+    }
+    EXPECT_GT(restarted, 0);  // the table holds files that need it
+}
+
+TEST(QuestsCodec, TheFirstNonAsciiSequenceDecidesTheEncoding) {
+    const struct {
+        const char* what;
+        std::string file;
+        quests::Encoding encoding;
+    } cases[] = {
+        {"ASCII only", "abc\r\n", quests::Encoding::Ansi},
+        {"a two-byte sequence", "\xC3\xA9", quests::Encoding::Utf8},
+        {"a four-byte sequence", "\xF0\x9F\x98\x80", quests::Encoding::Utf8},
+        {"an overlong form", "\xC0\xAF", quests::Encoding::Ansi},
+        {"a surrogate", "\xED\xA0\x80", quests::Encoding::Ansi},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", quests::Encoding::Ansi},
+        {"cut short at the end", "\xC3\xA9\xE2\x82", quests::Encoding::Ansi},
+        {"a lone continuation byte", "a\x80", quests::Encoding::Ansi},
+        {"a mark", "\xEF\xBB\xBF" "abc", quests::Encoding::Utf8WithMark},
+        {"a mark inside the text", "a\xEF\xBB\xBF", quests::Encoding::Utf8},
+    };
+    for (const auto& c : cases) {
+        quests::FileFormat f;
+        quests::decode(c.file, kCp, &f);
+        EXPECT_EQ(f.encoding, c.encoding) << c.what;
+    }
+}
+
+TEST(QuestsCodec, AListTypedIntoTheBoxIsItsTextAndOneCrLf) {
     const struct {
         std::string text;
         std::string file;
@@ -58,40 +89,71 @@ TEST(QuestsCodec, SavingWritesTheTextAndOneCrLf) {
         {"Se\xC3\xB1or \xE2\x82\xAC", "Se\xF1or \x80\r\n"},
     };
     for (const auto& c : cases) {
-        const quests::Encoded e = quests::encode(c.text, kCp);
+        const quests::Encoded e = quests::encode(c.text, quests::typedFormat(), kCp);
         EXPECT_TRUE(e.ok());
         EXPECT_EQ(e.bytes, c.file) << c.text;
+        quests::FileFormat f;
+        EXPECT_EQ(quests::decode(e.bytes, kCp, &f), c.text) << "opened again";
+        EXPECT_EQ(quests::encode(c.text, f, kCp).bytes, c.file) << "no line more at each save";
     }
-}
-
-TEST(QuestsCodec, EachSaveAndOpenAddsOneEmptyLine) {
-    std::string text = "abc";
-    std::string file = quests::encode(text, kCp).bytes;
-    EXPECT_EQ(file, "abc\r\n");
-    text = quests::decode(file, kCp);
-    file = quests::encode(text, kCp).bytes;
-    EXPECT_EQ(file, "abc\r\n\r\n");
-    EXPECT_EQ(quests::decode(file, kCp), "abc\r\n\r\n");
 }
 
 TEST(QuestsCodec, EveryWindows1252CharacterSurvivesARoundTrip) {
     std::string bytes;
     for (int b = 0; b < 256; ++b)
         if (b != '\r' && b != '\n') bytes.push_back(static_cast<char>(b));
-    const std::string text = quests::decode(bytes, kCp);
-    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    quests::FileFormat f;
+    const std::string text = quests::decode(bytes, kCp, &f);
     EXPECT_NE(text.find("\xE2\x82\xAC"), std::string::npos);  // 0x80 is the euro sign
-    const quests::Encoded e = quests::encode(text, kCp);
+    const quests::Encoded e = quests::encode(text, f, kCp);
     ASSERT_TRUE(e.ok());
-    EXPECT_EQ(e.bytes, bytes + "\r\n\r\n");
+    EXPECT_EQ(e.bytes, bytes);
 }
 
-TEST(QuestsCodec, CharactersOutsideTheCodePageAreNamedNotReplaced) {
+TEST(QuestsCodec, CharactersTheEncodingCannotHoldAreNamedNotReplaced) {
+    quests::FileFormat ansi;
     const quests::Encoded e =
-        quests::encode("Jugador \xD0\x96 y \xF0\x9F\x98\x80 y \xD0\x96 otra vez", kCp);
+        quests::encode("Jugador \xD0\x96 y \xF0\x9F\x98\x80 y \xD0\x96 otra vez", ansi, kCp);
     EXPECT_FALSE(e.ok());
     EXPECT_EQ(e.unencodable, (std::vector<char32_t>{0x0416, 0x1F600}));
-    EXPECT_EQ(e.bytes.find('?'), std::string::npos);
+    EXPECT_TRUE(e.bytes.empty());
+
+    quests::FileFormat utf8;
+    utf8.encoding = quests::Encoding::Utf8;
+    EXPECT_TRUE(quests::encode("\xD0\x96 \xF0\x9F\x98\x80", utf8, kCp).ok());
+    const quests::Encoded broken = quests::encode("roto \xC3", utf8, kCp);
+    EXPECT_EQ(broken.unencodable, (std::vector<char32_t>{0xFFFD}));
+    EXPECT_TRUE(broken.bytes.empty());
+}
+
+// Lines of a mixed file keep their own breaks before and after an edit.
+TEST(QuestsCodec, EditsMoveTheBreaksOfTheLinesAfterThem) {
+    using R = quests::FileFormat::Run;
+    auto runs = [](const quests::FileFormat& f) {
+        std::vector<std::pair<std::size_t, std::size_t>> out;
+        for (const R& r : f.others) out.emplace_back(r.first, r.count);
+        return out;
+    };
+    using V = std::vector<std::pair<std::size_t, std::size_t>>;
+    const struct {
+        const char* what;
+        std::size_t first, last;
+        std::ptrdiff_t added;
+        V runs;
+    } cases[] = {
+        {"typing inside a line", 3, 3, 0, {{2, 2}, {7, 1}}},
+        {"a new line before the runs", 0, 0, 1, {{3, 2}, {8, 1}}},
+        {"a new line inside a run", 2, 2, 1, {{3, 2}, {8, 1}}},
+        {"joining two lines of a run", 2, 3, -1, {{2, 1}, {6, 1}}},
+        {"lines removed across both runs", 3, 7, -4, {{2, 2}}},
+        {"the whole text", 0, 8, 0, {}},
+    };
+    for (const auto& c : cases) {
+        quests::FileFormat f;
+        f.others = {R{2, 2}, R{7, 1}};
+        f.edited(c.first, c.last, c.added);
+        EXPECT_EQ(runs(f), c.runs) << c.what;
+    }
 }
 
 }  // namespace

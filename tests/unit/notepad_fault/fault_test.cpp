@@ -117,7 +117,7 @@ TEST_F(Faults, ReadOnlyFolderKeepsTheOldFile) {
 
     test::RealNotepad n(prog);
     n.abrir();  // the program's folder cannot be written: the user's is used
-    EXPECT_EQ(n.text(), "viejo\r\n");
+    EXPECT_EQ(n.text(), "viejo");
     n.type("Marnoc\r\nAldana");
     n.guardar();
     EXPECT_EQ(n.text(), "Marnoc\r\nAldana");
@@ -151,7 +151,7 @@ TEST_F(Faults, ReadOnlyFileKeepsItsContent) {
     EXPECT_EQ(readFile(prog + "/quests.dat"), "viejo\r\n");
     EXPECT_EQ(listFolder(prog), std::set<std::string>{"quests.dat"});
     n.abrir();  // reading it still works
-    EXPECT_EQ(n.text(), "viejo\r\n");
+    EXPECT_EQ(n.text(), "viejo");
 }
 
 TEST_F(Faults, FullFilesystemKeepsTheOldFile) {
@@ -192,7 +192,7 @@ TEST_F(Faults, UnwritableProgramFolderUsesTheUserDataFolder) {
     test::RealNotepad n(ro);
     // Before anything is saved, the list beside the program is what opens.
     n.abrir();
-    EXPECT_EQ(n.text(), "del programa\r\n");
+    EXPECT_EQ(n.text(), "del programa");
     n.type("Marnoc");
     n.guardar();
     EXPECT_EQ(readFile(xdg + "/gm-tolvane/quests.dat"), "Marnoc\r\n");
@@ -205,7 +205,7 @@ TEST_F(Faults, UnwritableProgramFolderUsesTheUserDataFolder) {
     EXPECT_EQ(n.messages().size(), 1u);
     n.type("");
     n.abrir();
-    EXPECT_EQ(n.text(), "Marnoc\r\n");
+    EXPECT_EQ(n.text(), "Marnoc");
 }
 
 }  // namespace

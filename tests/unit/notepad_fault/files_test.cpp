@@ -72,7 +72,9 @@ TEST_F(Files, AbrirReadsTheFileLineByLine) {
     writeFile(dir + "/quests.dat", "uno\r\ndos\rtres\ncuatro");
     test::RealNotepad n(dir);
     n.abrir();
-    EXPECT_EQ(n.text(), "uno\r\ndos\r\ntres\ncuatro\r\n");
+    EXPECT_EQ(n.text(), "uno\r\ndos\r\ntres\ncuatro");
+    n.guardar();
+    EXPECT_EQ(readFile(dir + "/quests.dat"), "uno\r\ndos\rtres\ncuatro");
 }
 
 TEST_F(Files, AMissingFileKeepsTheTextAndSaysWhy) {
@@ -186,7 +188,7 @@ TEST_F(Links, GuardarWritesThroughALinkAndKeepsIt) {
 
         test::RealNotepad n(dir + "/juego");
         n.abrir();
-        EXPECT_EQ(n.text(), "viejo\r\n");
+        EXPECT_EQ(n.text(), "viejo");
         n.type("nuevo");
         n.guardar();
         EXPECT_TRUE(n.messages().empty()) << n.lastMessage();

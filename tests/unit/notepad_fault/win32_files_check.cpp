@@ -1,7 +1,8 @@
 // The Windows file, folder and host services, run under Wine by
 // scripts/stages/36-win32-files.sh: a save replaces the file whole, a
 // read-only or held file stays as it was with no temporary file left, and
-// the ANSI code page refuses what it cannot hold.
+// the ANSI code page refuses what it cannot hold, and quests.dat as other
+// editors leave it is read and saved as it came.
 #include <windows.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../notepad/quests_cases.h"
 #include "windows/notepad/quests_codec.h"
 #include "windows/pcinfo/local_address.h"
 #include "platform/win32/app_folder_win32.h"
@@ -105,7 +107,6 @@ void codePage() {
     bad.clear();
     CHECK(cp.fromUtf8(cp.toUtf8(all), bad) == all);
     CHECK(bad.empty());
-    CHECK(quests::decode("uno\rdos\r\n", cp) == "uno\r\ndos\r\n");
 
     // Every byte decodes as the system converts it, in single-byte code
     // pages (read from a table) and a double-byte one alike.
@@ -119,6 +120,31 @@ void codePage() {
 
     const win32::AnsiCodePageWin32 system;
     CHECK(system.codePage() == GetACP());
+}
+
+// The files of every other editor, read and saved through the system's
+// conversion: the same table as the unit tests.
+void questsFiles() {
+    const win32::AnsiCodePageWin32 cp(1252);
+    for (const auto& c : test::questsCases()) {
+        const int before = failures;
+        quests::FileFormat format;
+        const std::string text = quests::decode(c.file, cp, &format);
+        CHECK(text == c.text);
+        CHECK(quests::encode(text, format, cp).bytes == c.file);
+        TextBuffer box;
+        box.assign(text);
+        CHECK(box.replace(box.lineStart(c.line), 0, c.typed));
+        format.edited(c.line, c.line, test::breaksIn(c.typed));
+        const quests::Encoded edited = quests::encode(box, format, cp);
+        CHECK(edited.ok() && edited.bytes == c.edited);
+        for (std::size_t cut = 0; cut <= c.file.size(); ++cut) {
+            quests::FileFormat parts;
+            int restarts = 0;
+            CHECK(test::decodeInParts(c.file, {cut}, cp, parts, restarts) == text);
+        }
+        if (failures != before) std::printf("  in: %s\n", c.what);
+    }
 }
 
 void folders() {
@@ -150,6 +176,7 @@ int main(int argc, char** argv) {
     savesAndOpens(dir);
     faultsKeepTheOldFile(dir);
     codePage();
+    questsFiles();
     folders();
     host();
     std::printf(failures ? "%d checks FAILED\n" : "all checks passed\n", failures);
