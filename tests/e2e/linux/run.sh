@@ -446,7 +446,7 @@ scenario_ways_back() {
   # A tool window: its menu button.
   click "$main" 76 16
   local w
-  w=$(wait_window "Comandos Gm")
+  w=$(wait_window "Comandos Gm" 150)
   if [ -n "$w" ]; then
     allowed "$w" "Comandos Gm"
     minimise "$w" "Comandos Gm"
