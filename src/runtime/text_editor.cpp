@@ -11,6 +11,12 @@ namespace {
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+KeyResult notTaken() {
+    KeyResult r;
+    r.handled = false;
+    return r;
+}
+
 }  // namespace
 
 TextEditor::TextEditor(EditConventions conventions, const Clock& clock)
@@ -104,28 +110,28 @@ KeyResult TextEditor::key(const KeyStroke& k, const EditLayout& layout) {
         else r.handled = false;
         break;
     case EditKey::A:
-        if (!ctrl) return {false};
+        if (!ctrl) return notTaken();
         sel_ = {0, text_.units()};
         open_ = false;
         break;
     case EditKey::C:
-        if (!ctrl) return {false};
+        if (!ctrl) return notTaken();
         copy();
         break;
     case EditKey::X:
-        if (!ctrl) return {false};
+        if (!ctrl) return notTaken();
         cut();
         break;
     case EditKey::V:
-        if (!ctrl) return {false};
+        if (!ctrl) return notTaken();
         if (!readOnly_) r.then = KeyResult::Paste;
         break;
     case EditKey::Y:
-        if (!ctrl) return {false};
+        if (!ctrl) return notTaken();
         redo();
         break;
     case EditKey::Z:
-        if (!ctrl) return {false};
+        if (!ctrl) return notTaken();
         if (shift) redo();
         else undo();
         break;

@@ -172,16 +172,29 @@ scenario_tray() {
     xdotool windowactivate --sync "$q"; sleep 0.2
     xdotool type --delay 20 "Juan"; xdotool key Return; xdotool type --delay 20 "Pedro"
     expect_state frmQuests.txtContenido.text 'Juan\r\nPedro'
-    # One step of undo takes the run of typing away; undoing again puts it back.
+    # Undo goes back a word at a time, redo (Ctrl+Y, Ctrl+Shift+Z) forth.
+    xdotool key --clearmodifiers ctrl+z
+    expect_state frmQuests.txtContenido.text 'Juan\r\n'
     xdotool key --clearmodifiers ctrl+z
     expect_state frmQuests.txtContenido.text ''
+    xdotool key --clearmodifiers ctrl+y
+    expect_state frmQuests.txtContenido.text 'Juan\r\n'
+    xdotool key --clearmodifiers ctrl+shift+z
+    expect_state frmQuests.txtContenido.text 'Juan\r\nPedro'
+    # A selection typed over, undone in two steps.
+    xdotool key --clearmodifiers shift+Home; xdotool type --delay 20 "Ana"
+    expect_state frmQuests.txtContenido.text 'Juan\r\nAna'
     xdotool key --clearmodifiers ctrl+z
     expect_state frmQuests.txtContenido.text 'Juan\r\nPedro'
     click "$q" 220 88   # Guardar
     wait_for 20 "[ -f '$WORK/quests.dat' ]"
     if [ "$(od -An -tx1 "$WORK/quests.dat" | tr -d ' \n')" = "4a75616e0d0a506564726f0d0a" ]; then ok
     else fail "quests.dat: $(od -An -tx1 "$WORK/quests.dat")"; fi
-    click "$q" 220 120  # Limpiar
+    click "$q" 220 120  # Limpiar, which the next undo takes back
+    expect_state frmQuests.txtContenido.text ''
+    xdotool key --clearmodifiers ctrl+z
+    expect_state frmQuests.txtContenido.text 'Juan\r\nPedro'
+    xdotool key --clearmodifiers ctrl+y
     expect_state frmQuests.txtContenido.text ''
     printf 'Mu\xf1oz\r\nPe\xf1a' >"$WORK/quests.dat"
     click "$q" 220 56   # Abrir Personajes
