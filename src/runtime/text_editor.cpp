@@ -231,7 +231,7 @@ bool TextEditor::edit(TextChange c, Step::Kind kind) {
     open_ = kind == Step::Typing || kind == Step::Backspace || kind == Step::Delete;
     lastEdit_ = clock_.now();
     goalX_ = -1;
-    changed();
+    changed(c.pos, c.removed, end - c.pos);
     return true;
 }
 
@@ -245,24 +245,34 @@ void TextEditor::record(Step s) {
 bool TextEditor::undo() {
     if (!canUndo()) return false;
     Step& s = steps_[--done_];
-    if (s.kind == Step::Whole) std::swap(text_, s.other);
-    else text_.replace(s.pos, units(s.inserted), s.removed);
+    TextSpan span{s.pos, units(s.inserted), units(s.removed)};
+    if (s.kind == Step::Whole) {
+        std::swap(text_, s.other);
+        span = {0, s.other.units(), text_.units()};
+    } else {
+        text_.replace(s.pos, span.removed, s.removed);
+    }
     sel_ = {snap(s.before.anchor), snap(s.before.caret)};
     open_ = false;
     goalX_ = -1;
-    changed();
+    changed(span.pos, span.removed, span.inserted);
     return true;
 }
 
 bool TextEditor::redo() {
     if (!canRedo()) return false;
     Step& s = steps_[done_++];
-    if (s.kind == Step::Whole) std::swap(text_, s.other);
-    else text_.replace(s.pos, units(s.removed), s.inserted);
+    TextSpan span{s.pos, units(s.removed), units(s.inserted)};
+    if (s.kind == Step::Whole) {
+        std::swap(text_, s.other);
+        span = {0, s.other.units(), text_.units()};
+    } else {
+        text_.replace(s.pos, span.removed, s.inserted);
+    }
     sel_ = {snap(s.after.anchor), snap(s.after.caret)};
     open_ = false;
     goalX_ = -1;
-    changed();
+    changed(span.pos, span.removed, span.inserted);
     return true;
 }
 
@@ -326,6 +336,7 @@ void TextEditor::dragTo(std::size_t pos) {
 
 void TextEditor::setText(std::string_view text) {
     if (text_.equals(text)) return;
+    const std::size_t old = text_.units();
     Step s;
     s.kind = Step::Whole;
     s.before = sel_;
@@ -343,7 +354,7 @@ void TextEditor::setText(std::string_view text) {
         record(std::move(s));
         load_ = done_ - 1;
     }
-    changed();
+    changed(0, old, text_.units());
 }
 
 void TextEditor::appendPart(std::string_view utf8) {
@@ -356,8 +367,9 @@ void TextEditor::appendPart(std::string_view utf8) {
     }
     // Nothing to record: a part goes after every step's place in the text,
     // so each step can still be undone and redone where it was.
+    const std::size_t at = text_.units();
     text_.append(utf8);
-    changed();
+    changed(at, 0, text_.units() - at);
 }
 
 bool TextEditor::applyShown(const TextChange& c) {
@@ -367,18 +379,19 @@ bool TextEditor::applyShown(const TextChange& c) {
     steps_.clear();
     done_ = 0;
     load_ = SIZE_MAX;
-    changed();
+    changed(c.pos, c.removed, ins);
     markShown();
     return true;
 }
 
 void TextEditor::assignShown(std::string_view utf8) {
+    const std::size_t old = text_.units();
     text_.assign(utf8);
     sel_ = {snap(sel_.anchor), snap(sel_.caret)};
     steps_.clear();
     done_ = 0;
     load_ = SIZE_MAX;
-    changed();
+    changed(0, old, text_.units());
     markShown();
 }
 

@@ -60,6 +60,11 @@ public:
     virtual long long pageLines() const = 0;
 };
 
+// A change of the text in units: `removed` units at `pos` became `inserted`.
+struct TextSpan {
+    std::size_t pos = 0, removed = 0, inserted = 0;
+};
+
 // How the last changes stand against what the view shows.
 enum class TextShown {
     Current,  // everything is shown
@@ -123,6 +128,7 @@ public:
 
     // ---- what the view shows
     std::uint64_t version() const { return version_; }
+    const TextSpan& lastChange() const { return last_; }
     TextShown shown() const;
     void markShown() {
         shown_ = version_;
@@ -149,7 +155,10 @@ private:
     bool edit(TextChange c, Step::Kind kind);
     bool mergeable(const TextChange& c, Step::Kind kind) const;
     void record(Step s);
-    void changed() { ++version_; }
+    void changed(std::size_t pos, std::size_t removed, std::size_t inserted) {
+        ++version_;
+        last_ = {pos, removed, inserted};
+    }
     void eraseBy(bool forward, bool word);
     std::u16string_view lineBreak() const { return conv_.lineBreakUnits == 2 ? u"\r\n" : u"\n"; }
 
@@ -171,6 +180,7 @@ private:
     TimePoint doubleAt_{};
     std::size_t doubleLine_ = 0;
     std::uint64_t version_ = 0, shown_ = 0;
+    TextSpan last_;
     bool showAgain_ = false;
 };
 

@@ -615,9 +615,10 @@ void Win32Renderer::attachView(Win& w, int slot, TextView& view) {
         const std::uint64_t before = f->at(slot).editor().version();
         app_.editText(*f, slot, input);
         if (!trace || !winOf(*f) || !f->loaded() || f->at(slot).editor().version() == before) return;
-        // The bench reads where the caret ended and when the change was painted.
+        // The bench reads where the change was and when it was painted.
         char line[160];
-        std::snprintf(line, sizeof line, "change %s %zu 0 0", f->name().c_str(), f->at(slot).editor().caret());
+        const TextSpan& c = f->at(slot).editor().lastChange();
+        std::snprintf(line, sizeof line, "change %s %zu %zu %zu", f->name().c_str(), c.pos, c.removed, c.inserted);
         pendingTrace_ = line;
     };
     host.moveFocus = [this, f, slot](bool backwards) {

@@ -416,6 +416,15 @@ TEST(TextEditor, AViewIsToldWhetherItShowsTheTextOrNeedsTheLastChangeOrAll) {
     EXPECT_EQ(TextShown::OneBehind, b.editor.shown());
     b.type(u"d");
     EXPECT_EQ(TextShown::Stale, b.editor.shown());
+    // Each change tells where it was, in units, for a view and a screen reader.
+    const auto span = [&] {
+        const TextSpan& s = b.editor.lastChange();
+        return std::to_string(s.pos) + " " + std::to_string(s.removed) + " " + std::to_string(s.inserted);
+    };
+    EXPECT_EQ("2 0 1", span());
+    b.editor.undo();
+    EXPECT_EQ("2 1 0", span());
+    b.editor.redo();
     b.editor.markShown();
     b.key(EditKey::Left);  // a move is not a change of the text
     EXPECT_EQ(TextShown::Current, b.editor.shown());
