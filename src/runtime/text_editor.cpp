@@ -244,36 +244,31 @@ void TextEditor::record(Step s) {
 
 bool TextEditor::undo() {
     if (!canUndo()) return false;
-    Step& s = steps_[--done_];
-    TextSpan span{s.pos, units(s.inserted), units(s.removed)};
-    if (s.kind == Step::Whole) {
-        std::swap(text_, s.other);
-        span = {0, s.other.units(), text_.units()};
-    } else {
-        text_.replace(s.pos, span.removed, s.removed);
-    }
-    sel_ = {snap(s.before.anchor), snap(s.before.caret)};
-    open_ = false;
-    goalX_ = -1;
-    changed(span.pos, span.removed, span.inserted);
+    apply(steps_[--done_], false);
     return true;
 }
 
 bool TextEditor::redo() {
     if (!canRedo()) return false;
-    Step& s = steps_[done_++];
-    TextSpan span{s.pos, units(s.removed), units(s.inserted)};
+    apply(steps_[done_++], true);
+    return true;
+}
+
+void TextEditor::apply(Step& s, bool forward) {
+    const std::string& out = forward ? s.removed : s.inserted;
+    const std::string& in = forward ? s.inserted : s.removed;
+    TextSpan span{s.pos, units(out), units(in)};
     if (s.kind == Step::Whole) {
         std::swap(text_, s.other);
         span = {0, s.other.units(), text_.units()};
     } else {
-        text_.replace(s.pos, span.removed, s.inserted);
+        text_.replace(s.pos, span.removed, in);
     }
-    sel_ = {snap(s.after.anchor), snap(s.after.caret)};
+    const TextSelection& sel = forward ? s.after : s.before;
+    sel_ = {snap(sel.anchor), snap(sel.caret)};
     open_ = false;
     goalX_ = -1;
     changed(span.pos, span.removed, span.inserted);
-    return true;
 }
 
 // ------------------------------------------------------------ the mouse

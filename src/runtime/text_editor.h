@@ -155,6 +155,7 @@ private:
     bool edit(TextChange c, Step::Kind kind);
     bool mergeable(const TextChange& c, Step::Kind kind) const;
     void record(Step s);
+    void apply(Step& s, bool forward);  // redoes it, or undoes it
     void changed(std::size_t pos, std::size_t removed, std::size_t inserted) {
         ++version_;
         last_ = {pos, removed, inserted};

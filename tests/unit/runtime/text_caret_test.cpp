@@ -3,22 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "columns.h"
 #include "runtime/text_buffer.h"
 #include "runtime/text_caret.h"
 
 using namespace gt;
+using gt::test::Columns;
 
 namespace {
-
-// One unit a character, tabs to the next multiple of eight.
-class Columns : public LineMeasure {
-public:
-    int width(std::u16string_view s) const override {
-        int x = 0;
-        for (char16_t c : s) x = c == u'\t' ? (x / 8 + 1) * 8 : x + 1;
-        return x;
-    }
-};
 
 TextBuffer windowsText(const std::string& utf8) {
     TextBuffer b(2);  // CR LF as two units, as the Windows view counts them

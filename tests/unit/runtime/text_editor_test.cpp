@@ -3,24 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "columns.h"
 #include "runtime/clock.h"
 #include "runtime/text_editor.h"
 
 using namespace gt;
+using gt::test::Columns;
 
 namespace {
-
-// One unit a character, tabs to the next multiple of eight; a page of
-// three lines.
-class Columns : public EditLayout {
-public:
-    int width(std::u16string_view s) const override {
-        int x = 0;
-        for (char16_t c : s) x = c == u'\t' ? (x / 8 + 1) * 8 : x + 1;
-        return x;
-    }
-    long long pageLines() const override { return 3; }
-};
 
 // A text with its selection, written as the cases read: "\n" a line break,
 // "|" the caret, "^" the anchor where it is not at the caret.
