@@ -15,6 +15,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "runtime/text_buffer.h"
@@ -237,6 +238,7 @@ void TextView::paintEvent(QPaintEvent*) {
             }
         }
         l.layout->draw(&p, at, sel);
+        drawSymbols(p, l, at, selFrom, selTo);
         widest_ = std::max(widest_, l.layout->lineAt(0).naturalTextWidth());
         if (caretOn && caretAt >= l.start && caretAt <= l.start + len)
             l.layout->drawCursor(&p, at, static_cast<int>(caretAt - l.start), 1);
@@ -245,6 +247,38 @@ void TextView::paintEvent(QPaintEvent*) {
     const int wantMax = std::max(0, static_cast<int>(std::ceil(widest_ + 2 * kMargin)) - viewport()->width());
     if (wantMax > horizontalScrollBar()->maximum())
         QMetaObject::invokeMethod(this, [this] { updateScrollBars(); }, Qt::QueuedConnection);
+}
+
+// No font the program can count on has the symbols for a lone CR, LF and
+// NUL: their letters are drawn small over the box the font leaves, stepping
+// down across it as the symbols' own glyphs show them.
+void TextView::drawSymbols(QPainter& p, const Line& l, QPointF at, std::size_t selFrom, std::size_t selTo) const {
+    const QTextLine tl = l.layout->lineAt(0);
+    const qreal h = lineHeight();
+    QFont small = font();
+    small.setPixelSize(std::max(6, static_cast<int>(h * 0.45)));
+    const QFontMetricsF fm(small);
+    bool any = false;
+    for (qsizetype i = 0; i < l.text.size(); ++i) {
+        const char16_t c = l.text[i].unicode();
+        const char* letters = c == display::kCr ? "CR" : c == display::kLf ? "LF" : c == display::kNul ? "NUL" : nullptr;
+        if (!letters) continue;
+        if (!any) p.save(), p.setFont(small), any = true;
+        const qreal x0 = tl.cursorToX(static_cast<int>(i)), x1 = tl.cursorToX(static_cast<int>(i + 1));
+        const QRectF cell(at.x() + x0, at.y(), x1 - x0, h);
+        const std::size_t pos = l.start + static_cast<std::size_t>(i);
+        const bool selected = pos >= selFrom && pos < selTo;
+        p.fillRect(cell, palette().brush(selected ? QPalette::Highlight : QPalette::Base));
+        p.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
+        const int n = static_cast<int>(std::strlen(letters));
+        for (int k = 0; k < n; ++k) {
+            const QString one(QLatin1Char(letters[k]));
+            const qreal lx = cell.left() + k * std::max<qreal>(0, cell.width() - fm.horizontalAdvance(one)) / (n - 1);
+            const qreal ly = cell.top() + fm.ascent() + k * std::max<qreal>(0, h - fm.height()) / (n - 1);
+            p.drawText(QPointF(lx, ly), one);
+        }
+    }
+    if (any) p.restore();
 }
 
 void TextView::resizeEvent(QResizeEvent* e) {
@@ -408,6 +442,11 @@ void TextView::keyPressEvent(QKeyEvent* e) {
     const bool shift = e->modifiers() & Qt::ShiftModifier;
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
     const bool alt = e->modifiers() & Qt::AltModifier;
+    if (e->key() == Qt::Key_Menu || (e->key() == Qt::Key_F10 && shift && !ctrl && !alt)) {
+        // The edit menu from the keyboard opens under the caret.
+        showMenu(viewport()->mapToGlobal(characterRect(caret()).bottomLeft()));
+        return;
+    }
     if (const auto k = editKey(e->key(), ctrl); k && !alt) {
         // Page keys scroll the view by the page the caret moves.
         if (*k == EditKey::PageUp || *k == EditKey::PageDown) {
@@ -525,6 +564,11 @@ void TextView::dragTo(QPoint pt) {
 }
 
 void TextView::contextMenuEvent(QContextMenuEvent* e) {
+    showMenu(e->reason() == QContextMenuEvent::Keyboard ? viewport()->mapToGlobal(characterRect(caret()).bottomLeft())
+                                                        : e->globalPos());
+}
+
+void TextView::showMenu(QPoint at) {
     // The edit box's own menu, as the system's edit boxes have it.
     if (!editor_) return;
     const bool hasSel = !editor_->selection().empty();
@@ -550,7 +594,7 @@ void TextView::contextMenuEvent(QContextMenuEvent* e) {
     menu.addAction(QStringLiteral("Seleccionar &todo"), this, [this] {
             input([](TextEditor& ed) { ed.select(0, ed.buffer().units()); }, false);
         })->setEnabled(editor_->buffer().units() > 0);
-    menu.exec(e->globalPos());
+    menu.exec(at);
 }
 
 }  // namespace gt::qt

@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+class QPainter;
 class QTextLayout;
 
 namespace gt {
@@ -85,6 +86,7 @@ private:
     int pageLines() const;  // lines that fit whole
     QPointF origin() const;   // where the top visible line is drawn
     bool readOnly() const;
+    void drawSymbols(QPainter& p, const Line& l, QPointF at, std::size_t selFrom, std::size_t selTo) const;
 
     // Runs `input` on the editor, then shows what it did.
     void input(const std::function<void(TextEditor&)>& fn, bool scroll = true);
@@ -95,6 +97,7 @@ private:
     void restartBlink();
     void dragTo(QPoint p);
     void offerSelection();  // the X11 primary selection
+    void showMenu(QPoint at);
 
     TextEditor* editor_ = nullptr;
     EditFn edit_;

@@ -168,6 +168,7 @@ void TextView::showText() {
         // A new text: shown from where its caret is.
         lines_ = lines;
         widest_ = 0;
+        measured_.clear();
         InvalidateRect(hwnd_, nullptr, TRUE);
         barsLater();
         showCaretLine();
@@ -205,9 +206,18 @@ void TextView::fontChanged(HFONT font) {
     if (old) SelectObject(dc, old);
     ReleaseDC(hwnd_, dc);
     lineHeight_ = std::max<int>(1, tm.tmHeight);
+    if (symbolFont_) DeleteObject(symbolFont_);
+    symbolFont_ = nullptr;
+    LOGFONTW lf{};
+    if (font && GetObjectW(font, sizeof lf, &lf)) {
+        lf.lfHeight = -std::max(6, lineHeight_ * 45 / 100);
+        lf.lfWidth = 0;
+        symbolFont_ = CreateFontIndirectW(&lf);
+    }
     charWidth_ = std::max<int>(1, tm.tmAveCharWidth);
     tabWidth_ = 8 * charWidth_;
     widest_ = 0;
+    measured_.clear();
     if (focused_) {
         DestroyCaret();
         CreateCaret(hwnd_, nullptr, 1, lineHeight_);
@@ -258,7 +268,7 @@ void TextView::updateScrollBars() {
         si.cbSize = sizeof si;
         si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
         si.nMin = 0;
-        si.nMax = std::max(widest_ + 2 * kMargin + charWidth_, xoff_ + clientWidth()) - 1;
+        si.nMax = std::max(widest_ + 2 * kMargin, xoff_ + clientWidth()) - 1;
         si.nPage = static_cast<UINT>(clientWidth());
         si.nPos = xoff_;
         setBar(SB_HORZ, si, hbar_);
@@ -319,6 +329,26 @@ void TextView::showCaretLine() {
 
 int TextView::width(HDC dc, std::u16string_view s) const { return tabbedWidth(dc, s, tabWidth_); }
 
+// A line's whole width, measured as it is drawn (so the scroll range ends
+// exactly at its end). A long line is measured in runs, once: its width is
+// kept until the line changes, so scrolling along it costs nothing more.
+int TextView::lineWidth(HDC dc, std::size_t start, std::u16string_view s) {
+    constexpr std::size_t kLong = 4096, kRun = 4096;
+    if (s.size() <= kLong) return width(dc, s);
+    for (const Measured& m : measured_)
+        if (m.start == start && m.length == s.size()) return m.width;
+    int x = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t j = std::min(s.size(), i + kRun);
+        if (j < s.size() && s[j] >= 0xDC00 && s[j] <= 0xDFFF) ++j;  // never half a pair
+        x = tabbedWidth(dc, s.substr(i, j - i), tabWidth_, x);
+        i = j;
+    }
+    if (measured_.size() >= 64) measured_.erase(measured_.begin());
+    measured_.push_back({start, s.size(), x});
+    return x;
+}
+
 // The part of a line that falls between `left` and `right` pixels from its
 // start, found a run of characters at a time: a line of a million
 // characters costs what its visible stretch costs, as long as the view is
@@ -349,9 +379,10 @@ TextView::Stretch TextView::visible(HDC dc, std::u16string_view s, int left, int
 
 // Draws `s`, which starts `at` pixels along its line, the line starting at x.
 void TextView::drawLine(HDC dc, std::u16string_view s, int x, int at, int y) const {
+    static constexpr char16_t kStops[] = {u'\t', display::kCr, display::kLf, display::kNul, 0};
     std::size_t from = 0;
     while (from <= s.size()) {
-        const std::size_t t = s.find(u'\t', from);
+        const std::size_t t = s.find_first_of(kStops, from);
         const std::size_t end = t == std::u16string_view::npos ? s.size() : t;
         if (end > from) {
             const auto* run = reinterpret_cast<const wchar_t*>(s.data() + from);
@@ -361,9 +392,35 @@ void TextView::drawLine(HDC dc, std::u16string_view s, int x, int at, int y) con
             at += sz.cx;
         }
         if (t == std::u16string_view::npos) break;
-        at = (at / tabWidth_ + 1) * tabWidth_;
+        if (s[t] == u'\t') {
+            at = (at / tabWidth_ + 1) * tabWidth_;
+        } else {
+            SIZE sz{};
+            GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(s.data() + t), 1, &sz);
+            drawSymbol(dc, s[t], x + at, y, sz.cx);
+            at += sz.cx;
+        }
         from = t + 1;
     }
+}
+
+// No font the program can count on has the symbols for a lone CR, LF and
+// NUL: their letters are drawn small, stepping down across the room the
+// font gives the character, as the symbols' own glyphs show them.
+void TextView::drawSymbol(HDC dc, char16_t c, int x, int y, int width) const {
+    const wchar_t* letters = c == display::kCr ? L"CR" : c == display::kLf ? L"LF" : L"NUL";
+    const int n = static_cast<int>(wcslen(letters));
+    HGDIOBJ old = SelectObject(dc, symbolFont_ ? symbolFont_ : font_);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    for (int k = 0; k < n; ++k) {
+        SIZE sz{};
+        GetTextExtentPoint32W(dc, letters + k, 1, &sz);
+        const int lx = x + (n > 1 ? k * std::max<int>(0, width - sz.cx) / (n - 1) : 0);
+        const int ly = y + (n > 1 ? k * std::max<int>(0, lineHeight_ - tm.tmHeight) / (n - 1) : 0);
+        ExtTextOutW(dc, lx, ly, 0, nullptr, letters + k, 1, nullptr);
+    }
+    SelectObject(dc, old);
 }
 
 void TextView::paint(HDC target, const RECT& dirty) {
@@ -404,12 +461,7 @@ void TextView::paint(HDC target, const RECT& dirty) {
             const int y = static_cast<int>(first - top_ + i) * lineHeight_;
             const int x = kMargin - xoff_;
             const Stretch v = visible(dc, sv, xoff_ - kMargin, xoff_ - kMargin + rc.right);
-            // A very long line's width is estimated, not measured whole.
-            constexpr std::size_t kLong = 4096;
-            const int w = s.size() > kLong
-                              ? static_cast<int>(std::min<std::size_t>(s.size() * static_cast<std::size_t>(charWidth_), INT_MAX / 2))
-                              : width(dc, sv);
-            widest_ = std::max(widest_, w);
+            widest_ = std::max(widest_, lineWidth(dc, start, sv));
             SetTextColor(dc, ink);
             drawLine(dc, sv.substr(v.from, v.to - v.from), x, v.x, y);
             const std::size_t end = start + s.size();
@@ -476,7 +528,10 @@ void TextView::input(const std::function<void(TextEditor&)>& fn, bool scroll) {
     if (dead_) return;
     TextEditor* e = editor();
     if (!e) return;  // the window went while handling it
-    if (e->version() != version) changed_ = true;
+    if (e->version() != version) {
+        changed_ = true;
+        measured_.clear();
+    }
     e->markShown();
     lines_ = lineCount();
     InvalidateRect(hwnd_, nullptr, TRUE);
@@ -575,7 +630,7 @@ void TextView::onDrag(int x, int y) {
     if (y < 0 && top_ > 0) scrollTo(top_ - 1, xoff_);
     else if (y >= rc.bottom) scrollTo(top_ + 1, xoff_);
     if (x < 0) scrollTo(top_, std::max(0, xoff_ - charWidth_));
-    else if (x >= rc.right) scrollTo(top_, std::min(xoff_ + charWidth_, std::max(0, widest_ + 2 * kMargin + charWidth_ - clientWidth())));
+    else if (x >= rc.right) scrollTo(top_, std::min(xoff_ + charWidth_, std::max(0, widest_ + 2 * kMargin - clientWidth())));
     if (outside) SetTimer(hwnd_, kDragTimer, kDragScrollMs, nullptr);
     else KillTimer(hwnd_, kDragTimer);
     const POINT in{std::clamp<int>(x, 0, std::max<int>(0, rc.right - 1)), std::clamp<int>(y, 0, std::max<int>(0, rc.bottom - 1))};
@@ -703,7 +758,7 @@ void TextView::onHScroll(int code) {
     case SB_THUMBPOSITION: x = trackPos(hwnd_, SB_HORZ); break;
     default: return;
     }
-    scrollTo(top_, std::min(x, std::max(0, widest_ + 2 * kMargin + charWidth_ - clientWidth())));
+    scrollTo(top_, std::min(x, std::max(0, widest_ + 2 * kMargin - clientWidth())));
 }
 
 // ------------------------------------------------------------ the messages
@@ -738,6 +793,7 @@ LRESULT TextView::handle(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_NCDESTROY:
         SetWindowLongPtrW(hwnd_, 0, 0);
+        if (symbolFont_) DeleteObject(symbolFont_);
         dead_ = true;
         break;
     case WM_SETFONT:

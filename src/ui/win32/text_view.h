@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "runtime/text_editor.h"
 
@@ -76,7 +77,14 @@ private:
     };
     Stretch visible(HDC dc, std::u16string_view s, int left, int right) const;
     void drawLine(HDC dc, std::u16string_view s, int x, int at, int y) const;
+    void drawSymbol(HDC dc, char16_t c, int x, int y, int width) const;
     int width(HDC dc, std::u16string_view s) const;
+    int lineWidth(HDC dc, std::size_t start, std::u16string_view s);
+    struct Measured {
+        std::size_t start, length;
+        int width;
+    };
+    std::vector<Measured> measured_;  // long lines already measured
     void fontChanged(HFONT font);
     int rows() const;  // whole lines that fit
     int clientWidth() const;
@@ -113,6 +121,7 @@ private:
     HWND hwnd_;
     Host host_;
     HFONT font_ = nullptr;
+    HFONT symbolFont_ = nullptr;  // the symbols' letters
     int lineHeight_ = 16;
     int tabWidth_ = 64;
     int charWidth_ = 8;

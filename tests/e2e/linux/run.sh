@@ -216,6 +216,25 @@ scenario_tray() {
     want="50 65 f1 61 a0 75 6e 6f 0a 64 6f 73 00 74 72 65 73 0d 0a 66 69 6e 0d 0a 78 0d 0a"
     wait_for 30 "[ \"\$(od -An -tx1 -v '$WORK/quests.dat' | tr -s ' \n' ' ' | sed 's/^ //; s/ \$//')\" = '$want' ]" && ok ||
       fail "quests.dat after an edit: $(od -An -tx1 -v "$WORK/quests.dat")"
+    # X11's conventions: a triple-click selects the line "fin" and offers it
+    # as the primary selection, which the middle button pastes into the
+    # objects list (Qt's own box); a word selected there comes back into the
+    # notepad the same way.
+    xdotool mousemove --window "$q" 20 44 click --repeat 3 --delay 60 1; sleep 0.3
+    click "$main" 76 64
+    local o before
+    o=$(wait_window "Lista de Objetos \\(Util para editar Charfiles\\)")
+    if [ -n "$o" ]; then
+      before=$(state frmObjetos.Text1.bytes)
+      xdotool mousemove --window "$o" 40 40 click 2; sleep 0.3
+      wait_for 30 "[ \"\$(state frmObjetos.Text1.bytes)\" = $((before + 5)) ]" && ok ||
+        fail "the middle button did not paste the line (bytes $before -> $(state frmObjetos.Text1.bytes))"
+      xdotool mousemove --window "$o" 40 40 click --repeat 2 --delay 60 1; sleep 0.3
+      xdotool mousemove --window "$q" 20 70 click 2; sleep 0.3
+      wait_for 30 "[ \"\$(state frmQuests.txtContenido.bytes)\" -gt 27 ]" && ok ||
+        fail "the word selected in the objects list did not paste into the notepad"
+      close_window "$o"
+    else fail "the objects list did not open"; fi
     close_window "$q"
     expect_form frmQuests "loaded=0 visible=0"
   else

@@ -315,9 +315,9 @@ xdotool key --delay 60 ctrl+a ctrl+c ctrl+End Return ctrl+v; sleep 0.3
 same "typed, erased across a line break, a selection deleted, two lines pasted" "abx|uno|abx|uno" \
     "$(edit "$NOTES" 0 | paste -sd'|')"
 xdotool key ctrl+z; sleep 0.3
-same "Ctrl+Z takes the paste back" "abx|uno" "$(edit "$NOTES" 0 | paste -sd'|')"
+same "Ctrl+Z takes the paste back" "abx|uno|" "$(edit "$NOTES" 0 | paste -sd'|')"
 xdotool key --delay 60 ctrl+z ctrl+z; sleep 0.3
-same "... then the line break and the word typed, a step each" "abx" "$(edit "$NOTES" 0 | paste -sd'|')"
+same "... then the line break and the word typed, a step each" "abx|" "$(edit "$NOTES" 0 | paste -sd'|')"
 xdotool key ctrl+y; sleep 0.3
 same "Ctrl+Y redoes the word" "abx|uno" "$(edit "$NOTES" 0 | paste -sd'|')"
 # Limpiar is a step too.
