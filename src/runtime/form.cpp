@@ -16,8 +16,10 @@ Control::Control(Form& form, int slot) : form_(form), slot_(slot) {
         buffered_ = true;
         editor_ = std::make_unique<TextEditor>(form.app().editConventions(), form.app().clock());
         editor_->setReadOnly(d.readOnly);
-        // The design's text is where the box starts, not a step to undo.
+        // The design's text is where the box starts, not a step to undo;
+        // no view shows it yet.
         editor_->assignShown(text_);
+        editor_->showAgain();
     }
     switch (d.kind) {
         case ControlKind::ProgressBar:

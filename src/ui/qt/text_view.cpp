@@ -43,6 +43,21 @@ std::shared_ptr<QTextLayout> layOut(const QString& text, const QFont& font) {
     QTextOption opt;
     opt.setWrapMode(QTextOption::NoWrap);
     l->setTextOption(opt);
+    // The symbols for a lone CR, LF and NUL, which no font the program can
+    // count on has, get the room of two capitals: drawSymbols fills it.
+    QList<QTextLayout::FormatRange> room;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != display::kCr && c != display::kLf && c != display::kNul) continue;
+        const QFontMetricsF fm(font);
+        QTextLayout::FormatRange r;
+        r.start = static_cast<int>(i);
+        r.length = 1;
+        r.format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        r.format.setFontLetterSpacing(std::max<qreal>(0, fm.horizontalAdvance(QStringLiteral("MM")) - fm.horizontalAdvance(text[i])));
+        room.push_back(r);
+    }
+    if (!room.isEmpty()) l->setFormats(room);
     l->setCacheEnabled(true);
     l->beginLayout();
     QTextLine tl = l->createLine();
@@ -123,8 +138,18 @@ void TextView::setEditor(TextEditor* editor, EditFn edit) {
     showText();
 }
 
+void TextView::tell(bool textChanged) {
+    if (!a11y_ || !editor_) return;
+    if (textChanged) {
+        const TextSpan& c = editor_->lastChange();
+        a11y_({A11yChange::Text, c.pos, c.removed, c.inserted});
+    }
+    a11y_({A11yChange::Caret, editor_->caret(), 0, 0});
+}
+
 void TextView::showText() {
     const bool whole = !editor_ || editor_->shown() == TextShown::Stale;
+    if (editor_ && editor_->shown() != TextShown::Current) tell(true);
     if (editor_) editor_->markShown();
     updateScrollBars();
     changed();
@@ -380,9 +405,13 @@ void TextView::focusOutEvent(QFocusEvent* e) {
 
 void TextView::input(const std::function<void(TextEditor&)>& fn, bool scroll) {
     if (!editor_) return;
+    const std::uint64_t version = editor_->version();
+    const std::size_t caretWas = editor_->caret(), anchorWas = editor_->anchor();
     if (edit_) edit_(fn);
     else fn(*editor_);
     if (!editor_) return;  // the window went while handling it
+    const bool textChanged = editor_->version() != version;
+    if (textChanged || editor_->caret() != caretWas || editor_->anchor() != anchorWas) tell(textChanged);
     editor_->markShown();
     updateScrollBars();
     changed();

@@ -29,6 +29,13 @@ class TextEditor;
 
 namespace gt::qt {
 
+// What a screen reader is told after each change of the text (`removed`
+// units at `pos` became `inserted`) and each move of the caret (at `pos`).
+struct A11yChange {
+    enum Kind { Text, Caret } kind;
+    std::size_t pos, removed, inserted;
+};
+
 class TextView final : public QAbstractScrollArea {
 public:
     // Runs the user's input on the editor as one of the program's events.
@@ -52,6 +59,7 @@ public:
     QRect characterRect(std::size_t pos) const;
     std::size_t positionAt(QPoint p) const;
     QString selectedText() const;
+    void setAccessibilityNotifier(std::function<void(const A11yChange&)> fn) { a11y_ = std::move(fn); }
 
 protected:
     bool event(QEvent* e) override;
@@ -99,8 +107,10 @@ private:
     void offerSelection();  // the X11 primary selection
     void showMenu(QPoint at);
 
+    void tell(bool textChanged);  // the screen reader, after a change or a move
     TextEditor* editor_ = nullptr;
     EditFn edit_;
+    std::function<void(const A11yChange&)> a11y_;
     qreal widest_ = 0;  // widest line laid out so far
     bool caretShown_ = true;
     QBasicTimer blink_;

@@ -63,10 +63,21 @@ private:
 
 // Tabs go to the next multiple of `tab` pixels (eight average characters,
 // as in the edit box); the runs between them are measured whole.
+// The characters a line is cut at to draw and measure it: tabs, and the
+// symbols for a lone CR, LF and NUL, which are drawn here (drawSymbol) two
+// capitals wide.
+constexpr char16_t kStops[] = {u'\t', display::kCr, display::kLf, display::kNul, 0};
+
+int symbolWidth(HDC dc) {
+    SIZE sz{};
+    GetTextExtentPoint32W(dc, L"MM", 2, &sz);
+    return sz.cx;
+}
+
 int tabbedWidth(HDC dc, std::u16string_view s, int tab, int x = 0) {
     std::size_t from = 0;
     while (from <= s.size()) {
-        const std::size_t t = s.find(u'\t', from);
+        const std::size_t t = s.find_first_of(kStops, from);
         const std::size_t end = t == std::u16string_view::npos ? s.size() : t;
         if (end > from) {
             SIZE sz{};
@@ -74,7 +85,7 @@ int tabbedWidth(HDC dc, std::u16string_view s, int tab, int x = 0) {
             x += sz.cx;
         }
         if (t == std::u16string_view::npos) break;
-        x = (x / tab + 1) * tab;
+        x = s[t] == u'\t' ? (x / tab + 1) * tab : x + symbolWidth(dc);
         from = t + 1;
     }
     return x;
@@ -157,10 +168,21 @@ std::size_t TextView::lineCount() const { return buffer() ? buffer()->lines() : 
 
 // ------------------------------------------------------------ from the core
 
+void TextView::tell(bool textChanged) {
+    const TextEditor* e = editor();
+    if (!a11y_ || !e) return;
+    if (textChanged) {
+        const TextSpan& c = e->lastChange();
+        a11y_({A11yChange::Text, c.pos, c.removed, c.inserted});
+    }
+    a11y_({A11yChange::Caret, e->caret(), 0, 0});
+}
+
 void TextView::showText() {
     TextEditor* e = editor();
     if (!e) return;
     const bool whole = e->shown() == TextShown::Stale;
+    if (e->shown() != TextShown::Current) tell(true);
     e->markShown();
     const TextBuffer& t = e->buffer();
     const std::size_t lines = t.lines();
@@ -379,7 +401,6 @@ TextView::Stretch TextView::visible(HDC dc, std::u16string_view s, int left, int
 
 // Draws `s`, which starts `at` pixels along its line, the line starting at x.
 void TextView::drawLine(HDC dc, std::u16string_view s, int x, int at, int y) const {
-    static constexpr char16_t kStops[] = {u'\t', display::kCr, display::kLf, display::kNul, 0};
     std::size_t from = 0;
     while (from <= s.size()) {
         const std::size_t t = s.find_first_of(kStops, from);
@@ -395,18 +416,17 @@ void TextView::drawLine(HDC dc, std::u16string_view s, int x, int at, int y) con
         if (s[t] == u'\t') {
             at = (at / tabWidth_ + 1) * tabWidth_;
         } else {
-            SIZE sz{};
-            GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(s.data() + t), 1, &sz);
-            drawSymbol(dc, s[t], x + at, y, sz.cx);
-            at += sz.cx;
+            const int w = symbolWidth(dc);
+            drawSymbol(dc, s[t], x + at, y, w);
+            at += w;
         }
         from = t + 1;
     }
 }
 
 // No font the program can count on has the symbols for a lone CR, LF and
-// NUL: their letters are drawn small, stepping down across the room the
-// font gives the character, as the symbols' own glyphs show them.
+// NUL: their letters are drawn small, stepping down across the room kept
+// for them, as the symbols' own glyphs show them.
 void TextView::drawSymbol(HDC dc, char16_t c, int x, int y, int width) const {
     const wchar_t* letters = c == display::kCr ? L"CR" : c == display::kLf ? L"LF" : L"NUL";
     const int n = static_cast<int>(wcslen(letters));
@@ -524,14 +544,17 @@ void TextView::input(const std::function<void(TextEditor&)>& fn, bool scroll) {
     if (!editor() || !host_.edit) return;
     const TextEditor* before = editor();
     const std::uint64_t version = before->version();
+    const std::size_t caretWas = before->caret(), anchorWas = before->anchor();
     host_.edit(fn);
     if (dead_) return;
     TextEditor* e = editor();
     if (!e) return;  // the window went while handling it
-    if (e->version() != version) {
+    const bool textChanged = e->version() != version;
+    if (textChanged) {
         changed_ = true;
         measured_.clear();
     }
+    if (textChanged || e->caret() != caretWas || e->anchor() != anchorWas) tell(textChanged);
     e->markShown();
     lines_ = lineCount();
     InvalidateRect(hwnd_, nullptr, TRUE);

@@ -25,6 +25,13 @@
 
 namespace gt::win32 {
 
+// What a screen reader is told after each change of the text (`removed`
+// units at `pos` became `inserted`) and each move of the caret (at `pos`).
+struct A11yChange {
+    enum Kind { Text, Caret } kind;
+    std::size_t pos, removed, inserted;
+};
+
 class TextView {
 public:
     // What the view works on, given by the window that holds it.
@@ -57,6 +64,7 @@ public:
     void replaceRange(std::size_t from, std::size_t to, const std::u16string& text);
     RECT characterRect(std::size_t pos) const;
     std::size_t positionAt(POINT p) const;
+    void setAccessibilityNotifier(std::function<void(const A11yChange&)> fn) { a11y_ = std::move(fn); }
 
 private:
     explicit TextView(HWND h) : hwnd_(h) {}
@@ -118,8 +126,10 @@ private:
     void paste();
     void typed(std::u16string_view shown);
 
+    void tell(bool textChanged);  // the screen reader, after a change or a move
     HWND hwnd_;
     Host host_;
+    std::function<void(const A11yChange&)> a11y_;
     HFONT font_ = nullptr;
     HFONT symbolFont_ = nullptr;  // the symbols' letters
     int lineHeight_ = 16;

@@ -225,6 +225,7 @@ scenario_tray() {
     local o before
     o=$(wait_window "Lista de Objetos \\(Util para editar Charfiles\\)")
     if [ -n "$o" ]; then
+      wait_for 30 "[ -n \"\$(state frmObjetos.Text1.bytes)\" ]"
       before=$(state frmObjetos.Text1.bytes)
       xdotool mousemove --window "$o" 40 40 click 2; sleep 0.3
       wait_for 30 "[ \"\$(state frmObjetos.Text1.bytes)\" = $((before + 5)) ]" && ok ||
@@ -233,7 +234,9 @@ scenario_tray() {
       xdotool mousemove --window "$q" 20 70 click 2; sleep 0.3
       wait_for 30 "[ \"\$(state frmQuests.txtContenido.bytes)\" -gt 27 ]" && ok ||
         fail "the word selected in the objects list did not paste into the notepad"
+      shot quests-primary
       close_window "$o"
+      expect_form frmObjetos "loaded=0 visible=0"
     else fail "the objects list did not open"; fi
     close_window "$q"
     expect_form frmQuests "loaded=0 visible=0"

@@ -31,6 +31,12 @@ struct NotepadUndo : ::testing::Test {
     }
 };
 
+TEST_F(NotepadUndo, ANewBoxIsShownWholeByItsViewAndHasNothingToUndo) {
+    const TextEditor& e = w().ctrl("txtContenido").editor();
+    EXPECT_EQ(TextShown::Stale, e.shown());
+    EXPECT_FALSE(e.canUndo());
+}
+
 TEST_F(NotepadUndo, ALoadInPartsAndLimpiarAreEachOneStep) {
     h.app.editText(w(), box(), [](TextEditor& e) { e.type(u"sin guardar"); });
     std::string file;
