@@ -295,13 +295,17 @@ void TextView::drawSymbols(QPainter& p, const Line& l, QPointF at, std::size_t s
         const bool selected = pos >= selFrom && pos < selTo;
         p.fillRect(cell, palette().brush(selected ? QPalette::Highlight : QPalette::Base));
         p.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
-        const int n = static_cast<int>(std::strlen(letters));
+        // The letters side by side, each a little lower than the one before,
+        // in a thin frame.
+        const QString word = QString::fromLatin1(letters);
+        const int n = static_cast<int>(word.size());
+        qreal lx = cell.left() + std::max<qreal>(0, cell.width() - fm.horizontalAdvance(word)) / 2;
         for (int k = 0; k < n; ++k) {
-            const QString one(QLatin1Char(letters[k]));
-            const qreal lx = cell.left() + k * std::max<qreal>(0, cell.width() - fm.horizontalAdvance(one)) / (n - 1);
             const qreal ly = cell.top() + fm.ascent() + k * std::max<qreal>(0, h - fm.height()) / (n - 1);
-            p.drawText(QPointF(lx, ly), one);
+            p.drawText(QPointF(lx, ly), word.mid(k, 1));
+            lx += fm.horizontalAdvance(word.mid(k, 1));
         }
+        p.drawRect(cell.adjusted(0.5, 0.5, -1.5, -1.5));
     }
     if (any) p.restore();
 }

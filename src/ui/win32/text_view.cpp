@@ -433,12 +433,22 @@ void TextView::drawSymbol(HDC dc, char16_t c, int x, int y, int width) const {
     HGDIOBJ old = SelectObject(dc, symbolFont_ ? symbolFont_ : font_);
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
+    // The letters side by side, each a little lower than the one before,
+    // in a thin frame.
+    SIZE all{};
+    GetTextExtentPoint32W(dc, letters, n, &all);
+    int lx = x + std::max<int>(0, width - all.cx) / 2;
     for (int k = 0; k < n; ++k) {
         SIZE sz{};
         GetTextExtentPoint32W(dc, letters + k, 1, &sz);
-        const int lx = x + (n > 1 ? k * std::max<int>(0, width - sz.cx) / (n - 1) : 0);
         const int ly = y + (n > 1 ? k * std::max<int>(0, lineHeight_ - tm.tmHeight) / (n - 1) : 0);
         ExtTextOutW(dc, lx, ly, 0, nullptr, letters + k, 1, nullptr);
+        lx += sz.cx;
+    }
+    if (HBRUSH ink = CreateSolidBrush(GetTextColor(dc))) {
+        const RECT frame{x, y, x + width - 1, y + lineHeight_ - 1};
+        FrameRect(dc, &frame, ink);
+        DeleteObject(ink);
     }
     SelectObject(dc, old);
 }
