@@ -903,6 +903,25 @@ bool TextView::handleInput(UINT msg, WPARAM wp, LPARAM lp, LRESULT& r) {
     }
 }
 
+// WM_GETTEXT: piece by piece into the caller's buffer of `size` characters,
+// never the whole text at once.
+LRESULT TextView::copyText(WPARAM size, char16_t* out) const {
+    if (!out || size == 0) return 0;
+    const std::size_t room = size - 1;
+    std::size_t n = 0;
+    if (const TextBuffer* t = buffer()) {
+        t->forEachPiece([&](std::string_view piece) {
+            if (n == room) return;
+            const std::u16string shown = display::toDisplay(piece, u"\r\n");
+            const std::size_t take = std::min(shown.size(), room - n);
+            std::copy(shown.data(), shown.data() + take, out + n);
+            n += take;
+        });
+    }
+    out[n] = u'\0';
+    return static_cast<LRESULT>(n);
+}
+
 // The edit box's messages, for the program and for other programs.
 bool TextView::handleEditMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& r) {
     r = 0;
@@ -911,25 +930,7 @@ bool TextView::handleEditMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& r) {
     case WM_GETTEXTLENGTH:
         r = static_cast<LRESULT>(std::min<std::size_t>(units(), INT_MAX));
         return true;
-    case WM_GETTEXT: {
-        // Piece by piece into the caller's buffer, never the whole text at once.
-        auto* out = reinterpret_cast<char16_t*>(lp);
-        if (!out || wp == 0) return true;
-        const std::size_t room = wp - 1;
-        std::size_t n = 0;
-        if (const TextBuffer* t = buffer()) {
-            t->forEachPiece([&](std::string_view piece) {
-                if (n == room) return;
-                const std::u16string shown = display::toDisplay(piece, u"\r\n");
-                const std::size_t take = std::min(shown.size(), room - n);
-                std::copy(shown.data(), shown.data() + take, out + n);
-                n += take;
-            });
-        }
-        out[n] = u'\0';
-        r = static_cast<LRESULT>(n);
-        return true;
-    }
+    case WM_GETTEXT: r = copyText(wp, reinterpret_cast<char16_t*>(lp)); return true;
     case WM_SETTEXT: {
         const auto* s = reinterpret_cast<const wchar_t*>(lp);
         const std::u16string shown = s ? fromWide(s, wcslen(s)) : std::u16string();

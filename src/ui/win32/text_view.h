@@ -72,6 +72,7 @@ private:
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
     bool handleInput(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
     bool handleEditMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+    LRESULT copyText(WPARAM size, char16_t* out) const;
 
     TextEditor* editor() const { return host_.editor ? host_.editor() : nullptr; }
     std::size_t units() const;
