@@ -421,7 +421,7 @@ void TextView::input(const std::function<void(TextEditor&)>& fn, bool scroll) {
     changed();
     if (scroll) ensureCaretVisible();
     restartBlink();
-    offerSelection();
+    if (!dragging_) offerSelection();  // a drag offers it once, at its end
 }
 
 void TextView::select(std::size_t anchor, std::size_t caret) {
@@ -446,8 +446,7 @@ void TextView::offerSelection() {
     // text box does.
     QClipboard* cb = QGuiApplication::clipboard();
     if (!editor_ || editor_->selection().empty() || !cb->supportsSelection()) return;
-    const QString s = selectedText();
-    if (cb->text(QClipboard::Selection) != s) cb->setText(s, QClipboard::Selection);
+    cb->setText(selectedText(), QClipboard::Selection);
 }
 
 bool TextView::event(QEvent* e) {
@@ -580,6 +579,7 @@ void TextView::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
     dragging_ = false;
     dragScroll_.stop();
+    offerSelection();
 }
 
 void TextView::dragTo(QPoint pt) {
