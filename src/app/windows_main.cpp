@@ -174,7 +174,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (const char* path = std::getenv("GMTOLVANE_TRACE")) renderer.trace = std::fopen(path, "a");
 #endif
     app.setObserver(&renderer);
-    app.setLineBreakUnits(2);  // the edit control keeps CR LF: two positions
+    app.setEditConventions(gt::EditConventions::windows());  // CR LF as two positions, Tab to the next control
     // What Raw Input tells of each key goes into the key state first: under
     // Wine the platform's own state of a key can lag behind by 50 ms.
     rawInput.key = [&](int vk, bool down) { keys.rawKey(vk, down, GetTickCount64()); };

@@ -180,14 +180,15 @@ void App::textEdited(Form& f, int slot, std::string text) {
         if (c.text() == text) return;
         if (c.design().readOnly) {
             // Not the user's to change: put the control's own text back.
+            if (c.buffered_) c.editor_->showAgain();
             notifyChanged(f, slot);
             return;
         }
         if (c.buffered_) {
-            c.buffer_.assign(text);
+            c.editor_->assignShown(text);  // the renderer already shows it
             c.textStale_ = false;
         }
-        c.text_ = std::move(text);  // the renderer already shows it
+        c.text_ = std::move(text);
         ++c.version_;
         fire(f, slot, Event::Change, {});
         pokeWaiting(f, InputKind::Keys | InputKind::Pointer);
@@ -203,27 +204,27 @@ bool App::textChanged(Form& f, int slot, const TextChange& change) {
             applied = true;
             return;
         }
-        if (c.design().readOnly || !c.buffered_) {
-            // Not the user's to change, or not kept in parts: the renderer
-            // shows the control's own text again.
+        if (c.design().readOnly || !c.buffered_ || !c.editor_->applyShown(change)) {
+            // Not the user's to change, not kept in parts, or not fitting
+            // the text: the renderer shows the control's own text again.
+            if (c.buffered_) c.editor_->showAgain();
             ++c.version_;
             notifyChanged(f, slot);
             return;
         }
-        if (!c.buffer_.replace(change.pos, change.removed, change.inserted)) {
-            ++c.version_;
-            notifyChanged(f, slot);
-            return;
-        }
-        c.textStale_ = true;
-        c.text_.clear();
-        ++c.version_;  // the renderer already shows it
+        c.bufferChanged();
         applied = true;
         EventArgs a;
         a.change = &change;
         fire(f, slot, Event::Change, a);
     });
     return applied;
+}
+
+void App::textEditedInPlace(Form& f, int slot) {
+    f.at(slot).bufferChanged();
+    fire(f, slot, Event::Change, {});
+    pokeWaiting(f, InputKind::Keys | InputKind::Pointer);
 }
 
 void App::checkBoxClicked(Form& f, int slot) {

@@ -107,16 +107,33 @@ public:
     // Events reported by a renderer. Slot -1 is the window itself.
     void click(Form& f, int slot);
     void mouseMove(Form& f, int slot, int button, int shift, float x, float y);
-    // The user edited a text box: its whole new text, or (multi-line text
-    // boxes) the part that changed. A change that does not fit the text the
-    // core holds is refused (false) and the renderer is sent the whole text.
+    // A system text box reports the user's edit: its whole new text, or
+    // (multi-line text boxes) the part that changed. A change that does not
+    // fit the text the core holds is refused (false) and the renderer is
+    // sent the whole text.
     void textEdited(Form& f, int slot, std::string text);
     bool textChanged(Form& f, int slot, const TextChange& change);
+    // A text view of ours forwards the user's input to a multi-line box's
+    // editor: `input` runs on it as one event, and a change of the text
+    // fires the box's Change. The view then shows what the editor holds.
+    template <class F>
+    void editText(Form& f, int slot, F&& input) {
+        event([&] {
+            if (!f.loaded_ || slot < 0) return;
+            Control& c = f.at(slot);
+            if (!c.buffered_) return;
+            const std::uint64_t before = c.editor_->version();
+            input(*c.editor_);
+            if (c.editor_->version() != before) textEditedInPlace(f, slot);
+        });
+    }
 
     // How the renderer's multi-line text boxes count a line break in their
-    // positions (see TextBuffer); set before the first window loads.
-    void setLineBreakUnits(int units) { lineBreakUnits_ = units; }
-    int lineBreakUnits() const { return lineBreakUnits_; }
+    // positions (see TextBuffer), and which platform's keys they follow;
+    // set before the first window loads.
+    void setEditConventions(EditConventions c) { edit_ = c; }
+    const EditConventions& editConventions() const { return edit_; }
+    int lineBreakUnits() const { return edit_.lineBreakUnits; }
     void checkBoxClicked(Form& f, int slot);  // toggles 0 <-> 1, then Click
     void closeRequested(Form& f);
     void focusMoved(Form& f, int slot);
@@ -149,6 +166,7 @@ private:
     void fire(Form& f, int slot, Event ev, const EventArgs& args);
     void notifyChanged(Form& f, int slot);
     void notifyReplaced(Form& f, int slot, const TextChange& c);
+    void textEditedInPlace(Form& f, int slot);
     void pokeWaiting(Form& f, InputKind kinds);
     void updateWatch();
 
@@ -160,7 +178,7 @@ private:
     std::map<std::type_index, std::unique_ptr<Form>> forms_;
     std::vector<Form*> order_;
     int depth_ = 0;
-    int lineBreakUnits_ = 1;
+    EditConventions edit_ = EditConventions::x11();
     bool started_ = false;
     bool ended_ = false;
     InputKind watched_ = InputKind::Nothing;

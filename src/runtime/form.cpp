@@ -14,8 +14,12 @@ Control::Control(Form& form, int slot) : form_(form), slot_(slot) {
     visible_ = true;
     if (d.kind == ControlKind::TextBox && d.multiLine) {
         buffered_ = true;
-        buffer_ = TextBuffer(form.app().lineBreakUnits());
-        buffer_.assign(text_);
+        editor_ = std::make_unique<TextEditor>(form.app().editConventions(), form.app().clock());
+        editor_->setReadOnly(d.readOnly);
+        // The design's text is where the box starts, not a step to undo;
+        // no view shows it yet.
+        editor_->assignShown(text_);
+        editor_->showAgain();
     }
     switch (d.kind) {
         case ControlKind::ProgressBar:
@@ -37,7 +41,7 @@ const ControlDesign& Control::design() const {
 
 const std::string& Control::text() const {
     if (textStale_) {
-        text_ = buffer_.str();
+        text_ = editor_->buffer().str();
         textStale_ = false;
     }
     return text_;
@@ -47,8 +51,8 @@ void Control::setText(std::string text) {
     // Writing the value a control already holds changes nothing on screen,
     // so a selection the user is making in it is left alone.
     if (buffered_) {
-        if (buffer_.equals(text)) return;
-        buffer_.assign(text);
+        if (editor_->buffer().equals(text)) return;
+        editor_->setText(text);
         text_ = std::move(text);
         textStale_ = false;
     } else {
@@ -71,13 +75,12 @@ void Control::appendPart(std::string& utf8) {
         return;
     }
     TextChange c;
-    c.pos = buffer_.units();
+    c.pos = editor_->buffer().units();
     c.inserted = std::move(utf8);
-    buffer_.append(c.inserted);
+    editor_->appendPart(c.inserted);
     textStale_ = true;
     text_.clear();
     text_.shrink_to_fit();
-    ++version_;
     form_.app().notifyReplaced(form_, slot_, c);
     utf8 = std::move(c.inserted);
 }

@@ -14,6 +14,7 @@
 #include "runtime/design.h"
 #include "runtime/scheduler.h"
 #include "runtime/text_buffer.h"
+#include "runtime/text_editor.h"
 
 namespace gt {
 
@@ -58,19 +59,27 @@ public:
     const std::string& text() const;
     void setText(std::string text);
 
-    // A multi-line text box keeps its text in a TextBuffer, so that edits
-    // and loads cost time in proportion to what changes. text() gives it
-    // whole (built on demand); these work on it in parts.
+    // A multi-line text box keeps its text in a TextEditor (a TextBuffer
+    // with its selection and undo), so that edits and loads cost time in
+    // proportion to what changes. text() gives it whole (built on demand);
+    // these work on it in parts. setText() is one step of undo, and so are
+    // the parts appended after it (a file read in parts).
     bool buffered() const { return buffered_; }
-    const TextBuffer& buffer() const { return buffer_; }
+    const TextBuffer& buffer() const { return editor_->buffer(); }
+    TextEditor& editor() { return *editor_; }
+    const TextEditor& editor() const { return *editor_; }
     void appendText(std::string_view utf8);
-    // The same without a copy, for a file arriving in parts: the string is
-    // lent to the change the renderer is told of and given back as it was,
-    // so its room serves the next part.
+    // The same for a file arriving in parts: the string is lent to the
+    // change the renderer is told of and given back as it was, so its room
+    // serves the next part.
     void appendPart(std::string& utf8);
-    // Counts every change of the text, so a renderer can tell whether it
-    // already shows the current one.
-    std::uint64_t textVersion() const { return version_; }
+    // Counts every change of the text.
+    std::uint64_t textVersion() const { return buffered_ ? editor_->version() : version_; }
+    // The text went stale: text() builds it again from the buffer.
+    void bufferChanged() const {
+        textStale_ = true;
+        text_.clear();
+    }
 
     // Progress bar value and range, check box value (0, 1, 2).
     float value() const { return value_; }
@@ -102,7 +111,7 @@ private:
     bool buffered_ = false;
     mutable std::string text_;  // for a buffered box: the whole text, when asked for
     mutable bool textStale_ = false;
-    TextBuffer buffer_;
+    std::unique_ptr<TextEditor> editor_;  // multi-line text boxes
     std::uint64_t version_ = 0;
     float value_ = 0, min_ = 0, max_ = 0;
     bool visible_ = true;

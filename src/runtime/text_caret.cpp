@@ -144,44 +144,4 @@ std::size_t movedBy(std::size_t p, const TextChange& c, std::size_t insertedUnit
     return c.pos;
 }
 
-void TextUndo::record(const TextBuffer& text, const TextChange& c) {
-    const std::size_t units = TextBuffer::unitsOf(c.inserted, text.lineBreakUnits());
-    if (has_ && open_ && c.removed == 0 && c.pos == pos_ + insertedUnits_) {
-        inserted_ += c.inserted;
-        insertedUnits_ += units;
-        return;
-    }
-    has_ = true;
-    open_ = c.removed == 0;
-    lineBreak_ = text.lineBreakUnits();
-    pos_ = c.pos;
-    insertedUnits_ = units;
-    removed_ = text.slice(c.pos, c.removed);
-    inserted_ = c.inserted;
-}
-
-void TextUndo::follow(const TextChange& c, std::size_t insertedUnits) {
-    if (!has_ || c.pos >= pos_ + insertedUnits_) return;
-    if (c.pos + c.removed <= pos_) {
-        pos_ = pos_ - c.removed + insertedUnits;
-        open_ = false;
-        return;
-    }
-    has_ = false;
-}
-
-TextChange TextUndo::change() const {
-    TextChange c;
-    c.pos = pos_;
-    c.removed = insertedUnits_;
-    c.inserted = removed_;
-    return c;
-}
-
-void TextUndo::undone() {
-    std::swap(removed_, inserted_);
-    insertedUnits_ = TextBuffer::unitsOf(inserted_, lineBreak_);
-    open_ = false;
-}
-
 }  // namespace gt

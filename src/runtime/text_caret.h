@@ -1,8 +1,8 @@
-// The editing rules of a text view that draws a TextBuffer itself: where the
-// caret goes for each movement key, what each editing key changes, and one
-// level of undo, as the Windows edit box does them. Positions are the
-// buffer's units; a line break is one step of the caret (two units where
-// the buffer counts CR LF as two), a surrogate pair is one step.
+// The caret rules of a text box that draws a TextBuffer itself: where the
+// caret goes for each movement, and what typing and erasing change (the
+// TextEditor applies them). Positions are the buffer's units; a line break
+// is one step of the caret (two units where the buffer counts CR LF as
+// two), a surrogate pair is one step.
 //
 // Everything here works on one line at a time, so nothing costs time in
 // proportion to the whole text.
@@ -70,34 +70,5 @@ private:
 // Where position `p` is after `c` (which inserted `insertedUnits` units):
 // after the change when it lay behind it, at its start when it lay inside.
 std::size_t movedBy(std::size_t p, const TextChange& c, std::size_t insertedUnits);
-
-// One level of undo, as the edit box keeps it: typing on at the end of the
-// last insertion adds to it, and undoing an undo does the change again.
-class TextUndo {
-public:
-    // Record `c` before it is applied to `text`.
-    void record(const TextBuffer& text, const TextChange& c);
-    bool available() const { return has_; }
-    // The change that takes the last one back (apply it, then `undone()`).
-    TextChange change() const;
-    // After change() was applied: taking that back is the next undo.
-    void undone();
-    void clear() { has_ = false; }
-    // The caret moved: what is typed next is a step of its own.
-    void seal() { open_ = false; }
-    // Another change `c` (which inserted `insertedUnits`) was made to the
-    // text: the last change moves with it, or is forgotten when the two
-    // overlap.
-    void follow(const TextChange& c, std::size_t insertedUnits);
-
-private:
-    bool has_ = false;
-    bool open_ = false;              // typing on adds to it
-    int lineBreak_ = 1;
-    std::size_t pos_ = 0;
-    std::size_t insertedUnits_ = 0;  // what the change put in, in units
-    std::string removed_;            // what it took out
-    std::string inserted_;           // what it put in
-};
 
 }  // namespace gt

@@ -61,10 +61,6 @@ std::string unshown(const QString& s) {
                                                     static_cast<std::size_t>(s.size())));
 }
 
-// Which text of the core a multi-line box shows (Control::textVersion).
-constexpr const char* kShownVersion = "gtShownVersion";
-quint64 shownVersion(QWidget* w) { return w->property(kShownVersion).toULongLong(); }
-void setShownVersion(QWidget* w, quint64 v) { w->setProperty(kShownVersion, QVariant::fromValue(v)); }
 
 Qt::Alignment alignmentOf(Alignment a) {
     switch (a) {
@@ -272,20 +268,8 @@ void QtRenderer::buildControl(View& v, int slot) {
                 auto* t = new TextView(parent);
                 t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
                 t->setVerticalScrollBarPolicy(c.vScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-                t->setReadOnly(c.readOnly);
                 t->viewport()->setMouseTracking(true);
                 t->viewport()->installEventFilter(this);
-                setShownVersion(t, ~0ULL);
-                t->setEditHandler([this, form, slot, t](std::size_t pos, std::size_t removed, const QString& ins) {
-                    if (applying_) return;
-                    TextChange ch;
-                    ch.pos = pos;
-                    ch.removed = removed;
-                    ch.inserted = unshown(ins);
-                    bool applied = false;
-                    dispatch([&] { applied = app_.textChanged(*form, slot, ch); });
-                    if (applied && form->loaded() && viewOf(*form)) setShownVersion(t, form->at(slot).textVersion());
-                });
                 w = t;
             } else if (c.multiLine) {
                 auto* t = new TextBox(parent, !c.vScroll);
@@ -300,7 +284,6 @@ void QtRenderer::buildControl(View& v, int slot) {
                     t->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
                 t->viewport()->setMouseTracking(true);
                 t->viewport()->installEventFilter(this);
-                setShownVersion(t, ~0ULL);
                 // Each edit reaches the core as the part that changed, so a
                 // keystroke costs the same in a line as in a 200 MB list.
                 QObject::connect(t->document(), &QTextDocument::contentsChange, this,
@@ -404,7 +387,7 @@ void QtRenderer::buildControl(View& v, int slot) {
 void QtRenderer::apply(View& v, int slot) {
     QWidget* w = v.widgets[static_cast<std::size_t>(slot)];
     if (!w) return;
-    const Control& ctl = v.form->at(slot);
+    Control& ctl = v.form->at(slot);
     const ControlDesign& c = ctl.design();
     ++applying_;
     switch (c.kind) {
@@ -444,15 +427,15 @@ void QtRenderer::apply(View& v, int slot) {
                 // An unchanged value leaves the caret and selection alone.
                 if (e->text() != t) e->setText(t);
             } else if (auto* tv = dynamic_cast<TextView*>(w)) {
-                tv->setBuffer(&ctl.buffer());
-                if (shownVersion(tv) != ctl.textVersion()) {
-                    tv->textReset();
-                    setShownVersion(tv, ctl.textVersion());
-                }
+                Form* const form = v.form;
+                tv->setEditor(&ctl.editor(), [this, form, slot](const std::function<void(TextEditor&)>& input) {
+                    dispatch([&] { app_.editText(*form, slot, input); });
+                });
+                if (ctl.editor().shown() != TextShown::Current) tv->showText();
             } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
-                if (shownVersion(p) != ctl.textVersion()) {
+                if (ctl.editor().shown() != TextShown::Current) {
                     p->setPlainText(shown(ctl.buffer()));
-                    setShownVersion(p, ctl.textVersion());
+                    ctl.editor().markShown();
                 }
             }
             break;
@@ -510,7 +493,7 @@ void QtRenderer::formUnloaded(Form& f) {
         if (!w) continue;
         owners_.remove(w);
         // The controls go with the window; the view must not read them.
-        if (auto* tv = dynamic_cast<TextView*>(w)) tv->setBuffer(nullptr);
+        if (auto* tv = dynamic_cast<TextView*>(w)) tv->setEditor(nullptr, nullptr);
     }
     v.window->removeEventFilter(this);
     v.window->hide();
@@ -527,20 +510,14 @@ void QtRenderer::controlTextReplaced(Form& f, int slot, const TextChange& c) {
     View* v = viewOf(f);
     if (!v || slot < 0 || slot >= static_cast<int>(v->widgets.size())) return;
     QWidget* w = v->widgets[static_cast<std::size_t>(slot)];
-    const Control& ctl = f.at(slot);
-    if (auto* tv = dynamic_cast<TextView*>(w)) {
-        if (shownVersion(tv) + 1 != ctl.textVersion()) {
-            apply(*v, slot);
-            return;
-        }
-        tv->setBuffer(&ctl.buffer());
-        tv->textReplaced(c.pos, c.removed, TextBuffer::unitsOf(c.inserted, 1));
-        setShownVersion(tv, ctl.textVersion());
+    Control& ctl = f.at(slot);
+    if (dynamic_cast<TextView*>(w)) {
+        apply(*v, slot);
         return;
     }
     auto* p = qobject_cast<QPlainTextEdit*>(w);
     // A box that missed an earlier change gets the whole text instead.
-    if (!p || shownVersion(p) + 1 != ctl.textVersion()) {
+    if (!p || ctl.editor().shown() != TextShown::OneBehind) {
         apply(*v, slot);
         return;
     }
@@ -554,7 +531,7 @@ void QtRenderer::controlTextReplaced(Form& f, int slot, const TextChange& c) {
     cur.setPosition(static_cast<int>(c.pos + c.removed), QTextCursor::KeepAnchor);
     cur.insertText(shown(c.inserted));
     doc->setUndoRedoEnabled(true);
-    setShownVersion(p, ctl.textVersion());
+    ctl.editor().markShown();
     --applying_;
 }
 
@@ -583,16 +560,12 @@ void QtRenderer::reportTextChange(Form& f, int slot, QPlainTextEdit* t, int pos,
     }
     if (!f.loaded() || viewOf(f) == nullptr) return;
     const Control& ctl = f.at(slot);
-    if (applied && static_cast<long long>(ctl.buffer().units()) == after) {
-        setShownVersion(t, ctl.textVersion());
-        return;
-    }
+    if (applied && static_cast<long long>(ctl.buffer().units()) == after) return;
     // Refused: the core has put its own text back. Applied but out of step
     // (never expected): the box's whole text is the user's.
     if (!applied) return;
     std::string text = unshown(doc->toRawText());
     dispatch([&] { app_.textEdited(f, slot, std::move(text)); });
-    if (f.loaded()) setShownVersion(t, f.at(slot).textVersion());
 }
 
 void QtRenderer::focusChanged(Form& f, int) {

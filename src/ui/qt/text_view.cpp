@@ -15,9 +15,12 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 #include "runtime/text_buffer.h"
 #include "runtime/text_display.h"
+#include "runtime/text_editor.h"
 
 namespace gt::qt {
 
@@ -25,13 +28,91 @@ namespace {
 
 // The margin around the text, as Qt's own text boxes keep it.
 constexpr qreal kMargin = 1;
+constexpr int kDragScrollMs = 50;
 
-QString shownLine(const std::string& utf8) {
-    const std::u16string u = display::toDisplay(utf8, u"\n");
+QString qstr(std::u16string_view u) {
     return QString(reinterpret_cast<const QChar*>(u.data()), static_cast<qsizetype>(u.size()));
 }
 
+std::u16string u16(const QString& s) { return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())); }
+
+QString shownLine(const std::string& utf8) { return qstr(display::toDisplay(utf8, u"\n")); }
+
+std::shared_ptr<QTextLayout> layOut(const QString& text, const QFont& font) {
+    auto l = std::make_shared<QTextLayout>(text, font);
+    QTextOption opt;
+    opt.setWrapMode(QTextOption::NoWrap);
+    l->setTextOption(opt);
+    // The symbols for a lone CR, LF and NUL, which no font the program can
+    // count on has, get the room of two capitals: drawSymbols fills it.
+    QList<QTextLayout::FormatRange> room;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != display::kCr && c != display::kLf && c != display::kNul) continue;
+        const QFontMetricsF fm(font);
+        QTextLayout::FormatRange r;
+        r.start = static_cast<int>(i);
+        r.length = 1;
+        r.format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        r.format.setFontLetterSpacing(std::max<qreal>(0, fm.horizontalAdvance(QStringLiteral("MM")) - fm.horizontalAdvance(text[i])));
+        room.push_back(r);
+    }
+    if (!room.isEmpty()) l->setFormats(room);
+    l->setCacheEnabled(true);
+    l->beginLayout();
+    QTextLine tl = l->createLine();
+    if (tl.isValid()) tl.setPosition(QPointF(0, 0));
+    l->endLayout();
+    return l;
+}
+
+// The keys the editor takes, as Qt names them.
+std::optional<EditKey> editKey(int key, bool ctrl) {
+    switch (key) {
+    case Qt::Key_Left: return EditKey::Left;
+    case Qt::Key_Right: return EditKey::Right;
+    case Qt::Key_Up: return EditKey::Up;
+    case Qt::Key_Down: return EditKey::Down;
+    case Qt::Key_Home: return EditKey::Home;
+    case Qt::Key_End: return EditKey::End;
+    case Qt::Key_PageUp: return EditKey::PageUp;
+    case Qt::Key_PageDown: return EditKey::PageDown;
+    case Qt::Key_Backspace: return EditKey::Backspace;
+    case Qt::Key_Delete: return EditKey::Delete;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return EditKey::Enter;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return EditKey::Tab;
+    case Qt::Key_Insert: return EditKey::Insert;
+    default: break;
+    }
+    if (!ctrl) return std::nullopt;
+    switch (key) {
+    case Qt::Key_A: return EditKey::A;
+    case Qt::Key_C: return EditKey::C;
+    case Qt::Key_V: return EditKey::V;
+    case Qt::Key_X: return EditKey::X;
+    case Qt::Key_Y: return EditKey::Y;
+    case Qt::Key_Z: return EditKey::Z;
+    default: return std::nullopt;
+    }
+}
+
 }  // namespace
+
+// Widths as the lines are drawn: with the view's font, tabs at Qt's stops.
+class TextView::Measure final : public EditLayout {
+public:
+    explicit Measure(const TextView& v) : view_(v) {}
+    int width(std::u16string_view s) const override {
+        const auto l = layOut(qstr(s), view_.font());
+        return static_cast<int>(std::lround(l->lineAt(0).cursorToX(static_cast<int>(s.size()))));
+    }
+    long long pageLines() const override { return view_.pageLines(); }
+
+private:
+    const TextView& view_;
+};
 
 TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent) {
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -46,20 +127,42 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent) {
 
 TextView::~TextView() = default;
 
-void TextView::setBuffer(const TextBuffer* buffer) {
-    if (buffer == buffer_) return;
-    buffer_ = buffer;
-    textReset();
+void TextView::setEditor(TextEditor* editor, EditFn edit) {
+    edit_ = std::move(edit);
+    if (editor == editor_) return;
+    editor_ = editor;
+    widest_ = 0;
+    setAttribute(Qt::WA_InputMethodEnabled, !readOnly());
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    showText();
 }
 
-void TextView::setReadOnly(bool on) {
-    readOnly_ = on;
-    setAttribute(Qt::WA_InputMethodEnabled, !on);
-    viewport()->update();
+void TextView::tell(bool textChanged) {
+    if (!a11y_ || !editor_) return;
+    if (textChanged) {
+        const TextSpan& c = editor_->lastChange();
+        a11y_({A11yChange::Text, c.pos, c.removed, c.inserted});
+    }
+    a11y_({A11yChange::Caret, editor_->caret(), 0, 0});
 }
 
-std::size_t TextView::units() const { return buffer_ ? buffer_->units() : 0; }
-std::size_t TextView::lineCount() const { return buffer_ ? buffer_->lines() : 1; }
+void TextView::showText() {
+    const bool whole = !editor_ || editor_->shown() == TextShown::Stale;
+    if (editor_ && editor_->shown() != TextShown::Current) tell(true);
+    if (editor_) editor_->markShown();
+    updateScrollBars();
+    changed();
+    // A new text is shown from where its caret is; a part arriving leaves
+    // the view where it was.
+    if (whole) ensureCaretVisible();
+}
+
+const TextBuffer* TextView::buffer() const { return editor_ ? &editor_->buffer() : nullptr; }
+std::size_t TextView::caret() const { return editor_ ? editor_->caret() : 0; }
+std::size_t TextView::anchor() const { return editor_ ? editor_->anchor() : 0; }
+bool TextView::readOnly() const { return !editor_ || editor_->readOnly(); }
+std::size_t TextView::lineCount() const { return editor_ ? editor_->buffer().lines() : 1; }
 
 qreal TextView::lineHeight() const { return std::ceil(QFontMetricsF(font()).height()); }
 
@@ -75,19 +178,11 @@ QPointF TextView::origin() const {
 TextView::Line TextView::lineAt(std::size_t index) const {
     Line l;
     l.index = index;
-    if (buffer_) {
-        auto texts = buffer_->lineTexts(index, 1, &l.start);
+    if (editor_) {
+        auto texts = editor_->buffer().lineTexts(index, 1, &l.start);
         if (!texts.empty()) l.text = shownLine(texts.front());
     }
-    l.layout = std::make_shared<QTextLayout>(l.text, font());
-    QTextOption opt;
-    opt.setWrapMode(QTextOption::NoWrap);
-    l.layout->setTextOption(opt);
-    l.layout->setCacheEnabled(true);
-    l.layout->beginLayout();
-    QTextLine tl = l.layout->createLine();
-    if (tl.isValid()) tl.setPosition(QPointF(0, 0));
-    l.layout->endLayout();
+    l.layout = layOut(l.text, font());
     return l;
 }
 
@@ -99,7 +194,7 @@ const std::vector<TextView::Line>& TextView::visibleLines() const {
     if (top < lineCount()) {
         std::size_t start = 0;
         std::vector<std::string> texts;
-        if (buffer_) texts = buffer_->lineTexts(top, want, &start);
+        if (editor_) texts = editor_->buffer().lineTexts(top, want, &start);
         else texts.emplace_back();
         for (std::size_t i = 0; i < texts.size(); ++i) {
             Line l;
@@ -107,14 +202,7 @@ const std::vector<TextView::Line>& TextView::visibleLines() const {
             l.start = start;
             l.text = shownLine(texts[i]);
             start += static_cast<std::size_t>(l.text.size()) + 1;
-            l.layout = std::make_shared<QTextLayout>(l.text, font());
-            QTextOption opt;
-            opt.setWrapMode(QTextOption::NoWrap);
-            l.layout->setTextOption(opt);
-            l.layout->beginLayout();
-            QTextLine tl = l.layout->createLine();
-            if (tl.isValid()) tl.setPosition(QPointF(0, 0));
-            l.layout->endLayout();
+            l.layout = layOut(l.text, font());
             visible_.push_back(std::move(l));
         }
     }
@@ -139,37 +227,6 @@ void TextView::updateScrollBars() {
     h->setRange(0, std::max(0, static_cast<int>(std::ceil(widest_ + 2 * kMargin)) - width));
 }
 
-void TextView::textReplaced(std::size_t pos, std::size_t removed, std::size_t insertedUnits) {
-    // A change the program made itself leaves nothing to undo.
-    if (!editing_) undo_ = UndoStep{};
-    auto follow = [&](std::size_t& p) {
-        if (p >= pos + removed) p = p - removed + insertedUnits;
-        else if (p > pos) p = pos;
-    };
-    follow(caret_);
-    follow(anchor_);
-    caret_ = std::min(caret_, units());
-    anchor_ = std::min(anchor_, units());
-    updateScrollBars();
-    changed();
-}
-
-void TextView::textReset() {
-    // A new text is shown from its start, the caret before its first letter.
-    caret_ = anchor_ = 0;
-    undo_ = UndoStep{};
-    preferredX_ = -1;
-    widest_ = 0;
-    updateScrollBars();
-    verticalScrollBar()->setValue(0);
-    horizontalScrollBar()->setValue(0);
-    changed();
-}
-
-QString TextView::selectedText() const {
-    return textBetween(std::min(caret_, anchor_), std::max(caret_, anchor_));
-}
-
 // ------------------------------------------------------------ painting
 
 void TextView::paintEvent(QPaintEvent*) {
@@ -179,8 +236,9 @@ void TextView::paintEvent(QPaintEvent*) {
     const auto& lines = visibleLines();
     const QPointF o = origin();
     const qreal h = lineHeight();
-    const std::size_t selFrom = std::min(caret_, anchor_), selTo = std::max(caret_, anchor_);
-    const bool caretOn = hasFocus() && caretShown_ && !readOnly_;
+    const std::size_t caretAt = caret();
+    const std::size_t selFrom = std::min(caretAt, anchor()), selTo = std::max(caretAt, anchor());
+    const bool caretOn = hasFocus() && caretShown_ && !readOnly();
     QTextCharFormat selFormat;
     selFormat.setBackground(pal.brush(QPalette::Highlight));
     selFormat.setForeground(pal.brush(QPalette::HighlightedText));
@@ -205,14 +263,51 @@ void TextView::paintEvent(QPaintEvent*) {
             }
         }
         l.layout->draw(&p, at, sel);
+        drawSymbols(p, l, at, selFrom, selTo);
         widest_ = std::max(widest_, l.layout->lineAt(0).naturalTextWidth());
-        if (caretOn && caret_ >= l.start && caret_ <= l.start + len)
-            l.layout->drawCursor(&p, at, static_cast<int>(caret_ - l.start), 1);
+        if (caretOn && caretAt >= l.start && caretAt <= l.start + len)
+            l.layout->drawCursor(&p, at, static_cast<int>(caretAt - l.start), 1);
     }
     // The horizontal range grows with the widest line seen.
     const int wantMax = std::max(0, static_cast<int>(std::ceil(widest_ + 2 * kMargin)) - viewport()->width());
     if (wantMax > horizontalScrollBar()->maximum())
         QMetaObject::invokeMethod(this, [this] { updateScrollBars(); }, Qt::QueuedConnection);
+}
+
+// No font the program can count on has the symbols for a lone CR, LF and
+// NUL: their letters are drawn small over the box the font leaves, stepping
+// down across it as the symbols' own glyphs show them.
+void TextView::drawSymbols(QPainter& p, const Line& l, QPointF at, std::size_t selFrom, std::size_t selTo) const {
+    const QTextLine tl = l.layout->lineAt(0);
+    const qreal h = lineHeight();
+    QFont small = font();
+    small.setPixelSize(std::max(6, static_cast<int>(h * 0.45)));
+    const QFontMetricsF fm(small);
+    bool any = false;
+    for (qsizetype i = 0; i < l.text.size(); ++i) {
+        const char16_t c = l.text[i].unicode();
+        const char* letters = c == display::kCr ? "CR" : c == display::kLf ? "LF" : c == display::kNul ? "NUL" : nullptr;
+        if (!letters) continue;
+        if (!any) p.save(), p.setFont(small), any = true;
+        const qreal x0 = tl.cursorToX(static_cast<int>(i)), x1 = tl.cursorToX(static_cast<int>(i + 1));
+        const QRectF cell(at.x() + x0, at.y(), x1 - x0, h);
+        const std::size_t pos = l.start + static_cast<std::size_t>(i);
+        const bool selected = pos >= selFrom && pos < selTo;
+        p.fillRect(cell, palette().brush(selected ? QPalette::Highlight : QPalette::Base));
+        p.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
+        // The letters side by side, each a little lower than the one before,
+        // in a thin frame.
+        const QString word = QString::fromLatin1(letters);
+        const int n = static_cast<int>(word.size());
+        qreal lx = cell.left() + std::max<qreal>(0, cell.width() - fm.horizontalAdvance(word)) / 2;
+        for (int k = 0; k < n; ++k) {
+            const qreal ly = cell.top() + fm.ascent() + k * std::max<qreal>(0, h - fm.height()) / (n - 1);
+            p.drawText(QPointF(lx, ly), word.mid(k, 1));
+            lx += fm.horizontalAdvance(word.mid(k, 1));
+        }
+        p.drawRect(cell.adjusted(0.5, 0.5, -1.5, -1.5));
+    }
+    if (any) p.restore();
 }
 
 void TextView::resizeEvent(QResizeEvent* e) {
@@ -236,17 +331,16 @@ void TextView::changeEvent(QEvent* e) {
 
 std::size_t TextView::positionAt(QPoint pt) const {
     const QPointF o = origin();
-    const qreal h = lineHeight();
-    const qreal rel = (pt.y() - o.y()) / h;
+    const qreal rel = (pt.y() - o.y()) / lineHeight();
     long long index = static_cast<long long>(verticalScrollBar()->value()) + static_cast<long long>(std::floor(rel));
     index = std::clamp<long long>(index, 0, static_cast<long long>(lineCount()) - 1);
     const auto& lines = visibleLines();
     const Line* l = nullptr;
     Line other;
     if (!lines.empty() && static_cast<std::size_t>(index) >= lines.front().index &&
-        static_cast<std::size_t>(index) <= lines.back().index)
+        static_cast<std::size_t>(index) <= lines.back().index) {
         l = &lines[static_cast<std::size_t>(index) - lines.front().index];
-    else {
+    } else {
         other = lineAt(static_cast<std::size_t>(index));
         l = &other;
     }
@@ -254,41 +348,26 @@ std::size_t TextView::positionAt(QPoint pt) const {
     return l->start + static_cast<std::size_t>(std::max(0, col));
 }
 
-std::size_t TextView::previousPosition(std::size_t pos, bool word) const {
-    if (!buffer_ || pos == 0) return 0;
-    const Line l = lineAt(buffer_->lineOf(pos));
-    const int col = static_cast<int>(pos - l.start);
-    if (col == 0) return pos - 1;  // over the line break
-    return l.start + static_cast<std::size_t>(
-                         l.layout->previousCursorPosition(col, word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters));
-}
-
-std::size_t TextView::nextPosition(std::size_t pos, bool word) const {
-    if (!buffer_ || pos >= units()) return units();
-    const Line l = lineAt(buffer_->lineOf(pos));
-    const int col = static_cast<int>(pos - l.start);
-    if (col >= l.text.size()) return pos + 1;  // over the line break
-    return l.start +
-           static_cast<std::size_t>(l.layout->nextCursorPosition(col, word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters));
-}
-
-void TextView::moveTo(std::size_t pos, bool keepAnchor, bool keepX) {
-    caret_ = std::min(pos, units());
-    if (!keepAnchor) anchor_ = caret_;
-    if (!keepX) preferredX_ = -1;
-    ensureCaretVisible();
-    restartBlink();
-    viewport()->update();
+QRect TextView::characterRect(std::size_t pos) const {
+    const std::size_t line = editor_ ? editor_->buffer().lineOf(pos) : 0;
+    const Line l = lineAt(line);
+    const int col = static_cast<int>(std::min<std::size_t>(pos - l.start, static_cast<std::size_t>(l.text.size())));
+    const QTextLine tl = l.layout->lineAt(0);
+    const qreal x = tl.cursorToX(col);
+    const qreal next = col < l.text.size() ? tl.cursorToX(col + 1) : x + QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' '));
+    const QPointF o = origin();
+    const qreal y = o.y() + (static_cast<qreal>(line) - verticalScrollBar()->value()) * lineHeight();
+    return QRectF(o.x() + x, y, std::max<qreal>(1, next - x), lineHeight()).toRect();
 }
 
 void TextView::ensureCaretVisible() {
-    if (!buffer_) return;
-    const auto line = static_cast<long long>(buffer_->lineOf(caret_));
+    if (!editor_) return;
+    const auto line = static_cast<long long>(editor_->buffer().lineOf(caret()));
     QScrollBar* v = verticalScrollBar();
     if (line < v->value()) v->setValue(static_cast<int>(line));
     else if (line >= v->value() + pageLines()) v->setValue(static_cast<int>(line - pageLines() + 1));
     const Line l = lineAt(static_cast<std::size_t>(line));
-    const qreal x = l.layout->lineAt(0).cursorToX(static_cast<int>(caret_ - l.start));
+    const qreal x = l.layout->lineAt(0).cursorToX(static_cast<int>(caret() - l.start));
     widest_ = std::max(widest_, x + 1);
     updateScrollBars();
     QScrollBar* hb = horizontalScrollBar();
@@ -305,6 +384,10 @@ void TextView::restartBlink() {
 }
 
 void TextView::timerEvent(QTimerEvent* e) {
+    if (e->timerId() == dragScroll_.timerId()) {
+        dragTo(dragPoint_);
+        return;
+    }
     if (e->timerId() != blink_.timerId()) return QAbstractScrollArea::timerEvent(e);
     caretShown_ = !caretShown_;
     viewport()->update();
@@ -322,78 +405,63 @@ void TextView::focusOutEvent(QFocusEvent* e) {
     viewport()->update();
 }
 
-// ------------------------------------------------------------ editing
+// ------------------------------------------------------------ input
 
-namespace {
-
-// The units an inserted text takes, as the buffer counts them: a CR LF, a
-// lone CR or LF and U+2029 each become one line break.
-std::size_t unitsOf(const QString& inserted) {
-    std::size_t n = 0;
-    for (qsizetype i = 0; i < inserted.size(); ++i) {
-        if (inserted[i] == QLatin1Char('\r') && i + 1 < inserted.size() && inserted[i + 1] == QLatin1Char('\n')) ++i;
-        ++n;
-    }
-    return n;
-}
-
-}  // namespace
-
-QString TextView::textBetween(std::size_t from, std::size_t to) const {
-    if (!buffer_ || to <= from) return {};
-    const std::u16string u = display::toDisplay(buffer_->slice(from, to - from), u"\n");
-    return QString(reinterpret_cast<const QChar*>(u.data()), static_cast<qsizetype>(u.size()));
-}
-
-void TextView::edit(std::size_t from, std::size_t to, const QString& inserted, bool typing) {
-    if (readOnly_ || !buffer_ || (from == to && inserted.isEmpty())) return;
-    from = std::min(from, units());
-    to = std::clamp(to, from, units());
-    const std::size_t ins = unitsOf(inserted);
-    if (typing && from == to && undo_.valid && undo_.typing && from == undo_.pos + undo_.insertedUnits) {
-        undo_.inserted += inserted;
-        undo_.insertedUnits += ins;
-    } else {
-        undo_ = UndoStep{true, typing && from == to, from, textBetween(from, to), inserted, ins};
-    }
-    caret_ = anchor_ = from + ins;
-    editing_ = true;
-    if (onEdit_) onEdit_(from, to - from, inserted);
-    editing_ = false;
-    // The buffer holds what the program made of it (the edit, or its own
-    // text again when it refused it).
-    caret_ = std::min(caret_, units());
-    anchor_ = std::min(anchor_, units());
-    preferredX_ = -1;
+void TextView::input(const std::function<void(TextEditor&)>& fn, bool scroll) {
+    if (!editor_) return;
+    const std::uint64_t version = editor_->version();
+    const std::size_t caretWas = editor_->caret(), anchorWas = editor_->anchor();
+    if (edit_) edit_(fn);
+    else fn(*editor_);
+    if (!editor_) return;  // the window went while handling it
+    const bool textChanged = editor_->version() != version;
+    if (textChanged || editor_->caret() != caretWas || editor_->anchor() != anchorWas) tell(textChanged);
+    editor_->markShown();
     updateScrollBars();
     changed();
-    ensureCaretVisible();
+    if (scroll) ensureCaretVisible();
     restartBlink();
+    if (!dragging_) offerSelection();  // a drag offers it once, at its end
 }
 
-void TextView::undo() {
-    if (!undo_.valid || readOnly_) return;
-    const UndoStep step = undo_;
-    edit(step.pos, step.pos + step.insertedUnits, step.removed);
-    // Undoing the undo puts the edit back.
-    undo_ = UndoStep{true, false, step.pos, step.inserted, step.removed, unitsOf(step.removed)};
+void TextView::select(std::size_t anchor, std::size_t caret) {
+    input([&](TextEditor& e) { e.select(anchor, caret); });
 }
 
-void TextView::removeSelection() { edit(std::min(caret_, anchor_), std::max(caret_, anchor_), QString()); }
+void TextView::replaceRange(std::size_t from, std::size_t to, const QString& text) {
+    const std::u16string u = u16(text);
+    input([&](TextEditor& e) { e.replace(from, to, u); });
+}
+
+QString TextView::selectedText() const { return editor_ ? qstr(editor_->selectedText(u"\n")) : QString(); }
+
+void TextView::pasteText(const QString& text) {
+    if (text.isEmpty()) return;
+    const std::u16string u = u16(text);
+    input([&](TextEditor& e) { e.paste(u); });
+}
+
+void TextView::offerSelection() {
+    // Selecting offers the text as X11's primary selection, as every X11
+    // text box does.
+    QClipboard* cb = QGuiApplication::clipboard();
+    if (!editor_ || editor_->selection().empty() || !cb->supportsSelection()) return;
+    cb->setText(selectedText(), QClipboard::Selection);
+}
 
 bool TextView::event(QEvent* e) {
-    // Tab goes into the text, as in any multi-line box that keeps it.
+    // Tab goes to the editor, which knows whether it types or moves on.
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Tab && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !readOnly_) {
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
             keyPressEvent(k);
             return true;
         }
     }
+    // The editor's own keys go to it before any shortcut of the window.
     if (e->type() == QEvent::ShortcutOverride) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Paste) || k->matches(QKeySequence::Cut) ||
-            k->matches(QKeySequence::SelectAll) || k->matches(QKeySequence::Undo)) {
+        if (editKey(k->key(), k->modifiers() & Qt::ControlModifier)) {
             e->accept();
             return true;
         }
@@ -402,190 +470,164 @@ bool TextView::event(QEvent* e) {
 }
 
 void TextView::keyPressEvent(QKeyEvent* e) {
+    if (!editor_) return e->ignore();
     const bool shift = e->modifiers() & Qt::ShiftModifier;
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
-    const bool hasSel = caret_ != anchor_;
-    if (e->matches(QKeySequence::SelectAll)) {
-        anchor_ = 0;
-        caret_ = units();
-        viewport()->update();
+    const bool alt = e->modifiers() & Qt::AltModifier;
+    if (e->key() == Qt::Key_Menu || (e->key() == Qt::Key_F10 && shift && !ctrl && !alt)) {
+        // The edit menu from the keyboard opens under the caret.
+        showMenu(viewport()->mapToGlobal(characterRect(caret()).bottomLeft()));
         return;
     }
-    if (e->matches(QKeySequence::Undo)) {
-        undo();
-        return;
-    }
-    if (e->matches(QKeySequence::Copy)) {
-        if (hasSel) QGuiApplication::clipboard()->setText(selectedText());
-        return;
-    }
-    if (e->matches(QKeySequence::Cut)) {
-        if (hasSel && !readOnly_) {
-            QGuiApplication::clipboard()->setText(selectedText());
-            removeSelection();
+    if (const auto k = editKey(e->key(), ctrl); k && !alt) {
+        // Page keys scroll the view by the page the caret moves.
+        if (*k == EditKey::PageUp || *k == EditKey::PageDown) {
+            QScrollBar* v = verticalScrollBar();
+            v->setValue(v->value() + (*k == EditKey::PageUp ? -pageLines() : pageLines()));
         }
-        return;
-    }
-    if (e->matches(QKeySequence::Paste)) {
-        const QString t = QGuiApplication::clipboard()->text();
-        if (!t.isEmpty()) edit(std::min(caret_, anchor_), std::max(caret_, anchor_), t);
-        return;
-    }
-    const std::size_t line = buffer_ ? buffer_->lineOf(caret_) : 0;
-    auto vertical = [&](long long delta) {
-        if (!buffer_) return;
-        const Line cur = lineAt(line);
-        if (preferredX_ < 0) preferredX_ = cur.layout->lineAt(0).cursorToX(static_cast<int>(caret_ - cur.start));
-        const long long target = std::clamp<long long>(static_cast<long long>(line) + delta, 0,
-                                                       static_cast<long long>(lineCount()) - 1);
-        const Line to = lineAt(static_cast<std::size_t>(target));
-        const int col = to.layout->lineAt(0).xToCursor(preferredX_);
-        moveTo(to.start + static_cast<std::size_t>(std::max(0, col)), shift, true);
-    };
-    switch (e->key()) {
-        case Qt::Key_Left:
-            if (hasSel && !shift) moveTo(std::min(caret_, anchor_), false);
-            else moveTo(previousPosition(caret_, ctrl), shift);
-            return;
-        case Qt::Key_Right:
-            if (hasSel && !shift) moveTo(std::max(caret_, anchor_), false);
-            else moveTo(nextPosition(caret_, ctrl), shift);
-            return;
-        case Qt::Key_Up: vertical(-1); return;
-        case Qt::Key_Down: vertical(1); return;
-        case Qt::Key_PageUp:
-            verticalScrollBar()->setValue(verticalScrollBar()->value() - pageLines());
-            vertical(-pageLines());
-            return;
-        case Qt::Key_PageDown:
-            verticalScrollBar()->setValue(verticalScrollBar()->value() + pageLines());
-            vertical(pageLines());
-            return;
-        case Qt::Key_Home:
-            if (ctrl) moveTo(0, shift);
-            else if (buffer_) moveTo(buffer_->lineStart(line), shift);
-            return;
-        case Qt::Key_End:
-            if (ctrl) moveTo(units(), shift);
-            else if (buffer_) moveTo(line + 1 < lineCount() ? buffer_->lineStart(line + 1) - 1 : units(), shift);
-            return;
-        case Qt::Key_Backspace:
-            if (hasSel) removeSelection();
-            else if (caret_ > 0) edit(previousPosition(caret_, ctrl), caret_, QString());
-            return;
-        case Qt::Key_Delete:
-            if (hasSel) removeSelection();
-            else if (caret_ < units()) edit(caret_, nextPosition(caret_, ctrl), QString());
-            return;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            edit(std::min(caret_, anchor_), std::max(caret_, anchor_), QStringLiteral("\n"), true);
-            return;
-        case Qt::Key_Tab:
-            edit(std::min(caret_, anchor_), std::max(caret_, anchor_), QStringLiteral("\t"), true);
-            return;
-        default:
-            break;
+        KeyResult r;
+        const Measure m(*this);
+        input([&](TextEditor& ed) { r = ed.key({*k, shift || e->key() == Qt::Key_Backtab, ctrl}, m); });
+        switch (r.then) {
+        case KeyResult::Copy: QGuiApplication::clipboard()->setText(qstr(r.copied)); break;
+        case KeyResult::Paste: pasteText(QGuiApplication::clipboard()->text()); break;
+        case KeyResult::FocusNext: focusNextPrevChild(true); break;
+        case KeyResult::FocusPrevious: focusNextPrevChild(false); break;
+        case KeyResult::Nothing: break;
+        }
+        if (r.handled) return;
     }
     const QString t = e->text();
     const bool printable =
         !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() != 0x7F; });
-    if (printable && !readOnly_ && !(ctrl && !(e->modifiers() & Qt::AltModifier))) {
-        edit(std::min(caret_, anchor_), std::max(caret_, anchor_), t, true);
+    // AltGr arrives as Ctrl+Alt on some systems: it types.
+    if (printable && !readOnly() && (!ctrl || alt)) {
+        const std::u16string u = u16(t);
+        input([&](TextEditor& ed) { ed.type(u); });
         return;
     }
     e->ignore();
 }
 
 void TextView::inputMethodEvent(QInputMethodEvent* e) {
-    if (!e->commitString().isEmpty() && !readOnly_)
-        edit(std::min(caret_, anchor_), std::max(caret_, anchor_), e->commitString());
+    if (!e->commitString().isEmpty() && !readOnly()) {
+        const std::u16string u = u16(e->commitString());
+        input([&](TextEditor& ed) { ed.type(u); });
+    }
     e->accept();
 }
 
 QVariant TextView::inputMethodQuery(Qt::InputMethodQuery q) const {
     switch (q) {
-        case Qt::ImEnabled: return !readOnly_;
-        case Qt::ImCursorRectangle: {
-            if (!buffer_) return QRect(static_cast<int>(kMargin), static_cast<int>(kMargin), 1, static_cast<int>(lineHeight()));
-            const std::size_t line = buffer_->lineOf(caret_);
-            const Line l = lineAt(line);
-            const QPointF o = origin();
-            const qreal x = o.x() + l.layout->lineAt(0).cursorToX(static_cast<int>(caret_ - l.start));
-            const qreal y = o.y() + (static_cast<qreal>(line) - verticalScrollBar()->value()) * lineHeight();
-            return QRectF(x, y, 1, lineHeight()).toRect().translated(viewport()->pos());
-        }
-        case Qt::ImSurroundingText:
-        case Qt::ImCursorPosition:
-        case Qt::ImAnchorPosition: {
-            if (!buffer_) return q == Qt::ImSurroundingText ? QVariant(QString()) : QVariant(0);
-            const Line l = lineAt(buffer_->lineOf(caret_));
-            if (q == Qt::ImSurroundingText) return l.text;
-            const std::size_t p = q == Qt::ImCursorPosition ? caret_ : std::clamp<std::size_t>(anchor_, l.start, l.start + static_cast<std::size_t>(l.text.size()));
-            return static_cast<int>(p - l.start);
-        }
-        default: return QAbstractScrollArea::inputMethodQuery(q);
+    case Qt::ImEnabled: return !readOnly();
+    case Qt::ImCursorRectangle: {
+        QRect r = characterRect(caret());
+        r.setWidth(1);
+        return r.translated(viewport()->pos());
+    }
+    case Qt::ImSurroundingText:
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition: {
+        if (!editor_) return q == Qt::ImSurroundingText ? QVariant(QString()) : QVariant(0);
+        const Line l = lineAt(editor_->buffer().lineOf(caret()));
+        if (q == Qt::ImSurroundingText) return l.text;
+        const std::size_t end = l.start + static_cast<std::size_t>(l.text.size());
+        const std::size_t p = q == Qt::ImCursorPosition ? caret() : std::clamp(anchor(), l.start, end);
+        return static_cast<int>(p - l.start);
+    }
+    default: return QAbstractScrollArea::inputMethodQuery(q);
     }
 }
 
 // ------------------------------------------------------------ pointer
 
 void TextView::mousePressEvent(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton) return;
-    moveTo(positionAt(e->position().toPoint()), e->modifiers() & Qt::ShiftModifier);
-}
-
-void TextView::mouseMoveEvent(QMouseEvent* e) {
-    if (!(e->buttons() & Qt::LeftButton)) return;
-    QPoint pt = e->position().toPoint();
-    // Dragging past an edge scrolls a line at a time.
-    QScrollBar* v = verticalScrollBar();
-    if (pt.y() < 0) v->setValue(v->value() - 1);
-    else if (pt.y() > viewport()->height()) v->setValue(v->value() + 1);
-    pt.setY(std::clamp(pt.y(), 0, viewport()->height() - 1));
-    moveTo(positionAt(pt), true);
+    const QPoint pt = e->position().toPoint();
+    const auto dct = std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    if (e->button() == Qt::LeftButton) {
+        const bool shift = e->modifiers() & Qt::ShiftModifier;
+        const std::size_t pos = positionAt(pt);
+        dragging_ = true;
+        input([&](TextEditor& ed) { ed.press(pos, shift, 1, dct); });
+    } else if (e->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() && !readOnly()) {
+        // X11: the middle button pastes the primary selection where it is pressed.
+        const QString text = QGuiApplication::clipboard()->text(QClipboard::Selection);
+        const std::size_t pos = positionAt(pt);
+        input([&](TextEditor& ed) { ed.press(pos, false, 1, dct); });
+        pasteText(text);
+    }
 }
 
 void TextView::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton || !buffer_) return;
+    if (e->button() != Qt::LeftButton) return;
     const std::size_t pos = positionAt(e->position().toPoint());
-    const Line l = lineAt(buffer_->lineOf(pos));
-    const int col = static_cast<int>(pos - l.start);
-    const int len = static_cast<int>(l.text.size());
-    int from = col, to = col;
-    auto wordChar = [&](int i) { return l.text[i].isLetterOrNumber() || l.text[i] == QLatin1Char('_'); };
-    while (from > 0 && wordChar(from - 1)) --from;
-    while (to < len && wordChar(to)) ++to;
-    anchor_ = l.start + static_cast<std::size_t>(from);
-    caret_ = l.start + static_cast<std::size_t>(to);
-    ensureCaretVisible();
-    viewport()->update();
+    const auto dct = std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    dragging_ = true;
+    input([&](TextEditor& ed) { ed.press(pos, false, 2, dct); });
+}
+
+void TextView::mouseMoveEvent(QMouseEvent* e) {
+    if (!dragging_ || !(e->buttons() & Qt::LeftButton)) return;
+    dragPoint_ = e->position().toPoint();
+    dragTo(dragPoint_);
+    // Held past an edge, the drag keeps scrolling until the button goes up.
+    if (viewport()->rect().contains(dragPoint_)) dragScroll_.stop();
+    else if (!dragScroll_.isActive()) dragScroll_.start(kDragScrollMs, this);
+}
+
+void TextView::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    dragging_ = false;
+    dragScroll_.stop();
+    offerSelection();
+}
+
+void TextView::dragTo(QPoint pt) {
+    // Past an edge, a line (or a step of the horizontal bar) at a time.
+    QScrollBar* v = verticalScrollBar();
+    QScrollBar* h = horizontalScrollBar();
+    const QRect r = viewport()->rect();
+    if (pt.y() < r.top()) v->setValue(v->value() - 1);
+    else if (pt.y() > r.bottom()) v->setValue(v->value() + 1);
+    if (pt.x() < r.left()) h->setValue(h->value() - h->singleStep());
+    else if (pt.x() > r.right()) h->setValue(h->value() + h->singleStep());
+    const QPoint in(std::clamp(pt.x(), r.left(), r.right()), std::clamp(pt.y(), r.top(), r.bottom()));
+    const std::size_t pos = positionAt(in);
+    input([&](TextEditor& ed) { ed.dragTo(pos); }, false);
 }
 
 void TextView::contextMenuEvent(QContextMenuEvent* e) {
+    showMenu(e->reason() == QContextMenuEvent::Keyboard ? viewport()->mapToGlobal(characterRect(caret()).bottomLeft())
+                                                        : e->globalPos());
+}
+
+void TextView::showMenu(QPoint at) {
     // The edit box's own menu, as the system's edit boxes have it.
-    const bool hasSel = caret_ != anchor_;
-    const bool canPaste = !readOnly_ && !QGuiApplication::clipboard()->text().isEmpty();
+    if (!editor_) return;
+    const bool hasSel = !editor_->selection().empty();
+    const bool ro = readOnly();
+    const bool canPaste = !ro && !QGuiApplication::clipboard()->text().isEmpty();
     QMenu menu(this);
-    menu.addAction(QStringLiteral("&Deshacer"), this, [this] { undo(); })->setEnabled(undo_.valid && !readOnly_);
+    menu.addAction(QStringLiteral("&Deshacer"), this, [this] { input([](TextEditor& ed) { ed.undo(); }); })
+        ->setEnabled(editor_->canUndo());
+    menu.addAction(QStringLiteral("&Rehacer"), this, [this] { input([](TextEditor& ed) { ed.redo(); }); })
+        ->setEnabled(editor_->canRedo());
     menu.addSeparator();
     menu.addAction(QStringLiteral("Cor&tar"), this, [this] {
             QGuiApplication::clipboard()->setText(selectedText());
-            removeSelection();
-        })->setEnabled(hasSel && !readOnly_);
+            input([](TextEditor& ed) { ed.eraseSelection(); });
+        })->setEnabled(hasSel && !ro);
     menu.addAction(QStringLiteral("&Copiar"), this, [this] { QGuiApplication::clipboard()->setText(selectedText()); })
         ->setEnabled(hasSel);
-    menu.addAction(QStringLiteral("&Pegar"), this, [this] {
-            edit(std::min(caret_, anchor_), std::max(caret_, anchor_), QGuiApplication::clipboard()->text());
-        })->setEnabled(canPaste);
-    menu.addAction(QStringLiteral("&Eliminar"), this, [this] { removeSelection(); })->setEnabled(hasSel && !readOnly_);
+    menu.addAction(QStringLiteral("&Pegar"), this, [this] { pasteText(QGuiApplication::clipboard()->text()); })
+        ->setEnabled(canPaste);
+    menu.addAction(QStringLiteral("&Eliminar"), this, [this] { input([](TextEditor& ed) { ed.eraseSelection(); }); })
+        ->setEnabled(hasSel && !ro);
     menu.addSeparator();
     menu.addAction(QStringLiteral("Seleccionar &todo"), this, [this] {
-            anchor_ = 0;
-            caret_ = units();
-            viewport()->update();
-        })->setEnabled(units() > 0);
-    menu.exec(e->globalPos());
+            input([](TextEditor& ed) { ed.select(0, ed.buffer().units()); }, false);
+        })->setEnabled(editor_->buffer().units() > 0);
+    menu.exec(at);
 }
 
 }  // namespace gt::qt

@@ -1,7 +1,8 @@
-// A multi-line text box that shows the core's TextBuffer as it is: it keeps
-// no copy of the text, lays out only the lines in sight, and hands every
-// edit to its owner as a change (position, units removed, text inserted),
-// so a keystroke and a repaint cost the same in a line as in 200 MB.
+// A multi-line text box that shows the core's text as it is: it keeps no
+// copy of the text, lays out only the lines in sight and hands every key,
+// click, clipboard and input-method event to the core's TextEditor, which
+// holds the text, the selection and the undo. So a keystroke and a repaint
+// cost the same in a line as in 200 MB, and both front ends edit alike.
 //
 // Lines do not wrap (a horizontal scroll bar reaches the long ones); the
 // vertical scroll bar counts lines. Positions are the buffer's units with a
@@ -11,44 +12,54 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QPoint>
 #include <QString>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
 
+class QPainter;
 class QTextLayout;
 
 namespace gt {
 class TextBuffer;
+class TextEditor;
 }
 
 namespace gt::qt {
 
+// What a screen reader is told after each change of the text (`removed`
+// units at `pos` became `inserted`) and each move of the caret (at `pos`).
+struct A11yChange {
+    enum Kind { Text, Caret } kind;
+    std::size_t pos, removed, inserted;
+};
+
 class TextView final : public QAbstractScrollArea {
 public:
-    // The user's edit, in display form: a line break as "\n", the symbols as
-    // themselves. The owner applies it to the buffer (or refuses it).
-    using EditFn = std::function<void(std::size_t pos, std::size_t removed, const QString& inserted)>;
+    // Runs the user's input on the editor as one of the program's events.
+    using EditFn = std::function<void(const std::function<void(TextEditor&)>& input)>;
 
     explicit TextView(QWidget* parent);
     ~TextView() override;
 
-    // The text shown; nullptr shows an empty box. The buffer must outlive
+    // The text shown; nullptr shows an empty box. The editor must outlive
     // its use here.
-    void setBuffer(const TextBuffer* buffer);
-    void setEditHandler(EditFn fn) { onEdit_ = std::move(fn); }
-    void setReadOnly(bool on);
-    bool isReadOnly() const { return readOnly_; }
+    void setEditor(TextEditor* editor, EditFn edit);
+    // The core changed the text: show what changed (a new text from the
+    // caret's place, a part arriving without moving the view).
+    void showText();
 
-    // The buffer changed under the view: a part of it (the caret and the
-    // selection keep their place in the text), or all of it (shown from its
-    // start).
-    void textReplaced(std::size_t pos, std::size_t removed, std::size_t insertedUnits);
-    void textReset();
-
-    std::size_t caret() const { return caret_; }
+    const TextBuffer* buffer() const;
+    std::size_t caret() const;
+    std::size_t anchor() const;
+    void select(std::size_t anchor, std::size_t caret);
+    void replaceRange(std::size_t from, std::size_t to, const QString& text);
+    QRect characterRect(std::size_t pos) const;
+    std::size_t positionAt(QPoint p) const;
     QString selectedText() const;
+    void setAccessibilityNotifier(std::function<void(const A11yChange&)> fn) { a11y_ = std::move(fn); }
 
 protected:
     bool event(QEvent* e) override;
@@ -58,6 +69,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery q) const override;
@@ -74,45 +86,37 @@ private:
         QString text;           // as shown, without the line break
         std::shared_ptr<QTextLayout> layout;
     };
+    class Measure;
     Line lineAt(std::size_t index) const;
     const std::vector<Line>& visibleLines() const;
     std::size_t lineCount() const;
-    std::size_t units() const;
     qreal lineHeight() const;
     int pageLines() const;  // lines that fit whole
     QPointF origin() const;   // where the top visible line is drawn
-    std::size_t positionAt(QPoint p) const;
+    bool readOnly() const;
+    void drawSymbols(QPainter& p, const Line& l, QPointF at, std::size_t selFrom, std::size_t selTo) const;
 
-    void moveTo(std::size_t pos, bool keepAnchor, bool keepX = false);
-    void edit(std::size_t from, std::size_t to, const QString& inserted, bool typing = false);
-    void undo();
-    QString textBetween(std::size_t from, std::size_t to) const;
-    void removeSelection();
-    std::size_t previousPosition(std::size_t pos, bool word) const;
-    std::size_t nextPosition(std::size_t pos, bool word) const;
+    // Runs `input` on the editor, then shows what it did.
+    void input(const std::function<void(TextEditor&)>& fn, bool scroll = true);
+    void pasteText(const QString& text);
     void changed();  // the text or the view moved: lay out again
     void updateScrollBars();
     void ensureCaretVisible();
     void restartBlink();
+    void dragTo(QPoint p);
+    void offerSelection();  // the X11 primary selection
+    void showMenu(QPoint at);
 
-    const TextBuffer* buffer_ = nullptr;
-    EditFn onEdit_;
-    bool readOnly_ = false;
-    std::size_t caret_ = 0, anchor_ = 0;
-    qreal preferredX_ = -1;  // kept over up and down moves
-    qreal widest_ = 0;       // widest line laid out so far
+    void tell(bool textChanged);  // the screen reader, after a change or a move
+    TextEditor* editor_ = nullptr;
+    EditFn edit_;
+    std::function<void(const A11yChange&)> a11y_;
+    qreal widest_ = 0;  // widest line laid out so far
     bool caretShown_ = true;
     QBasicTimer blink_;
-    // One step of undo, as the system's edit box keeps it: the last edit (a
-    // run of typing counts as one), and undoing it again redoes it.
-    struct UndoStep {
-        bool valid = false;
-        bool typing = false;  // more typed text right after it joins it
-        std::size_t pos = 0;
-        QString removed, inserted;  // display form
-        std::size_t insertedUnits = 0;
-    } undo_;
-    bool editing_ = false;  // inside our own edit: the buffer's change is ours
+    QBasicTimer dragScroll_;  // while a drag is held past an edge
+    QPoint dragPoint_;
+    bool dragging_ = false;
     mutable std::vector<Line> visible_;
     mutable bool stale_ = true;
 };

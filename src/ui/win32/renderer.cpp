@@ -115,7 +115,6 @@ struct Win32Renderer::Win {
     std::vector<HWND> ctl;       // by slot; null for timers and lines
     std::vector<HBRUSH> brush;   // by slot; for a designed back colour
     std::vector<HFONT> font;     // by slot; for a designed font
-    std::vector<std::uint64_t> shown;  // by slot: the text version a multi-line box shows, + 1
     HBRUSH back = nullptr;       // the window's own back colour
     int updating = 0;            // >0 while we set a control ourselves
     int editing = 0;             // >0 while an edit box handles an editing message
@@ -223,7 +222,6 @@ void Win32Renderer::formLoaded(Form& f) {
     w.ctl.assign(d.controls.size(), nullptr);
     w.brush.assign(d.controls.size(), nullptr);
     w.font.assign(d.controls.size(), nullptr);
-    w.shown.assign(d.controls.size(), 0);
     if (d.backColor) w.back = CreateSolidBrush(rgb(*d.backColor));
     wins_[&f] = std::move(owned);
 
@@ -420,11 +418,11 @@ void Win32Renderer::applyControl(Win& w, int slot) {
         break;
     case ControlKind::TextBox:
         if (ctl.buffered()) {
-            std::uint64_t& shown = w.shown[static_cast<std::size_t>(slot)];
-            if (shown != ctl.textVersion() + 1) {
-                if (TextView* view = TextView::of(h)) view->reset();
-                else SetWindowTextW(h, shownText(ctl.buffer()).c_str());
-                shown = ctl.textVersion() + 1;
+            if (TextView* view = TextView::of(h)) {
+                view->showText();
+            } else if (ctl.editor().shown() != TextShown::Current) {
+                SetWindowTextW(h, shownText(ctl.buffer()).c_str());
+                ctl.editor().markShown();
             }
             break;
         }
@@ -510,21 +508,19 @@ void Win32Renderer::controlTextReplaced(Form& f, int slot, const TextChange& c) 
     Win* w = winOf(f);
     if (!w || slot < 0 || slot >= static_cast<int>(w->ctl.size())) return;
     HWND h = w->ctl[static_cast<std::size_t>(slot)];
-    const Control& ctl = f.at(slot);
-    std::uint64_t& shown = w->shown[static_cast<std::size_t>(slot)];
-    if (!h || shown != ctl.textVersion()) {  // it missed an earlier change: the whole text
-        applyControl(*w, slot);
-        return;
-    }
+    Control& ctl = f.at(slot);
     if (TextView* view = TextView::of(h)) {
-        // The view reads the core's text itself: it only moves its caret
-        // and draws again what it shows.
-        view->replaced(c);
-        shown = ctl.textVersion() + 1;
+        // The view reads the core's text itself: it only draws again what
+        // it shows.
+        view->showText();
         if (trace) {
             std::fprintf(trace, "text %s %zu %.1f ms\n", f.name().c_str(), ctl.buffer().units(), msSince(lastClick_));
             std::fflush(trace);
         }
+        return;
+    }
+    if (!h || ctl.editor().shown() != TextShown::OneBehind) {  // it missed an earlier change: the whole text
+        applyControl(*w, slot);
         return;
     }
     ++w->updating;
@@ -541,7 +537,7 @@ void Win32Renderer::controlTextReplaced(Form& f, int slot, const TextChange& c) 
     };
     SendMessageW(h, EM_SETSEL, moved(selStart), moved(selEnd));
     SendMessageW(h, EM_SCROLLCARET, 0, 0);
-    shown = ctl.textVersion() + 1;
+    ctl.editor().markShown();
     if (trace) {
         std::fprintf(trace, "text %s %d %.1f ms\n", f.name().c_str(), GetWindowTextLengthW(h), msSince(lastClick_));
         std::fflush(trace);
@@ -593,7 +589,6 @@ LRESULT Win32Renderer::trackEdit(Win& w, int slot, HWND h, UINT msg, WPARAM wp, 
         // Refused: the core has put its own text back.
         if (!applied) return r;
         const Control& ctl = f.at(slot);
-        now->shown[static_cast<std::size_t>(slot)] = ctl.textVersion() + 1;
         // The line with the caret agrees with the core's text, or the box's
         // whole text is the user's.
         if (static_cast<long long>(ctl.buffer().units()) == len1) {
@@ -611,7 +606,6 @@ LRESULT Win32Renderer::trackEdit(Win& w, int slot, HWND h, UINT msg, WPARAM wp, 
         std::fflush(trace);
     }
     app_.textEdited(f, slot, unshownText(h));
-    if (Win* now = winOf(f); now && f.loaded()) now->shown[static_cast<std::size_t>(slot)] = f.at(slot).textVersion() + 1;
     return r;
 }
 
@@ -620,19 +614,19 @@ LRESULT Win32Renderer::trackEdit(Win& w, int slot, HWND h, UINT msg, WPARAM wp, 
 void Win32Renderer::attachView(Win& w, int slot, TextView& view) {
     Form* const f = w.form;
     TextView::Host host;
-    host.text = [f, slot]() -> const TextBuffer* { return f->loaded() ? &f->at(slot).buffer() : nullptr; };
-    host.edit = [this, f, slot](const TextChange& c) {
-        const bool applied = app_.textChanged(*f, slot, c);
-        Win* now = winOf(*f);
-        if (!now || !f->loaded()) return false;
-        if (applied) now->shown[static_cast<std::size_t>(slot)] = f->at(slot).textVersion() + 1;
-        if (trace) {
-            char line[160];
-            std::snprintf(line, sizeof line, "change %s %zu %zu %zu", f->name().c_str(), c.pos, c.removed,
-                          c.inserted.size());
-            pendingTrace_ = line;
-        }
-        return applied;
+    host.editor = [f, slot]() -> TextEditor* { return f->loaded() ? &f->at(slot).editor() : nullptr; };
+    host.edit = [this, f, slot](const std::function<void(TextEditor&)>& input) {
+        const std::uint64_t before = f->at(slot).editor().version();
+        app_.editText(*f, slot, input);
+        if (!trace || !winOf(*f) || !f->loaded() || f->at(slot).editor().version() == before) return;
+        // The bench reads where the change was and when it was painted.
+        char line[160];
+        const TextSpan& c = f->at(slot).editor().lastChange();
+        std::snprintf(line, sizeof line, "change %s %zu %zu %zu", f->name().c_str(), c.pos, c.removed, c.inserted);
+        pendingTrace_ = line;
+    };
+    host.moveFocus = [this, f, slot](bool backwards) {
+        if (Win* now = winOf(*f)) moveFocus(*now, now->ctl[static_cast<std::size_t>(slot)], backwards);
     };
     host.settled = [this](LONGLONG arrived) {
         if (!trace || pendingTrace_.empty()) return;
@@ -805,9 +799,7 @@ LRESULT Win32Renderer::onFormMessage(Win& w, HWND hwnd, UINT msg, WPARAM wp, LPA
         } else if (d.kind == ControlKind::TextBox && code == EN_CHANGE && w.updating == 0) {
             // Only the user's edits: our own SetWindowText runs with `updating`.
             if (f.at(slot).buffered()) {
-                std::uint64_t& shown = w.shown[static_cast<std::size_t>(slot)];
                 app_.textEdited(f, slot, unshownText(c));
-                if (f.loaded()) shown = f.at(slot).textVersion() + 1;
             } else {
                 const int n = GetWindowTextLengthW(c);
                 std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');

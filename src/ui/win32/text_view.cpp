@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <vector>
 
 #include "runtime/text_display.h"
@@ -17,6 +18,8 @@ constexpr wchar_t kClass[] = L"GmTolvaneText";
 constexpr int kMargin = 2;  // pixels left of the text, as the edit box keeps
 ATOM classAtom = 0;
 constexpr UINT_PTR kBarsTimer = 1;
+constexpr UINT_PTR kDragTimer = 2;  // a drag held past an edge keeps scrolling
+constexpr UINT kDragScrollMs = 50;
 
 bool down(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
@@ -35,9 +38,9 @@ std::u16string fromWide(const wchar_t* s, std::size_t n) {
 }
 
 // Widths with the view's font selected in a device context.
-class DcMeasure final : public LineMeasure {
+class DcMeasure final : public EditLayout {
 public:
-    DcMeasure(HWND h, HFONT font, int tab) : hwnd_(h), dc_(GetDC(h)), tab_(tab) {
+    DcMeasure(HWND h, HFONT font, int tab, int rows = 1) : hwnd_(h), dc_(GetDC(h)), tab_(tab), rows_(rows) {
         old_ = font ? SelectObject(dc_, font) : nullptr;
     }
     ~DcMeasure() override {
@@ -47,6 +50,7 @@ public:
     DcMeasure(const DcMeasure&) = delete;
     DcMeasure& operator=(const DcMeasure&) = delete;
     int width(std::u16string_view s) const override;
+    long long pageLines() const override { return rows_; }
     HDC dc() const { return dc_; }
 
 private:
@@ -54,14 +58,26 @@ private:
     HDC dc_;
     HGDIOBJ old_;
     int tab_;
+    int rows_;
 };
 
 // Tabs go to the next multiple of `tab` pixels (eight average characters,
 // as in the edit box); the runs between them are measured whole.
+// The characters a line is cut at to draw and measure it: tabs, and the
+// symbols for a lone CR, LF and NUL, which are drawn here (drawSymbol) two
+// capitals wide.
+constexpr char16_t kStops[] = {u'\t', display::kCr, display::kLf, display::kNul, 0};
+
+int symbolWidth(HDC dc) {
+    SIZE sz{};
+    GetTextExtentPoint32W(dc, L"MM", 2, &sz);
+    return sz.cx;
+}
+
 int tabbedWidth(HDC dc, std::u16string_view s, int tab, int x = 0) {
     std::size_t from = 0;
     while (from <= s.size()) {
-        const std::size_t t = s.find(u'\t', from);
+        const std::size_t t = s.find_first_of(kStops, from);
         const std::size_t end = t == std::u16string_view::npos ? s.size() : t;
         if (end > from) {
             SIZE sz{};
@@ -69,13 +85,47 @@ int tabbedWidth(HDC dc, std::u16string_view s, int tab, int x = 0) {
             x += sz.cx;
         }
         if (t == std::u16string_view::npos) break;
-        x = (x / tab + 1) * tab;
+        x = s[t] == u'\t' ? (x / tab + 1) * tab : x + symbolWidth(dc);
         from = t + 1;
     }
     return x;
 }
 
 int DcMeasure::width(std::u16string_view s) const { return tabbedWidth(dc_, s, tab_); }
+
+// The keys the editor takes, as Windows names them. Ctrl with a letter only
+// without Alt: Ctrl+Alt is AltGr, which types.
+std::optional<EditKey> editKey(WPARAM vk, bool ctrl, bool alt) {
+    switch (vk) {
+    case VK_LEFT: return EditKey::Left;
+    case VK_RIGHT: return EditKey::Right;
+    case VK_UP: return EditKey::Up;
+    case VK_DOWN: return EditKey::Down;
+    case VK_HOME: return EditKey::Home;
+    case VK_END: return EditKey::End;
+    case VK_PRIOR: return EditKey::PageUp;
+    case VK_NEXT: return EditKey::PageDown;
+    case VK_BACK: return EditKey::Backspace;
+    case VK_DELETE: return EditKey::Delete;
+    case VK_RETURN: return EditKey::Enter;
+    case VK_TAB: return EditKey::Tab;
+    case VK_INSERT: return EditKey::Insert;
+    default: break;
+    }
+    if (!ctrl || alt) return std::nullopt;
+    switch (vk) {
+    case 'A': return EditKey::A;
+    case 'C': return EditKey::C;
+    case 'V': return EditKey::V;
+    case 'X': return EditKey::X;
+    case 'Y': return EditKey::Y;
+    case 'Z': return EditKey::Z;
+    default: return std::nullopt;
+    }
+}
+
+// The edit box's menu, in the program's language.
+enum MenuItem : UINT { kUndo = 1, kRedo, kCut, kCopy, kPaste, kDelete, kSelectAll };
 
 }  // namespace
 
@@ -101,61 +151,58 @@ TextView* TextView::of(HWND h) {
 
 void TextView::attach(Host host) {
     host_ = std::move(host);
-    reset();
+    top_ = 0;
+    xoff_ = 0;
+    showText();
     updateScrollBars();
 }
 
-std::size_t TextView::units() const {
-    const TextBuffer* t = text();
-    return t ? t->units() : 0;
+const TextBuffer* TextView::buffer() const {
+    const TextEditor* e = editor();
+    return e ? &e->buffer() : nullptr;
 }
-
-std::size_t TextView::lineCount() const {
-    const TextBuffer* t = text();
-    return t ? t->lines() : 1;
-}
+std::size_t TextView::caret() const { return editor() ? editor()->caret() : 0; }
+std::size_t TextView::anchor() const { return editor() ? editor()->anchor() : 0; }
+std::size_t TextView::units() const { return buffer() ? buffer()->units() : 0; }
+std::size_t TextView::lineCount() const { return buffer() ? buffer()->lines() : 1; }
 
 // ------------------------------------------------------------ from the core
 
-void TextView::reset() {
-    ++resets_;
-    lines_ = lineCount();
-    sel_ = {};
-    top_ = 0;
-    xoff_ = 0;
-    widest_ = 0;
-    caretX_ = -1;
-    undo_.clear();
-    barsLater();
-    InvalidateRect(hwnd_, nullptr, TRUE);
-    placeCaret();
+void TextView::tell(bool textChanged) {
+    const TextEditor* e = editor();
+    if (!a11y_ || !e) return;
+    if (textChanged) {
+        const TextSpan& c = e->lastChange();
+        a11y_({A11yChange::Text, c.pos, c.removed, c.inserted});
+    }
+    a11y_({A11yChange::Caret, e->caret(), 0, 0});
 }
 
-void TextView::replaced(const TextChange& c) {
-    const TextBuffer* t = text();
-    if (!t) return;
-    const TextSelection before = sel_;
-    if (sel_.hi() > c.pos || undo_.available()) {
-        const std::size_t ins = TextBuffer::unitsOf(c.inserted, t->lineBreakUnits());
-        sel_.anchor = snap(movedBy(sel_.anchor, c, ins));
-        sel_.caret = snap(movedBy(sel_.caret, c, ins));
-        undo_.follow(c, ins);
+void TextView::showText() {
+    TextEditor* e = editor();
+    if (!e) return;
+    const bool whole = e->shown() == TextShown::Stale;
+    if (e->shown() != TextShown::Current) tell(true);
+    e->markShown();
+    const TextBuffer& t = e->buffer();
+    const std::size_t lines = t.lines();
+    if (whole) {
+        // A new text: shown from where its caret is.
+        lines_ = lines;
+        widest_ = 0;
+        measured_.clear();
+        InvalidateRect(hwnd_, nullptr, TRUE);
+        barsLater();
+        showCaretLine();
+        return;
     }
-    // Lines added or taken away above the first line shown move it along,
-    // so that the same text stays in view.
-    const std::size_t lines = t->lines();
-    if (lines != lines_ && top_ > 0 && t->lineOf(c.pos) < top_) {
-        const long long top = static_cast<long long>(top_) + static_cast<long long>(lines) - static_cast<long long>(lines_);
-        top_ = static_cast<std::size_t>(std::max<long long>(0, top));
-    }
+    // A part arrived (a file read in parts, always at the end): only what
+    // is shown is drawn again, and the scroll bars a few times a second at
+    // most (the system draws them again on each change).
+    const bool inSight = lines_ <= top_ + static_cast<std::size_t>(rows()) + 1;
     lines_ = lines;
-    if (top_ >= lines) top_ = lines - 1;
-    // Only what is shown is drawn again: a part arriving below it changes
-    // the scroll bars alone, and those a few times a second at most (the
-    // system draws them again on each change).
-    if (t->lineOf(c.pos) <= top_ + static_cast<std::size_t>(rows()) + 1) InvalidateRect(hwnd_, nullptr, TRUE);
+    if (inSight) InvalidateRect(hwnd_, nullptr, TRUE);
     barsLater();
-    if (sel_.caret != before.caret) placeCaret();
 }
 
 // ------------------------------------------------------------------ layout
@@ -181,9 +228,18 @@ void TextView::fontChanged(HFONT font) {
     if (old) SelectObject(dc, old);
     ReleaseDC(hwnd_, dc);
     lineHeight_ = std::max<int>(1, tm.tmHeight);
+    if (symbolFont_) DeleteObject(symbolFont_);
+    symbolFont_ = nullptr;
+    LOGFONTW lf{};
+    if (font && GetObjectW(font, sizeof lf, &lf)) {
+        lf.lfHeight = -std::max(6, lineHeight_ * 45 / 100);
+        lf.lfWidth = 0;
+        symbolFont_ = CreateFontIndirectW(&lf);
+    }
     charWidth_ = std::max<int>(1, tm.tmAveCharWidth);
     tabWidth_ = 8 * charWidth_;
     widest_ = 0;
+    measured_.clear();
     if (focused_) {
         DestroyCaret();
         CreateCaret(hwnd_, nullptr, 1, lineHeight_);
@@ -234,7 +290,7 @@ void TextView::updateScrollBars() {
         si.cbSize = sizeof si;
         si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
         si.nMin = 0;
-        si.nMax = std::max(widest_ + 2 * kMargin + charWidth_, xoff_ + clientWidth()) - 1;
+        si.nMax = std::max(widest_ + 2 * kMargin, xoff_ + clientWidth()) - 1;
         si.nPage = static_cast<UINT>(clientWidth());
         si.nPos = xoff_;
         setBar(SB_HORZ, si, hbar_);
@@ -257,28 +313,27 @@ void TextView::scrollTo(std::size_t top, int xoff) {
 
 void TextView::placeCaret() {
     if (!focused_) return;
-    const TextBuffer* t = text();
+    const TextBuffer* t = buffer();
     if (!t) return;
-    const std::size_t line = t->lineOf(sel_.caret);
+    const std::size_t line = t->lineOf(caret());
     if (line < top_ || line > top_ + static_cast<std::size_t>(rows())) {
         SetCaretPos(-1000, -1000);
         return;
     }
-    const DcMeasure m(hwnd_, font_, tabWidth_);
-    const int x = kMargin + TextCaret(*t).xOf(sel_.caret, m) - xoff_;
-    SetCaretPos(x, static_cast<int>(line - top_) * lineHeight_);
+    const RECT r = characterRect(caret());
+    SetCaretPos(r.left, r.top);
 }
 
 void TextView::showCaretLine() {
-    const TextBuffer* t = text();
+    const TextBuffer* t = buffer();
     if (!t) return;
-    const std::size_t line = t->lineOf(sel_.caret);
+    const std::size_t line = t->lineOf(caret());
     const std::size_t page = static_cast<std::size_t>(rows());
     std::size_t top = top_;
     if (line < top) top = line;
     else if (line >= top + page) top = line - page + 1;
     const DcMeasure m(hwnd_, font_, tabWidth_);
-    const int x = TextCaret(*t).xOf(sel_.caret, m);
+    const int x = TextCaret(*t).xOf(caret(), m);
     widest_ = std::max(widest_, x);
     const int w = clientWidth() - 2 * kMargin;
     int xoff = xoff_;
@@ -292,39 +347,29 @@ void TextView::showCaretLine() {
     }
 }
 
-std::size_t TextView::snap(std::size_t pos) const {
-    const TextBuffer* t = text();
-    if (!t) return 0;
-    pos = std::min(pos, t->units());
-    const std::size_t end = TextCaret(*t).end(pos);
-    return std::min(pos, end);
-}
-
-std::size_t TextView::hit(int x, int y) {
-    const TextBuffer* t = text();
-    if (!t) return 0;
-    long long line = static_cast<long long>(top_) + (y < 0 ? -1 : y / lineHeight_);
-    line = std::clamp<long long>(line, 0, static_cast<long long>(t->lines()) - 1);
-    const DcMeasure m(hwnd_, font_, tabWidth_);
-    return TextCaret(*t).at(static_cast<std::size_t>(line), x - kMargin + xoff_, m);
-}
-
-void TextView::select(std::size_t anchor, std::size_t caret, bool scroll) {
-    const TextSelection before = sel_;
-    sel_ = {snap(anchor), snap(caret)};
-    undo_.seal();
-    if (focused_ && (!before.empty() || !sel_.empty())) InvalidateRect(hwnd_, nullptr, TRUE);
-    if (scroll) showCaretLine();
-    else placeCaret();
-}
-
-void TextView::moveCaret(std::size_t pos, bool extend) {
-    select(extend ? sel_.anchor : pos, pos);
-}
-
 // ----------------------------------------------------------------- painting
 
 int TextView::width(HDC dc, std::u16string_view s) const { return tabbedWidth(dc, s, tabWidth_); }
+
+// A line's whole width, measured as it is drawn (so the scroll range ends
+// exactly at its end). A long line is measured in runs, once: its width is
+// kept until the line changes, so scrolling along it costs nothing more.
+int TextView::lineWidth(HDC dc, std::size_t start, std::u16string_view s) {
+    constexpr std::size_t kLong = 4096, kRun = 4096;
+    if (s.size() <= kLong) return width(dc, s);
+    for (const Measured& m : measured_)
+        if (m.start == start && m.length == s.size()) return m.width;
+    int x = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t j = std::min(s.size(), i + kRun);
+        if (j < s.size() && s[j] >= 0xDC00 && s[j] <= 0xDFFF) ++j;  // never half a pair
+        x = tabbedWidth(dc, s.substr(i, j - i), tabWidth_, x);
+        i = j;
+    }
+    if (measured_.size() >= 64) measured_.erase(measured_.begin());
+    measured_.push_back({start, s.size(), x});
+    return x;
+}
 
 // The part of a line that falls between `left` and `right` pixels from its
 // start, found a run of characters at a time: a line of a million
@@ -358,7 +403,7 @@ TextView::Stretch TextView::visible(HDC dc, std::u16string_view s, int left, int
 void TextView::drawLine(HDC dc, std::u16string_view s, int x, int at, int y) const {
     std::size_t from = 0;
     while (from <= s.size()) {
-        const std::size_t t = s.find(u'\t', from);
+        const std::size_t t = s.find_first_of(kStops, from);
         const std::size_t end = t == std::u16string_view::npos ? s.size() : t;
         if (end > from) {
             const auto* run = reinterpret_cast<const wchar_t*>(s.data() + from);
@@ -368,9 +413,44 @@ void TextView::drawLine(HDC dc, std::u16string_view s, int x, int at, int y) con
             at += sz.cx;
         }
         if (t == std::u16string_view::npos) break;
-        at = (at / tabWidth_ + 1) * tabWidth_;
+        if (s[t] == u'\t') {
+            at = (at / tabWidth_ + 1) * tabWidth_;
+        } else {
+            const int w = symbolWidth(dc);
+            drawSymbol(dc, s[t], x + at, y, w);
+            at += w;
+        }
         from = t + 1;
     }
+}
+
+// No font the program can count on has the symbols for a lone CR, LF and
+// NUL: their letters are drawn small, stepping down across the room kept
+// for them, as the symbols' own glyphs show them.
+void TextView::drawSymbol(HDC dc, char16_t c, int x, int y, int width) const {
+    const wchar_t* letters = c == display::kCr ? L"CR" : c == display::kLf ? L"LF" : L"NUL";
+    const int n = static_cast<int>(wcslen(letters));
+    HGDIOBJ old = SelectObject(dc, symbolFont_ ? symbolFont_ : font_);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    // The letters side by side, each a little lower than the one before,
+    // in a thin frame.
+    SIZE all{};
+    GetTextExtentPoint32W(dc, letters, n, &all);
+    int lx = x + std::max<int>(0, width - all.cx) / 2;
+    for (int k = 0; k < n; ++k) {
+        SIZE sz{};
+        GetTextExtentPoint32W(dc, letters + k, 1, &sz);
+        const int ly = y + (n > 1 ? k * std::max<int>(0, lineHeight_ - tm.tmHeight) / (n - 1) : 0);
+        ExtTextOutW(dc, lx, ly, 0, nullptr, letters + k, 1, nullptr);
+        lx += sz.cx;
+    }
+    if (HBRUSH ink = CreateSolidBrush(GetTextColor(dc))) {
+        const RECT frame{x, y, x + width - 1, y + lineHeight_ - 1};
+        FrameRect(dc, &frame, ink);
+        DeleteObject(ink);
+    }
+    SelectObject(dc, old);
 }
 
 void TextView::paint(HDC target, const RECT& dirty) {
@@ -394,15 +474,16 @@ void TextView::paint(HDC target, const RECT& dirty) {
     FillRect(dc, &rc, brush);
     SetBkMode(dc, TRANSPARENT);
 
-    const TextBuffer* t = text();
+    const TextBuffer* t = buffer();
     if (t) {
         const std::size_t first = top_ + static_cast<std::size_t>(std::max<LONG>(0, dirty.top) / lineHeight_);
         const std::size_t count = static_cast<std::size_t>(dirty.bottom + lineHeight_ - 1) / lineHeight_ + 1 -
                                   (first - top_);
         std::size_t start = 0;
         const std::vector<std::string> lines = t->lineTexts(first, count, &start);
-        const std::size_t lo = sel_.lo(), hi = sel_.hi();
-        const bool showSel = focused_ && !sel_.empty();
+        const TextSelection& sel = editor()->selection();
+        const std::size_t lo = sel.lo(), hi = sel.hi();
+        const bool showSel = focused_ && !sel.empty();
         const std::size_t br = static_cast<std::size_t>(t->lineBreakUnits());
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const std::u16string s = display::toDisplay(lines[i], u"\r\n");
@@ -410,12 +491,7 @@ void TextView::paint(HDC target, const RECT& dirty) {
             const int y = static_cast<int>(first - top_ + i) * lineHeight_;
             const int x = kMargin - xoff_;
             const Stretch v = visible(dc, sv, xoff_ - kMargin, xoff_ - kMargin + rc.right);
-            // A very long line's width is estimated, not measured whole.
-            constexpr std::size_t kLong = 4096;
-            const int w = s.size() > kLong
-                              ? static_cast<int>(std::min<std::size_t>(s.size() * static_cast<std::size_t>(charWidth_), INT_MAX / 2))
-                              : width(dc, sv);
-            widest_ = std::max(widest_, w);
+            widest_ = std::max(widest_, lineWidth(dc, start, sv));
             SetTextColor(dc, ink);
             drawLine(dc, sv.substr(v.from, v.to - v.from), x, v.x, y);
             const std::size_t end = start + s.size();
@@ -447,70 +523,155 @@ void TextView::paint(HDC target, const RECT& dirty) {
     DeleteDC(dc);
 }
 
-// ------------------------------------------------------------------ editing
+// ------------------------------------------------------------ positions
 
-// Sends a change to the core; on success the caret goes after what was
-// inserted. False when the core refused it or the view is gone.
-bool TextView::commit(const TextChange& c, bool undoable) {
-    const TextBuffer* t = text();
-    if (!t || (c.removed == 0 && c.inserted.empty()) || !host_.edit) return false;
-    const TextUndo before = undo_;
-    if (undoable) undo_.record(*t, c);
-    else undo_.clear();  // as the edit box: a change that cannot be undone empties the undo
-    const std::size_t ins = TextBuffer::unitsOf(c.inserted, t->lineBreakUnits());
-    const unsigned resets = resets_;
-    const bool ok = host_.edit(c);
-    if (dead_) return false;
-    changed_ = true;
-    if (!ok) {
-        undo_ = before;
-        return false;
+std::size_t TextView::positionAt(POINT p) const {
+    const TextBuffer* t = buffer();
+    if (!t) return 0;
+    long long line = static_cast<long long>(top_) + (p.y < 0 ? -1 : p.y / lineHeight_);
+    line = std::clamp<long long>(line, 0, static_cast<long long>(t->lines()) - 1);
+    const DcMeasure m(hwnd_, font_, tabWidth_);
+    return TextCaret(*t).at(static_cast<std::size_t>(line), p.x - kMargin + xoff_, m);
+}
+
+RECT TextView::characterRect(std::size_t pos) const {
+    const TextBuffer* t = buffer();
+    if (!t) return {kMargin, 0, kMargin + charWidth_, lineHeight_};
+    const TextCaret rules(*t);
+    const DcMeasure m(hwnd_, font_, tabWidth_);
+    const int x = rules.xOf(pos, m);
+    const std::size_t line = t->lineOf(pos);
+    const std::size_t next = rules.right(pos);
+    const int x1 = next > pos && t->lineOf(next) == line ? rules.xOf(next, m) : x + charWidth_;
+    const int y = static_cast<int>(static_cast<long long>(line) - static_cast<long long>(top_)) * lineHeight_;
+    return {kMargin + x - xoff_, y, kMargin + std::max(x1, x + 1) - xoff_, y + lineHeight_};
+}
+
+// ------------------------------------------------------------ input
+
+// Runs the user's input on the editor, then shows what it did.
+void TextView::input(const std::function<void(TextEditor&)>& fn, bool scroll) {
+    if (!editor() || !host_.edit) return;
+    const TextEditor* before = editor();
+    const std::uint64_t version = before->version();
+    const std::size_t caretWas = before->caret(), anchorWas = before->anchor();
+    host_.edit(fn);
+    if (dead_) return;
+    TextEditor* e = editor();
+    if (!e) return;  // the window went while handling it
+    const bool textChanged = e->version() != version;
+    if (textChanged) {
+        changed_ = true;
+        measured_.clear();
     }
+    if (textChanged || e->caret() != caretWas || e->anchor() != anchorWas) tell(textChanged);
+    e->markShown();
     lines_ = lineCount();
-    if (resets_ == resets) {  // the core's own handlers did not replace the text
-        sel_ = {c.pos + ins, c.pos + ins};
-        caretX_ = -1;
-        InvalidateRect(hwnd_, nullptr, TRUE);
-        showCaretLine();
-    }
-    return true;
+    InvalidateRect(hwnd_, nullptr, TRUE);
+    if (scroll) showCaretLine();
+    else placeCaret();
+}
+
+void TextView::select(std::size_t anchor, std::size_t caret) {
+    input([&](TextEditor& e) { e.select(anchor, caret); });
+}
+
+void TextView::replaceRange(std::size_t from, std::size_t to, const std::u16string& text) {
+    input([&](TextEditor& e) { e.replace(from, to, text); });
 }
 
 void TextView::typed(std::u16string_view shown) {
-    const TextBuffer* t = text();
-    if (!t) return;
-    commit(TextCaret(*t).typed(sel_, shown), true);
+    input([&](TextEditor& e) { e.type(shown); });
 }
 
-void TextView::undo() {
-    const TextBuffer* t = text();
-    if (!t || !undo_.available() || !host_.edit) return;
-    const TextChange c = undo_.change();
-    const std::size_t ins = TextBuffer::unitsOf(c.inserted, t->lineBreakUnits());
-    const unsigned resets = resets_;
-    const bool ok = host_.edit(c);
-    if (dead_) return;
-    changed_ = true;
-    if (!ok) return;
-    undo_.undone();
-    lines_ = lineCount();
-    if (resets_ == resets) {
-        // What came back is selected, as the edit box does.
-        sel_ = {c.pos, c.pos + ins};
-        caretX_ = -1;
-        InvalidateRect(hwnd_, nullptr, TRUE);
-        showCaretLine();
+bool TextView::onKey(WPARAM vk) {
+    const bool shift = down(VK_SHIFT), ctrl = down(VK_CONTROL), alt = down(VK_MENU);
+    const std::optional<EditKey> k = editKey(vk, ctrl, alt);
+    if (!k || !editor()) return false;
+    if (*k == EditKey::PageUp || *k == EditKey::PageDown) {
+        // The view scrolls by the page the caret moves.
+        const auto page = static_cast<long long>(std::max(1, rows() - 1));
+        const long long top = static_cast<long long>(top_) + (*k == EditKey::PageUp ? -page : page);
+        scrollTo(static_cast<std::size_t>(std::max<long long>(0, top)), xoff_);
     }
+    KeyResult r;
+    {
+        const DcMeasure m(hwnd_, font_, tabWidth_, std::max(1, rows() - 1));
+        input([&](TextEditor& e) { r = e.key({*k, shift, ctrl}, m); }, *k != EditKey::A);
+    }
+    switch (r.then) {
+    case KeyResult::Copy: copy(r.copied); break;
+    case KeyResult::Paste: paste(); break;
+    case KeyResult::FocusNext:
+    case KeyResult::FocusPrevious:
+        if (host_.moveFocus) host_.moveFocus(r.then == KeyResult::FocusPrevious);
+        break;
+    case KeyResult::Nothing: break;
+    }
+    return r.handled;
 }
 
-std::u16string TextView::selectedText() const {
-    const TextBuffer* t = text();
-    if (!t || sel_.empty()) return {};
-    return display::toDisplay(t->slice(sel_.lo(), sel_.hi() - sel_.lo()), u"\r\n");
+// Characters that type; the keys that edit come as WM_KEYDOWN.
+void TextView::onChar(wchar_t c) {
+    if (c >= 0xD800 && c <= 0xDBFF) {  // the first half of a pair: wait for the second
+        highSurrogate_ = static_cast<char16_t>(c);
+        return;
+    }
+    if (c >= 0xDC00 && c <= 0xDFFF) {
+        if (highSurrogate_) {
+            const char16_t pair[2] = {highSurrogate_, static_cast<char16_t>(c)};
+            highSurrogate_ = 0;
+            typed(std::u16string_view(pair, 2));
+        }
+        return;
+    }
+    highSurrogate_ = 0;
+    if (c < 0x20 || c == 0x7F) return;
+    const char16_t one = static_cast<char16_t>(c);
+    typed(std::u16string_view(&one, 1));
 }
 
-void TextView::copy() {
-    const std::u16string s = selectedText();
+void TextView::onImeComposition(LPARAM lp) {
+    // A committed composition is one change, not one per character.
+    if (!(lp & GCS_RESULTSTR)) return;
+    HIMC imc = ImmGetContext(hwnd_);
+    if (!imc) return;
+    const LONG bytes = ImmGetCompositionStringW(imc, GCS_RESULTSTR, nullptr, 0);
+    std::wstring s(bytes > 0 ? static_cast<std::size_t>(bytes) / sizeof(wchar_t) : 0, L'\0');
+    if (bytes > 0) ImmGetCompositionStringW(imc, GCS_RESULTSTR, s.data(), static_cast<DWORD>(bytes));
+    ImmReleaseContext(hwnd_, imc);
+    if (!s.empty()) typed(fromWide(s.data(), s.size()));
+}
+
+void TextView::onButtonDown(int x, int y, bool shift, int clicks) {
+    SetFocus(hwnd_);
+    if (dead_) return;
+    SetCapture(hwnd_);
+    dragging_ = true;
+    const std::size_t pos = positionAt({x, y});
+    const auto dct = std::chrono::milliseconds(GetDoubleClickTime());
+    input([&](TextEditor& e) { e.press(pos, shift, clicks, dct); });
+}
+
+void TextView::onDrag(int x, int y) {
+    dragPoint_ = {x, y};
+    RECT rc;
+    GetClientRect(hwnd_, &rc);
+    const bool outside = y < 0 || y >= rc.bottom || x < 0 || x >= rc.right;
+    // Past an edge, a line (or a character's width) at a time, and again on
+    // a timer while the button is held there.
+    if (y < 0 && top_ > 0) scrollTo(top_ - 1, xoff_);
+    else if (y >= rc.bottom) scrollTo(top_ + 1, xoff_);
+    if (x < 0) scrollTo(top_, std::max(0, xoff_ - charWidth_));
+    else if (x >= rc.right) scrollTo(top_, std::min(xoff_ + charWidth_, std::max(0, widest_ + 2 * kMargin - clientWidth())));
+    if (outside) SetTimer(hwnd_, kDragTimer, kDragScrollMs, nullptr);
+    else KillTimer(hwnd_, kDragTimer);
+    const POINT in{std::clamp<int>(x, 0, std::max<int>(0, rc.right - 1)), std::clamp<int>(y, 0, std::max<int>(0, rc.bottom - 1))};
+    const std::size_t pos = positionAt(in);
+    input([&](TextEditor& e) { e.dragTo(pos); }, false);
+}
+
+void TextView::copy(const std::u16string& s) {
     if (s.empty() || !OpenClipboard(hwnd_)) return;
     EmptyClipboard();
     if (HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, (s.size() + 1) * sizeof(wchar_t))) {
@@ -538,94 +699,99 @@ void TextView::paste() {
         }
     }
     CloseClipboard();
-    if (!s.empty()) typed(s);  // one change, however many lines
+    if (!s.empty()) input([&](TextEditor& e) { e.paste(s); });  // one step, however many lines
 }
 
-void TextView::character(wchar_t c) {
-    if (c >= 0xD800 && c <= 0xDBFF) {  // the first half of a pair: wait for the second
-        highSurrogate_ = static_cast<char16_t>(c);
-        return;
+// The edit box's menu: at the pointer, or under the caret for Shift+F10
+// and the Menu key.
+void TextView::onContextMenu(LPARAM lp) {
+    TextEditor* e = editor();
+    if (!e) return;
+    POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    if (at.x == -1 && at.y == -1) {
+        const RECT r = characterRect(caret());
+        at = {r.left, r.bottom};
+        ClientToScreen(hwnd_, &at);
     }
-    if (c >= 0xDC00 && c <= 0xDFFF) {
-        if (highSurrogate_) {
-            const char16_t pair[2] = {highSurrogate_, static_cast<char16_t>(c)};
-            highSurrogate_ = 0;
-            typed(std::u16string_view(pair, 2));
-        }
-        return;
-    }
-    highSurrogate_ = 0;
-    const TextBuffer* t = text();
-    if (!t) return;
-    switch (c) {
-    case 0x01: select(0, units(), false); return;  // Ctrl+A: the view stays where it is
-    case 0x03: copy(); return;              // Ctrl+C
-    case 0x16: paste(); return;             // Ctrl+V
-    case 0x18:                              // Ctrl+X
-        copy();
-        commit(TextCaret(*t).erased(sel_, false), true);
-        return;
-    case 0x1A: undo(); return;              // Ctrl+Z
-    case 0x08: commit(TextCaret(*t).erased(sel_, false), true); return;  // Backspace
-    case 0x0D: typed(u"\r\n"); return;      // Enter
-    case 0x09: typed(u"\t"); return;
+    const bool sel = !e->selection().empty(), ro = e->readOnly();
+    const bool canPaste = !ro && IsClipboardFormatAvailable(CF_UNICODETEXT);
+    HMENU menu = CreatePopupMenu();
+    auto item = [&](UINT id, const wchar_t* text, bool enabled) {
+        AppendMenuW(menu, MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), id, text);
+    };
+    item(kUndo, L"&Deshacer", e->canUndo());
+    item(kRedo, L"&Rehacer", e->canRedo());
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    item(kCut, L"Cor&tar", sel && !ro);
+    item(kCopy, L"&Copiar", sel);
+    item(kPaste, L"&Pegar", canPaste);
+    item(kDelete, L"&Eliminar", sel && !ro);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    item(kSelectAll, L"Seleccionar &todo", e->buffer().units() > 0);
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, hwnd_, nullptr));
+    DestroyMenu(menu);
+    if (dead_ || !editor()) return;
+    switch (chosen) {
+    case kUndo: input([](TextEditor& ed) { ed.undo(); }); break;
+    case kRedo: input([](TextEditor& ed) { ed.redo(); }); break;
+    case kCut:
+        copy(editor()->selectedText(u"\r\n"));
+        input([](TextEditor& ed) { ed.eraseSelection(); });
+        break;
+    case kCopy: copy(editor()->selectedText(u"\r\n")); break;
+    case kPaste: paste(); break;
+    case kDelete: input([](TextEditor& ed) { ed.eraseSelection(); }); break;
+    case kSelectAll: input([](TextEditor& ed) { ed.select(0, ed.buffer().units()); }, false); break;
     default: break;
     }
-    if (c < 0x20 || c == 0x7F) return;  // other control keys type nothing
-    const char16_t one = static_cast<char16_t>(c);
-    typed(std::u16string_view(&one, 1));
 }
 
-void TextView::key(WPARAM vk) {
-    const TextBuffer* t = text();
-    if (!t) return;
-    const TextCaret caret(*t);
-    const bool shift = down(VK_SHIFT), ctrl = down(VK_CONTROL);
-    const std::size_t at = sel_.caret;
-    const bool vertical = vk == VK_UP || vk == VK_DOWN || vk == VK_PRIOR || vk == VK_NEXT;
-    if (vertical) {
-        const DcMeasure m(hwnd_, font_, tabWidth_);
-        if (caretX_ < 0) caretX_ = caret.xOf(at, m);
-        const auto page = static_cast<long long>(std::max(1, rows() - 1));
-        const long long by = vk == VK_UP ? -1 : vk == VK_DOWN ? 1 : vk == VK_PRIOR ? -page : page;
-        if (vk == VK_PRIOR || vk == VK_NEXT) {
-            const long long top = std::max<long long>(0, static_cast<long long>(top_) + by);
-            scrollTo(static_cast<std::size_t>(top), xoff_);
-        }
-        const int keep = caretX_;
-        moveCaret(caret.vertical(at, by, caretX_, m), shift);
-        caretX_ = keep;
-        return;
+// ------------------------------------------------------------ scrolling
+
+void TextView::onWheel(int delta) {
+    wheel_ += delta;
+    UINT per = 3;
+    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &per, 0);
+    if (per == WHEEL_PAGESCROLL) per = static_cast<UINT>(rows());
+    const int notches = wheel_ / WHEEL_DELTA;
+    wheel_ -= notches * WHEEL_DELTA;
+    const long long top = static_cast<long long>(top_) - static_cast<long long>(notches) * per;
+    scrollTo(static_cast<std::size_t>(std::max<long long>(0, top)), xoff_);
+}
+
+void TextView::onVScroll(int code) {
+    const auto page = static_cast<long long>(std::max(1, rows() - 1));
+    long long top = static_cast<long long>(top_);
+    switch (code) {
+    case SB_LINEUP: top -= 1; break;
+    case SB_LINEDOWN: top += 1; break;
+    case SB_PAGEUP: top -= page; break;
+    case SB_PAGEDOWN: top += page; break;
+    case SB_TOP: top = 0; break;
+    case SB_BOTTOM: top = static_cast<long long>(lineCount()); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: top = static_cast<long long>(trackPos(hwnd_, SB_VERT)) * static_cast<long long>(scale_); break;
+    default: return;
     }
-    switch (vk) {
-    case VK_LEFT:
-        moveCaret(caret.left(at, ctrl), shift);
-        break;
-    case VK_RIGHT:
-        moveCaret(caret.right(at, ctrl), shift);
-        break;
-    case VK_HOME:
-        moveCaret(ctrl ? 0 : caret.home(at), shift);
-        break;
-    case VK_END:
-        moveCaret(ctrl ? t->units() : caret.end(at), shift);
-        break;
-    case VK_DELETE:
-        if (shift) {  // Shift+Delete cuts
-            copy();
-            commit(caret.erased(sel_, false), true);
-        } else {
-            commit(caret.erased(sel_, true), true);
-        }
-        return;
-    case VK_INSERT:
-        if (ctrl) copy();
-        else if (shift) paste();
-        return;
-    default:
-        return;
+    scrollTo(static_cast<std::size_t>(std::max<long long>(0, top)), xoff_);
+}
+
+void TextView::onHScroll(int code) {
+    int x = xoff_;
+    const int page = std::max(1, clientWidth() - charWidth_);
+    switch (code) {
+    case SB_LINELEFT: x -= charWidth_; break;
+    case SB_LINERIGHT: x += charWidth_; break;
+    case SB_PAGELEFT: x -= page; break;
+    case SB_PAGERIGHT: x += page; break;
+    case SB_LEFT: x = 0; break;
+    case SB_RIGHT: x = widest_; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: x = trackPos(hwnd_, SB_HORZ); break;
+    default: return;
     }
-    caretX_ = -1;
+    scrollTo(top_, std::min(x, std::max(0, widest_ + 2 * kMargin - clientWidth())));
 }
 
 // ------------------------------------------------------------ the messages
@@ -635,48 +801,40 @@ LRESULT CALLBACK TextView::proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     auto* v = reinterpret_cast<TextView*>(GetWindowLongPtrW(h, 0));
     if (!v) return DefWindowProcW(h, msg, wp, lp);
     ++v->depth_;
+    const bool outer = v->depth_ == 1;
+    if (outer) {
+        LARGE_INTEGER now;
+        QueryPerformanceCounter(&now);
+        v->arrived_ = now.QuadPart;
+        v->changed_ = false;
+    }
     const LRESULT r = v->handle(msg, wp, lp);
+    // A change made while handling a message is told to the host once the
+    // message is handled and what it changed is painted.
+    if (outer && !v->dead_ && v->changed_) {
+        v->changed_ = false;
+        UpdateWindow(h);
+        if (v->host_.settled) v->host_.settled(v->arrived_);
+    }
     if (--v->depth_ == 0 && v->dead_) delete v;
     return r;
 }
 
 LRESULT TextView::handle(UINT msg, WPARAM wp, LPARAM lp) {
-    // A change made while handling a message is told to the host once the
-    // message is handled and what it changed is painted.
-    struct Settle {
-        TextView& v;
-        bool outer;
-        explicit Settle(TextView& view) : v(view), outer(view.depth_ == 1) {
-            if (outer) {
-                LARGE_INTEGER now;
-                QueryPerformanceCounter(&now);
-                v.arrived_ = now.QuadPart;
-                v.changed_ = false;
-            }
-        }
-        ~Settle() {
-            if (!outer || v.dead_ || !v.changed_) return;
-            v.changed_ = false;
-            UpdateWindow(v.hwnd_);
-            if (v.host_.settled) v.host_.settled(v.arrived_);
-        }
-        Settle(const Settle&) = delete;
-        Settle& operator=(const Settle&) = delete;
-    } settle(*this);
-
+    LRESULT r = 0;
+    if (handleInput(msg, wp, lp, r) || handleEditMessage(msg, wp, lp, r)) return r;
     switch (msg) {
     case WM_NCDESTROY:
         SetWindowLongPtrW(hwnd_, 0, 0);
+        if (symbolFont_) DeleteObject(symbolFont_);
         dead_ = true;
-        return DefWindowProcW(hwnd_, msg, wp, lp);
+        break;
     case WM_SETFONT:
         fontChanged(reinterpret_cast<HFONT>(wp));
         if (LOWORD(lp)) InvalidateRect(hwnd_, nullptr, TRUE);
         return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(font_);
-    case WM_ERASEBKGND:
-        return 1;  // painted whole in WM_PAINT
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(font_);
+    case WM_ERASEBKGND: return 1;  // painted whole in WM_PAINT
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd_, &ps);
@@ -687,213 +845,143 @@ LRESULT TextView::handle(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     case WM_TIMER:
-        if (wp != kBarsTimer) break;
-        KillTimer(hwnd_, kBarsTimer);
-        barsDue_ = false;
-        updateScrollBars();
-        return 0;
+        if (wp == kDragTimer && dragging_) onDrag(dragPoint_.x, dragPoint_.y);
+        if (wp == kBarsTimer) updateScrollBars();
+        if (wp == kDragTimer || wp == kBarsTimer) return 0;
+        break;
     case WM_SIZE:
         updateScrollBars();
         InvalidateRect(hwnd_, nullptr, TRUE);
         placeCaret();
         return 0;
     case WM_SETFOCUS:
-        focused_ = true;
-        CreateCaret(hwnd_, nullptr, 1, lineHeight_);
-        placeCaret();
-        ShowCaret(hwnd_);
-        if (!sel_.empty()) InvalidateRect(hwnd_, nullptr, TRUE);
-        return 0;
     case WM_KILLFOCUS:
-        focused_ = false;
-        DestroyCaret();
-        if (!sel_.empty()) InvalidateRect(hwnd_, nullptr, TRUE);
+        focused_ = msg == WM_SETFOCUS;
+        if (focused_) CreateCaret(hwnd_, nullptr, 1, lineHeight_), placeCaret(), ShowCaret(hwnd_);
+        else DestroyCaret();
+        InvalidateRect(hwnd_, nullptr, TRUE);  // the selection shows only with the focus
         return 0;
     case WM_ENABLE:
         InvalidateRect(hwnd_, nullptr, TRUE);  // grey text while disabled
         return 0;
+    case WM_MOUSEWHEEL: onWheel(GET_WHEEL_DELTA_WPARAM(wp)); return 0;
+    case WM_VSCROLL: onVScroll(LOWORD(wp)); return 0;
+    case WM_HSCROLL: onHScroll(LOWORD(wp)); return 0;
+    default: break;
+    }
+    return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+// The user's keys, pointer and input method.
+bool TextView::handleInput(UINT msg, WPARAM wp, LPARAM lp, LRESULT& r) {
+    r = 0;
+    switch (msg) {
     case WM_GETDLGCODE:
-        return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
-    case WM_KEYDOWN:
-        key(wp);
-        return 0;
-    case WM_CHAR:
-        character(static_cast<wchar_t>(wp));
-        return 0;
+        // Ctrl+Tab types a tab; Tab alone moves through the window's controls.
+        r = DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL | (down(VK_CONTROL) ? DLGC_WANTTAB : 0);
+        return true;
+    case WM_KEYDOWN: return onKey(wp);
+    case WM_CHAR: onChar(static_cast<wchar_t>(wp)); return true;
     case WM_IME_COMPOSITION:
-        // A committed composition is one change, not one per character.
-        if (lp & GCS_RESULTSTR) {
-            if (HIMC imc = ImmGetContext(hwnd_)) {
-                const LONG bytes = ImmGetCompositionStringW(imc, GCS_RESULTSTR, nullptr, 0);
-                if (bytes > 0) {
-                    std::wstring s(static_cast<std::size_t>(bytes) / sizeof(wchar_t), L'\0');
-                    ImmGetCompositionStringW(imc, GCS_RESULTSTR, s.data(), static_cast<DWORD>(bytes));
-                    ImmReleaseContext(hwnd_, imc);
-                    typed(fromWide(s.data(), s.size()));
-                    return 0;
-                }
-                ImmReleaseContext(hwnd_, imc);
-            }
-        }
-        break;
-    case WM_LBUTTONDOWN: {
-        SetFocus(hwnd_);
-        if (dead_) return 0;
-        SetCapture(hwnd_);
-        dragging_ = true;
-        const std::size_t at = hit(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
-        caretX_ = -1;
-        moveCaret(at, (wp & MK_SHIFT) != 0);
-        return 0;
-    }
-    case WM_LBUTTONDBLCLK: {
-        const TextBuffer* t = text();
-        if (!t) return 0;
-        const TextSelection w = TextCaret(*t).wordAt(hit(GET_X_LPARAM(lp), GET_Y_LPARAM(lp)));
-        select(w.lo(), w.hi());
-        return 0;
-    }
+        if (!(lp & GCS_RESULTSTR)) return false;
+        onImeComposition(lp);
+        return true;
+    case WM_LBUTTONDOWN: onButtonDown(GET_X_LPARAM(lp), GET_Y_LPARAM(lp), (wp & MK_SHIFT) != 0, 1); return true;
+    case WM_LBUTTONDBLCLK: onButtonDown(GET_X_LPARAM(lp), GET_Y_LPARAM(lp), false, 2); return true;
     case WM_MOUSEMOVE:
-        if (dragging_ && (wp & MK_LBUTTON)) moveCaret(hit(GET_X_LPARAM(lp), GET_Y_LPARAM(lp)), true);
-        return 0;
+        if (dragging_ && (wp & MK_LBUTTON)) onDrag(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+        return true;
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED:
-        if (dragging_) {
-            dragging_ = false;
-            if (msg == WM_LBUTTONUP) ReleaseCapture();
-        }
-        return 0;
-    case WM_MOUSEWHEEL: {
-        wheel_ += GET_WHEEL_DELTA_WPARAM(wp);
-        UINT per = 3;
-        SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &per, 0);
-        if (per == WHEEL_PAGESCROLL) per = static_cast<UINT>(rows());
-        const int notches = wheel_ / WHEEL_DELTA;
-        wheel_ -= notches * WHEEL_DELTA;
-        const long long top = static_cast<long long>(top_) - static_cast<long long>(notches) * per;
-        scrollTo(static_cast<std::size_t>(std::max<long long>(0, top)), xoff_);
-        return 0;
+        if (!dragging_) return true;
+        dragging_ = false;
+        KillTimer(hwnd_, kDragTimer);
+        if (msg == WM_LBUTTONUP) ReleaseCapture();
+        return true;
+    case WM_CONTEXTMENU: onContextMenu(lp); return true;
+    default: return false;
     }
-    case WM_VSCROLL: {
-        const auto page = static_cast<long long>(std::max(1, rows() - 1));
-        long long top = static_cast<long long>(top_);
-        switch (LOWORD(wp)) {
-        case SB_LINEUP: top -= 1; break;
-        case SB_LINEDOWN: top += 1; break;
-        case SB_PAGEUP: top -= page; break;
-        case SB_PAGEDOWN: top += page; break;
-        case SB_TOP: top = 0; break;
-        case SB_BOTTOM: top = static_cast<long long>(lineCount()); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: top = static_cast<long long>(trackPos(hwnd_, SB_VERT)) * static_cast<long long>(scale_); break;
-        default: return 0;
-        }
-        scrollTo(static_cast<std::size_t>(std::max<long long>(0, top)), xoff_);
-        return 0;
-    }
-    case WM_HSCROLL: {
-        int x = xoff_;
-        const int page = std::max(1, clientWidth() - charWidth_);
-        switch (LOWORD(wp)) {
-        case SB_LINELEFT: x -= charWidth_; break;
-        case SB_LINERIGHT: x += charWidth_; break;
-        case SB_PAGELEFT: x -= page; break;
-        case SB_PAGERIGHT: x += page; break;
-        case SB_LEFT: x = 0; break;
-        case SB_RIGHT: x = widest_; break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: x = trackPos(hwnd_, SB_HORZ); break;
-        default: return 0;
-        }
-        scrollTo(top_, std::min(x, std::max(0, widest_ + 2 * kMargin + charWidth_ - clientWidth())));
-        return 0;
-    }
+}
 
-    // The edit box's messages.
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(std::min<std::size_t>(units(), INT_MAX));
-    case WM_GETTEXT: {
-        // Piece by piece into the caller's buffer, never the whole text at once.
-        auto* out = reinterpret_cast<char16_t*>(lp);
-        if (!out || wp == 0) return 0;
-        const std::size_t room = wp - 1;
-        std::size_t n = 0;
-        if (const TextBuffer* t = text()) {
-            t->forEachPiece([&](std::string_view piece) {
-                if (n == room) return;
-                const std::u16string shown = display::toDisplay(piece, u"\r\n");
-                const std::size_t take = std::min(shown.size(), room - n);
-                std::copy(shown.data(), shown.data() + take, out + n);
-                n += take;
-            });
-        }
-        out[n] = u'\0';
-        return static_cast<LRESULT>(n);
+// WM_GETTEXT: piece by piece into the caller's buffer of `size` characters,
+// never the whole text at once.
+LRESULT TextView::copyText(WPARAM size, char16_t* out) const {
+    if (!out || size == 0) return 0;
+    const std::size_t room = size - 1;
+    std::size_t n = 0;
+    if (const TextBuffer* t = buffer()) {
+        t->forEachPiece([&](std::string_view piece) {
+            if (n == room) return;
+            const std::u16string shown = display::toDisplay(piece, u"\r\n");
+            const std::size_t take = std::min(shown.size(), room - n);
+            std::copy(shown.data(), shown.data() + take, out + n);
+            n += take;
+        });
     }
+    out[n] = u'\0';
+    return static_cast<LRESULT>(n);
+}
+
+// The edit box's messages, for the program and for other programs.
+bool TextView::handleEditMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& r) {
+    r = 0;
+    const TextEditor* e = editor();
+    switch (msg) {
+    case WM_GETTEXTLENGTH:
+        r = static_cast<LRESULT>(std::min<std::size_t>(units(), INT_MAX));
+        return true;
+    case WM_GETTEXT: r = copyText(wp, reinterpret_cast<char16_t*>(lp)); return true;
     case WM_SETTEXT: {
         const auto* s = reinterpret_cast<const wchar_t*>(lp);
         const std::u16string shown = s ? fromWide(s, wcslen(s)) : std::u16string();
-        TextChange c;
-        c.removed = units();
-        c.inserted = display::fromDisplay(shown);
-        commit(c, false);
-        return TRUE;
+        input([&](TextEditor& ed) { ed.replace(0, ed.buffer().units(), shown); });
+        r = TRUE;
+        return true;
     }
     case EM_GETSEL: {
-        if (wp) *reinterpret_cast<DWORD*>(wp) = static_cast<DWORD>(sel_.lo());
-        if (lp) *reinterpret_cast<DWORD*>(lp) = static_cast<DWORD>(sel_.hi());
-        return sel_.hi() > 0xFFFF ? -1 : MAKELRESULT(sel_.lo(), sel_.hi());
+        const std::size_t lo = e ? e->selection().lo() : 0, hi = e ? e->selection().hi() : 0;
+        if (wp) *reinterpret_cast<DWORD*>(wp) = static_cast<DWORD>(lo);
+        if (lp) *reinterpret_cast<DWORD*>(lp) = static_cast<DWORD>(hi);
+        r = hi > 0xFFFF ? -1 : MAKELRESULT(lo, hi);
+        return true;
     }
     case EM_SETSEL: {
+        // As in the edit box, the view does not scroll (EM_SCROLLCARET does);
+        // -1 leaves the caret where it is, with nothing selected.
         const auto a = static_cast<long long>(static_cast<int>(wp));
         const auto b = static_cast<long long>(static_cast<int>(lp));
-        // As in the edit box, the view does not scroll (EM_SCROLLCARET does).
-        if (a < 0) {  // -1: no selection, the caret stays
-            select(sel_.caret, sel_.caret, false);
-            return 0;
-        }
-        const std::size_t all = units();
-        select(static_cast<std::size_t>(a), b < 0 ? all : static_cast<std::size_t>(b), false);
-        return 0;
+        const std::size_t c = caret();
+        input([&](TextEditor& ed) {
+            if (a < 0) ed.select(c, c);
+            else ed.select(static_cast<std::size_t>(a), b < 0 ? ed.buffer().units() : static_cast<std::size_t>(b));
+        }, false);
+        return true;
     }
     case EM_REPLACESEL: {
         const auto* s = reinterpret_cast<const wchar_t*>(lp);
-        const TextBuffer* t = text();
-        if (t) commit(TextCaret(*t).typed(sel_, s ? fromWide(s, wcslen(s)) : std::u16string()), wp != 0);
-        return 0;
+        const std::u16string shown = s ? fromWide(s, wcslen(s)) : std::u16string();
+        input([&](TextEditor& ed) { ed.replace(ed.selection().lo(), ed.selection().hi(), shown); });
+        return true;
     }
-    case EM_CANUNDO:
-        return undo_.available() ? TRUE : FALSE;
+    case EM_CANUNDO: r = e && e->canUndo() ? TRUE : FALSE; return true;
     case EM_UNDO:
     case WM_UNDO:
-        undo();
-        return TRUE;
-    case EM_EMPTYUNDOBUFFER:
-        undo_.clear();
-        return 0;
+        input([](TextEditor& ed) { ed.undo(); });
+        r = TRUE;
+        return true;
     case WM_COPY:
-        copy();
-        return 0;
+        if (e) copy(e->selectedText(u"\r\n"));
+        return true;
     case WM_CUT:
-        copy();
+        if (e) copy(e->selectedText(u"\r\n"));
         [[fallthrough]];
-    case WM_CLEAR:
-        if (const TextBuffer* t = text(); t && !sel_.empty()) commit(TextCaret(*t).erased(sel_, false), true);
-        return 0;
-    case WM_PASTE:
-        paste();
-        return 0;
-    case EM_SCROLLCARET:
-        showCaretLine();
-        return 0;
-    case EM_GETLINECOUNT:
-        return static_cast<LRESULT>(std::min<std::size_t>(lineCount(), INT_MAX));
-    case EM_LIMITTEXT:
-        return 0;
-    default:
-        break;
+    case WM_CLEAR: input([](TextEditor& ed) { ed.eraseSelection(); }); return true;
+    case WM_PASTE: paste(); return true;
+    case EM_SCROLLCARET: showCaretLine(); return true;
+    case EM_GETLINECOUNT: r = static_cast<LRESULT>(std::min<std::size_t>(lineCount(), INT_MAX)); return true;
+    case EM_LIMITTEXT: return true;
+    default: return false;
     }
-    return DefWindowProcW(hwnd_, msg, wp, lp);
 }
 
 }  // namespace gt::win32

@@ -1,15 +1,17 @@
 // The multi-line text box of the Windows front end: a window of our own that
-// draws the core's TextBuffer directly, a few visible lines at a time, and
-// sends each edit to the core as the change it makes. Opening, typing and
-// scrolling cost time in proportion to what is shown or changed, never to
-// the whole text (the system's edit box measures all of its text again on
-// each change).
+// draws the core's text directly, a few visible lines at a time, and hands
+// every key, click, clipboard and input-method event to the core's
+// TextEditor, which holds the text, the selection and the undo. Opening,
+// typing and scrolling cost time in proportion to what is shown or changed,
+// never to the whole text (the system's edit box measures all of its text
+// again on each change).
 //
 // It answers the edit box's messages that the rest of the program and
 // other programs use on a text box: WM_GETTEXT, WM_SETTEXT, EM_GETSEL,
-// EM_SETSEL, EM_REPLACESEL, EM_UNDO/WM_UNDO, WM_CUT/WM_COPY/WM_PASTE/
-// WM_CLEAR, EM_SCROLLCARET, EM_GETLINECOUNT. Its colours come from its
-// parent's WM_CTLCOLOREDIT, as an edit box's do.
+// EM_SETSEL, EM_REPLACESEL, EM_CANUNDO, EM_UNDO/WM_UNDO, WM_CUT/WM_COPY/
+// WM_PASTE/WM_CLEAR, EM_SCROLLCARET, EM_GETLINECOUNT, and shows the edit
+// box's menu on WM_CONTEXTMENU. Its colours come from its parent's
+// WM_CTLCOLOREDIT, as an edit box's do.
 #pragma once
 
 #include <windows.h>
@@ -17,21 +19,29 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
-#include "runtime/text_buffer.h"
-#include "runtime/text_caret.h"
+#include "runtime/text_editor.h"
 
 namespace gt::win32 {
+
+// What a screen reader is told after each change of the text (`removed`
+// units at `pos` became `inserted`) and each move of the caret (at `pos`).
+struct A11yChange {
+    enum Kind { Text, Caret } kind;
+    std::size_t pos, removed, inserted;
+};
 
 class TextView {
 public:
     // What the view works on, given by the window that holds it.
     struct Host {
-        // The text shown (owned by the core).
-        std::function<const TextBuffer*()> text;
-        // A change the user made; true when the core took it (else it has
-        // put its own text back and reset the view).
-        std::function<bool(const TextChange&)> edit;
+        // The box's editor (owned by the core); null once the box is gone.
+        std::function<TextEditor*()> editor;
+        // Runs the user's input on the editor as one of the program's events.
+        std::function<void(const std::function<void(TextEditor&)>&)> edit;
+        // Moves the focus to the next control of the window (or the one before).
+        std::function<void(bool backwards)> moveFocus;
         // Called once a message that made a change has been handled and
         // painted, with the performance counter's value when it arrived.
         std::function<void(LONGLONG arrived)> settled;
@@ -43,20 +53,32 @@ public:
     static TextView* of(HWND h);
 
     void attach(Host host);
-    // The core's text was replaced as a whole: the caret to its start.
-    void reset();
-    // A part of the text was replaced (a file arriving in parts): the caret,
-    // the selection and the first line shown stay where they were.
-    void replaced(const TextChange& c);
+    // The core changed the text: show it (a new text from its caret, a part
+    // arriving with the view kept where it was).
+    void showText();
+
+    const TextBuffer* buffer() const;
+    std::size_t caret() const;
+    std::size_t anchor() const;
+    void select(std::size_t anchor, std::size_t caret);
+    void replaceRange(std::size_t from, std::size_t to, const std::u16string& text);
+    RECT characterRect(std::size_t pos) const;
+    std::size_t positionAt(POINT p) const;
+    void setAccessibilityNotifier(std::function<void(const A11yChange&)> fn) { a11y_ = std::move(fn); }
 
 private:
     explicit TextView(HWND h) : hwnd_(h) {}
     static LRESULT CALLBACK proc(HWND, UINT, WPARAM, LPARAM);
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
+    bool handleInput(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+    bool handleEditMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+    LRESULT copyText(WPARAM size, char16_t* out) const;
 
-    const TextBuffer* text() const { return host_.text ? host_.text() : nullptr; }
+    TextEditor* editor() const { return host_.editor ? host_.editor() : nullptr; }
     std::size_t units() const;
     std::size_t lineCount() const;
+
+    // Drawing.
     void paint(HDC dc, const RECT& dirty);
     struct Stretch {
         std::size_t from = 0, to = 0;  // characters of the line
@@ -64,10 +86,19 @@ private:
     };
     Stretch visible(HDC dc, std::u16string_view s, int left, int right) const;
     void drawLine(HDC dc, std::u16string_view s, int x, int at, int y) const;
+    void drawSymbol(HDC dc, char16_t c, int x, int y, int width) const;
     int width(HDC dc, std::u16string_view s) const;
+    int lineWidth(HDC dc, std::size_t start, std::u16string_view s);
+    struct Measured {
+        std::size_t start, length;
+        int width;
+    };
+    std::vector<Measured> measured_;  // long lines already measured
     void fontChanged(HFONT font);
     int rows() const;  // whole lines that fit
     int clientWidth() const;
+
+    // Scrolling.
     void scrollTo(std::size_t top, int xoff);
     struct Bar {
         bool set = false;
@@ -80,44 +111,46 @@ private:
     void setBar(int bar, SCROLLINFO& si, Bar& last);
     void placeCaret();
     void showCaretLine();  // scrolls so that the caret is in view
-    std::size_t hit(int x, int y);
-    std::size_t snap(std::size_t pos) const;  // a position never inside a line break
-    void select(std::size_t anchor, std::size_t caret, bool scroll = true);
-    void moveCaret(std::size_t pos, bool extend);
+    void onWheel(int delta);
+    void onVScroll(int code);
+    void onHScroll(int code);
 
-    void key(WPARAM vk);
-    void character(wchar_t c);
-    bool commit(const TextChange& c, bool undoable);
-    void undo();
-    void copy();
+    // Input, all of it handed to the editor.
+    void input(const std::function<void(TextEditor&)>& fn, bool scroll = true);
+    bool onKey(WPARAM vk);
+    void onChar(wchar_t c);
+    void onImeComposition(LPARAM lp);
+    void onButtonDown(int x, int y, bool shift, int clicks);
+    void onDrag(int x, int y);
+    void onContextMenu(LPARAM lp);
+    void copy(const std::u16string& s);
     void paste();
     void typed(std::u16string_view shown);
-    std::u16string selectedText() const;
 
+    void tell(bool textChanged);  // the screen reader, after a change or a move
     HWND hwnd_;
     Host host_;
+    std::function<void(const A11yChange&)> a11y_;
     HFONT font_ = nullptr;
+    HFONT symbolFont_ = nullptr;  // the symbols' letters
     int lineHeight_ = 16;
     int tabWidth_ = 64;
     int charWidth_ = 8;
-    TextSelection sel_;
-    TextUndo undo_;
     std::size_t top_ = 0;    // the first line shown
     std::size_t lines_ = 1;  // the text's lines when last seen
     int xoff_ = 0;           // pixels scrolled to the right
     int widest_ = 0;         // the widest line drawn so far
-    int caretX_ = -1;        // where up and down aim, while they are pressed in a row
     std::size_t scale_ = 1;  // lines per scroll bar step (more than one past 2^30 lines)
     int wheel_ = 0;
     char16_t highSurrogate_ = 0;
     bool focused_ = false;
     bool dragging_ = false;
+    POINT dragPoint_{};
     Bar vbar_, hbar_;        // what the scroll bars were last set to
     bool barsDue_ = false;   // the scroll bars wait for a timer to catch up with the text
     bool changed_ = false;   // the message being handled made a change
     int depth_ = 0;          // messages being handled
     bool dead_ = false;      // destroyed while handling one
-    unsigned resets_ = 0;
     LONGLONG arrived_ = 0;
 };
 

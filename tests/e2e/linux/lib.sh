@@ -77,11 +77,12 @@ wait_for() {
 
 # The program's state dump: "frmMain.txtInformacion.text=By Marnoc".
 STATE=""
-state() { grep -F -m1 "$1=" "$STATE" 2>/dev/null | cut -d= -f2-; }
+# -a: a text holding a NUL (the notepad keeps every byte) makes the file binary to grep.
+state() { grep -aF -m1 "$1=" "$STATE" 2>/dev/null | cut -d= -f2-; }
 expect_state() { # <key> <value> [tenths]
   if wait_for "${3:-30}" "[ \"\$(state '$1')\" = '$2' ]"; then ok; else fail "$1 is '$(state "$1")', expected '$2'"; fi
 }
-form_state() { grep -m1 "^form $1 " "$STATE" 2>/dev/null | cut -d' ' -f3-; }
+form_state() { grep -a -m1 "^form $1 " "$STATE" 2>/dev/null | cut -d' ' -f3-; }
 expect_form() { # <form> "loaded=1 visible=0"
   if wait_for "${3:-30}" "[ \"\$(form_state $1)\" = '$2' ]"; then ok; else fail "$1: '$(form_state "$1")', expected '$2'"; fi
 }

@@ -172,9 +172,18 @@ scenario_tray() {
     xdotool windowactivate --sync "$q"; sleep 0.2
     xdotool type --delay 20 "Juan"; xdotool key Return; xdotool type --delay 20 "Pedro"
     expect_state frmQuests.txtContenido.text 'Juan\r\nPedro'
-    # One step of undo takes the run of typing away; undoing again puts it back.
+    # Undo goes back a word at a time, redo (Ctrl+Y, Ctrl+Shift+Z) forth.
+    xdotool key --clearmodifiers ctrl+z
+    expect_state frmQuests.txtContenido.text 'Juan\r\n'
     xdotool key --clearmodifiers ctrl+z
     expect_state frmQuests.txtContenido.text ''
+    xdotool key --clearmodifiers ctrl+y
+    expect_state frmQuests.txtContenido.text 'Juan\r\n'
+    xdotool key --clearmodifiers ctrl+shift+z
+    expect_state frmQuests.txtContenido.text 'Juan\r\nPedro'
+    # A selection typed over, undone in two steps.
+    xdotool key --clearmodifiers shift+Home; xdotool type --delay 20 "Ana"
+    expect_state frmQuests.txtContenido.text 'Juan\r\nAna'
     xdotool key --clearmodifiers ctrl+z
     expect_state frmQuests.txtContenido.text 'Juan\r\nPedro'
     click "$q" 220 88   # Guardar
@@ -190,7 +199,11 @@ scenario_tray() {
     xdotool key Return
     if wait_for 20 "[ -f '$WORK/quests.dat' ]"; then ok; else fail "Enter on Guardar wrote no quests.dat"; fi
     expect_state frmQuests.txtContenido.text 'Juan\r\nPedro'
-    click "$q" 220 120  # Limpiar
+    click "$q" 220 120  # Limpiar, which the next undo takes back
+    expect_state frmQuests.txtContenido.text ''
+    xdotool key --clearmodifiers ctrl+z
+    expect_state frmQuests.txtContenido.text 'Juan\r\nPedro'
+    xdotool key --clearmodifiers ctrl+y
     expect_state frmQuests.txtContenido.text ''
     # An ANSI CR LF list opened, saved, opened and saved again: the same
     # bytes, without a line more at each save.
@@ -235,6 +248,28 @@ scenario_tray() {
     want="50 65 f1 61 a0 75 6e 6f 0a 64 6f 73 00 74 72 65 73 0d 0a 66 69 6e 78"
     wait_for 30 "[ \"\$(od -An -tx1 -v '$WORK/quests.dat' | tr -s ' \n' ' ' | sed 's/^ //; s/ \$//')\" = '$want' ]" && ok ||
       fail "quests.dat after an edit: $(od -An -tx1 -v "$WORK/quests.dat")"
+    # X11's conventions: a triple-click selects the last line, "finx", and offers it
+    # as the primary selection, which the middle button pastes into the
+    # objects list (Qt's own box); a word selected there comes back into the
+    # notepad the same way.
+    xdotool mousemove --window "$q" 20 44 click --repeat 3 --delay 60 1; sleep 0.3
+    click "$main" 76 64
+    local o before
+    o=$(wait_window "Lista de Objetos \\(Util para editar Charfiles\\)")
+    if [ -n "$o" ]; then
+      wait_for 30 "[ -n \"\$(state frmObjetos.Text1.bytes)\" ]"
+      before=$(state frmObjetos.Text1.bytes)
+      xdotool mousemove --window "$o" 40 40 click 2; sleep 0.3
+      wait_for 30 "[ \"\$(state frmObjetos.Text1.bytes)\" = $((before + 4)) ]" && ok ||
+        fail "the middle button did not paste the line (bytes $before -> $(state frmObjetos.Text1.bytes))"
+      xdotool mousemove --window "$o" 40 40 click --repeat 2 --delay 60 1; sleep 0.3
+      xdotool mousemove --window "$q" 20 70 click 2; sleep 0.3
+      wait_for 30 "[ \"\$(state frmQuests.txtContenido.bytes)\" -gt 25 ]" && ok ||
+        fail "the word selected in the objects list did not paste into the notepad"
+      shot quests-primary
+      close_window "$o"
+      expect_form frmObjetos "loaded=0 visible=0"
+    else fail "the objects list did not open"; fi
     close_window "$q"
     expect_form frmQuests "loaded=0 visible=0"
   else

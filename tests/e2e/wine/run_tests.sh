@@ -356,7 +356,16 @@ xdotool key --delay 60 ctrl+a ctrl+c ctrl+End Return ctrl+v; sleep 0.3
 same "typed, erased across a line break, a selection deleted, two lines pasted" "abx|uno|abx|uno" \
     "$(edit "$NOTES" 0 | paste -sd'|')"
 xdotool key ctrl+z; sleep 0.3
-same "Ctrl+Z takes the paste back" "abx|uno" "$(edit "$NOTES" 0 | paste -sd'|')"
+same "Ctrl+Z takes the paste back" "abx|uno|" "$(edit "$NOTES" 0 | paste -sd'|')"
+xdotool key --delay 60 ctrl+z ctrl+z; sleep 0.3
+same "... then the line break and the word typed, a step each" "abx|" "$(edit "$NOTES" 0 | paste -sd'|')"
+xdotool key ctrl+y; sleep 0.3
+same "Ctrl+Y redoes the word" "abx|uno" "$(edit "$NOTES" 0 | paste -sd'|')"
+# Limpiar is a step too.
+probe click "$NOTES" "Limpiar" >/dev/null; sleep 0.3
+xdotool windowactivate --sync "$q" >/dev/null 2>&1; sleep 0.3
+xdotool key ctrl+z; sleep 0.3
+same "Ctrl+Z takes Limpiar back" "abx|uno" "$(edit "$NOTES" 0 | paste -sd'|')"
 probe click "$NOTES" "Guardar" >/dev/null; sleep 0.5
 same "... and Guardar writes what was typed" "61 62 78 0d 0a 75 6e 6f 0d 0a" \
     "$(od -An -tx1 -v "$APP/quests.dat" 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')"

@@ -3,22 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "columns.h"
 #include "runtime/text_buffer.h"
 #include "runtime/text_caret.h"
 
 using namespace gt;
+using gt::test::Columns;
 
 namespace {
-
-// One unit a character, tabs to the next multiple of eight.
-class Columns : public LineMeasure {
-public:
-    int width(std::u16string_view s) const override {
-        int x = 0;
-        for (char16_t c : s) x = c == u'\t' ? (x / 8 + 1) * 8 : x + 1;
-        return x;
-    }
-};
 
 TextBuffer windowsText(const std::string& utf8) {
     TextBuffer b(2);  // CR LF as two units, as the Windows view counts them
@@ -135,53 +127,4 @@ TEST(TextCaret, PositionsFollowAChangeElsewhere) {
         std::size_t before, after;
     } cases[] = {{3, 3}, {10, 10}, {12, 10}, {14, 13}, {20, 19}};
     for (const auto& k : cases) EXPECT_EQ(k.after, movedBy(k.before, c, 3)) << k.before;
-}
-
-TEST(TextUndo, TypingIsOneStepAndUndoingItAgainRedoes) {
-    TextBuffer b = windowsText("uno\r\ndos");
-    TextUndo u;
-    auto apply = [&](const TextChange& c) {
-        u.record(b, c);
-        ASSERT_TRUE(b.replace(c.pos, c.removed, c.inserted));
-    };
-    apply({3, 0, "x"});
-    apply({4, 0, "y"});
-    apply({5, 0, "\r\n"});
-    EXPECT_EQ("unoxy\r\n\r\ndos", b.str());
-    auto undo = [&] {
-        ASSERT_TRUE(u.available());
-        const TextChange c = u.change();
-        ASSERT_TRUE(b.replace(c.pos, c.removed, c.inserted));
-        u.undone();
-    };
-    undo();
-    EXPECT_EQ("uno\r\ndos", b.str());
-    undo();
-    EXPECT_EQ("unoxy\r\n\r\ndos", b.str());
-    undo();
-    // A replaced selection comes back as it was.
-    apply({1, 4, "Z"});
-    EXPECT_EQ("uZdos", b.str());
-    apply({2, 0, "q"});  // typing after a replacement starts a step of its own
-    undo();
-    EXPECT_EQ("uZdos", b.str());
-    // A change made elsewhere (a file arriving in parts) moves it along.
-    auto elsewhere = [&](const TextChange& c) {
-        u.follow(c, TextBuffer::unitsOf(c.inserted, 2));
-        ASSERT_TRUE(b.replace(c.pos, c.removed, c.inserted));
-    };
-    apply({2, 0, "q"});
-    elsewhere({0, 0, "ab\r\n"});
-    elsewhere({10, 0, "end"});
-    undo();
-    EXPECT_EQ("ab\r\nuZdosend", b.str());
-    apply({4, 0, "q"});
-    elsewhere({1, 4, "X"});  // over it: nothing left to undo
-    EXPECT_FALSE(u.available());
-    b.assign("uZdos");
-    apply({5, 0, "1"});
-    u.seal();            // the caret moved away and back
-    apply({6, 0, "2"});
-    undo();
-    EXPECT_EQ("uZdos1", b.str());
 }
