@@ -214,16 +214,21 @@ bool App::textChanged(Form& f, int slot, const TextChange& change) {
         }
         c.bufferChanged();
         applied = true;
+        const TextSpan span{change.pos, change.removed,
+                            TextBuffer::unitsOf(change.inserted, c.buffer().lineBreakUnits())};
         EventArgs a;
-        a.change = &change;
+        a.change = &span;
         fire(f, slot, Event::Change, a);
     });
     return applied;
 }
 
-void App::textEditedInPlace(Form& f, int slot) {
-    f.at(slot).bufferChanged();
-    fire(f, slot, Event::Change, {});
+void App::textEditedInPlace(Form& f, int slot, bool oneChange) {
+    Control& c = f.at(slot);
+    c.bufferChanged();
+    EventArgs a;
+    if (oneChange) a.change = &c.editor_->lastChange();
+    fire(f, slot, Event::Change, a);
     pokeWaiting(f, InputKind::Keys | InputKind::Pointer);
 }
 

@@ -124,7 +124,7 @@ public:
             if (!c.buffered_) return;
             const std::uint64_t before = c.editor_->version();
             input(*c.editor_);
-            if (c.editor_->version() != before) textEditedInPlace(f, slot);
+            if (c.editor_->version() != before) textEditedInPlace(f, slot, c.editor_->version() == before + 1);
         });
     }
 
@@ -166,7 +166,7 @@ private:
     void fire(Form& f, int slot, Event ev, const EventArgs& args);
     void notifyChanged(Form& f, int slot);
     void notifyReplaced(Form& f, int slot, const TextChange& c);
-    void textEditedInPlace(Form& f, int slot);
+    void textEditedInPlace(Form& f, int slot, bool oneChange);
     void pokeWaiting(Form& f, InputKind kinds);
     void updateWatch();
 

@@ -39,9 +39,10 @@ struct EventArgs {
     // Timer: how many of the timer's intervals had passed when the tick ran
     // (1 when it ran on time; more after the program was held up).
     long long periods = 1;
-    // Change: the edit, when the text box reported it as the part that
-    // changed (null when it gave its whole text).
-    const TextChange* change = nullptr;
+    // Change: where the text changed, when that is known as one part
+    // (null when the box gave its whole text, or one input made several
+    // changes).
+    const TextSpan* change = nullptr;
 };
 
 // Run-time state of one control of a loaded window.

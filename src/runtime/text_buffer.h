@@ -25,6 +25,12 @@ struct TextChange {
     std::string inserted;
 };
 
+// Where a change was, in units: `removed` units at `pos` gave way to
+// `inserted` units.
+struct TextSpan {
+    std::size_t pos = 0, removed = 0, inserted = 0;
+};
+
 class TextBuffer {
 public:
     explicit TextBuffer(int lineBreakUnits = 1) : lineBreak_(lineBreakUnits) {}

@@ -60,11 +60,6 @@ public:
     virtual long long pageLines() const = 0;
 };
 
-// A change of the text in units: `removed` units at `pos` became `inserted`.
-struct TextSpan {
-    std::size_t pos = 0, removed = 0, inserted = 0;
-};
-
 // How the last changes stand against what the view shows.
 enum class TextShown {
     Current,  // everything is shown

@@ -233,9 +233,9 @@ void frmQuests::txtContenido_Change(const EventArgs& a) {
         apply(0, before, static_cast<std::ptrdiff_t>(lines_) - static_cast<std::ptrdiff_t>(before));
         return;
     }
-    const std::string& in = a.change->inserted;
-    std::size_t typed = 0;
-    for (std::size_t p = 0; (p = in.find("\r\n", p)) != std::string::npos; p += 2) ++typed;
+    // The line breaks the edit put in are those now inside its span.
+    const std::size_t end = std::min(a.change->pos + a.change->inserted, text.units());
+    const std::size_t typed = text.lineOf(end) - text.lineOf(a.change->pos);
     const auto added = static_cast<std::ptrdiff_t>(lines_) - static_cast<std::ptrdiff_t>(before);
     const std::ptrdiff_t removed = static_cast<std::ptrdiff_t>(typed) - added;
     const std::size_t first = text.lineOf(a.change->pos);

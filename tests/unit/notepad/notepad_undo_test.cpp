@@ -44,16 +44,38 @@ TEST_F(NotepadUndo, ALoadInPartsAndLimpiarAreEachOneStep) {
     h.fakes.files.files["/juego/quests.dat"] = file;
     h.click<frmQuests>("cmdAbrir");
     for (int i = 0; i < 1000 && w().loading(); ++i) h.runForMs(1);
-    ASSERT_EQ(text(), file);
+    const std::string shown = file.substr(0, file.size() - 2);  // the file's final break is not shown
+    ASSERT_EQ(text(), shown);
     h.click<frmQuests>("cmdLimpiar", 1);
     EXPECT_EQ(text(), "");
     key(EditKey::Z, false, true);
-    EXPECT_EQ(text(), file);
+    EXPECT_EQ(text(), shown);
     key(EditKey::Z, false, true);
     EXPECT_EQ(text(), "sin guardar");
     key(EditKey::Y, false, true);
     key(EditKey::Z, true, true);
     EXPECT_EQ(text(), "");
+}
+
+// Keys and undo in the box reach the window as the part they changed, so a
+// file that mixes CR LF and lone CR keeps the breaks of the lines no edit
+// touched.
+TEST_F(NotepadUndo, EditsInTheBoxKeepTheBreaksOfOtherLines) {
+    const std::string mixed = "a\r\nb\rc\r\nd\re\r\n";
+    h.fakes.files.files["/juego/quests.dat"] = mixed;
+    h.click<frmQuests>("cmdAbrir");
+    ASSERT_EQ(text(), "a\r\nb\r\nc\r\nd\r\ne");
+    key(EditKey::Down);
+    key(EditKey::Down);
+    key(EditKey::End);  // the end of "c"
+    h.app.editText(w(), box(), [](TextEditor& e) { e.type(u"\nx"); });
+    EXPECT_EQ(text(), "a\r\nb\r\nc\r\nx\r\nd\r\ne");
+    h.click<frmQuests>("cmdGuardar", 0);
+    EXPECT_EQ(h.fakes.files.files["/juego/quests.dat"], "a\r\nb\rc\r\nx\r\nd\re\r\n");
+    // Undone, the file is as it came.
+    key(EditKey::Z, false, true);
+    h.click<frmQuests>("cmdGuardar", 0);
+    EXPECT_EQ(h.fakes.files.files["/juego/quests.dat"], mixed);
 }
 
 }  // namespace
