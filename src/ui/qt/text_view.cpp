@@ -15,6 +15,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "runtime/text_buffer.h"
 #include "runtime/text_display.h"
@@ -152,6 +153,8 @@ void TextView::textReplaced(std::size_t pos, std::size_t removed, std::size_t in
     anchor_ = std::min(anchor_, units());
     updateScrollBars();
     changed();
+    announce(A11yChange::Text, pos, removed, insertedUnits);
+    announce(A11yChange::Caret, caret_);
 }
 
 void TextView::textReset() {
@@ -164,6 +167,9 @@ void TextView::textReset() {
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     changed();
+    // Whatever was shown before is gone.
+    announce(A11yChange::Text, 0, SIZE_MAX, units());
+    announce(A11yChange::Caret, caret_);
 }
 
 QString TextView::selectedText() const {
@@ -279,6 +285,26 @@ void TextView::moveTo(std::size_t pos, bool keepAnchor, bool keepX) {
     ensureCaretVisible();
     restartBlink();
     viewport()->update();
+    announce(A11yChange::Caret, caret_);
+}
+
+void TextView::select(std::size_t anchor, std::size_t caret) {
+    anchor_ = std::min(anchor, units());
+    moveTo(caret, true);
+}
+
+QRect TextView::characterRect(std::size_t pos) const {
+    pos = std::min(pos, units());
+    const std::size_t line = buffer_ ? buffer_->lineOf(pos) : 0;
+    const Line l = lineAt(line);
+    const int col = static_cast<int>(pos - l.start);
+    const QTextLine tl = l.layout->lineAt(0);
+    const qreal x0 = tl.cursorToX(col);
+    // A line break (or the end of the text) is as wide as a space.
+    const qreal x1 = col < l.text.size() ? tl.cursorToX(col + 1) : x0 + QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' '));
+    const QPointF o = origin();
+    const qreal y = o.y() + (static_cast<qreal>(line) - verticalScrollBar()->value()) * lineHeight();
+    return QRectF(o.x() + std::min(x0, x1), y, std::abs(x1 - x0), lineHeight()).toAlignedRect();
 }
 
 void TextView::ensureCaretVisible() {
@@ -350,6 +376,7 @@ void TextView::edit(std::size_t from, std::size_t to, const QString& inserted, b
     from = std::min(from, units());
     to = std::clamp(to, from, units());
     const std::size_t ins = unitsOf(inserted);
+    const std::size_t before = units();
     if (typing && from == to && undo_.valid && undo_.typing && from == undo_.pos + undo_.insertedUnits) {
         undo_.inserted += inserted;
         undo_.insertedUnits += ins;
@@ -369,6 +396,9 @@ void TextView::edit(std::size_t from, std::size_t to, const QString& inserted, b
     changed();
     ensureCaretVisible();
     restartBlink();
+    // A refused edit has reset the view, which said so itself.
+    if (units() == before - (to - from) + ins) announce(A11yChange::Text, from, to - from, ins);
+    announce(A11yChange::Caret, caret_);
 }
 
 void TextView::undo() {
@@ -409,6 +439,7 @@ void TextView::keyPressEvent(QKeyEvent* e) {
         anchor_ = 0;
         caret_ = units();
         viewport()->update();
+        announce(A11yChange::Caret, caret_);
         return;
     }
     if (e->matches(QKeySequence::Undo)) {
@@ -560,6 +591,7 @@ void TextView::mouseDoubleClickEvent(QMouseEvent* e) {
     caret_ = l.start + static_cast<std::size_t>(to);
     ensureCaretVisible();
     viewport()->update();
+    announce(A11yChange::Caret, caret_);
 }
 
 void TextView::contextMenuEvent(QContextMenuEvent* e) {
@@ -584,6 +616,7 @@ void TextView::contextMenuEvent(QContextMenuEvent* e) {
             anchor_ = 0;
             caret_ = units();
             viewport()->update();
+            announce(A11yChange::Caret, caret_);
         })->setEnabled(units() > 0);
     menu.exec(e->globalPos());
 }

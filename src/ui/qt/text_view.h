@@ -11,6 +11,7 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QRect>
 #include <QString>
 #include <cstddef>
 #include <functional>
@@ -24,6 +25,14 @@ class TextBuffer;
 }
 
 namespace gt::qt {
+
+// A change screen readers are told of: the text (`removed` units at `pos`
+// replaced by `inserted` units), or the caret or selection moved (`pos` is
+// the caret).
+struct A11yChange {
+    enum Kind { Text, Caret } kind = Text;
+    std::size_t pos = 0, removed = 0, inserted = 0;
+};
 
 class TextView final : public QAbstractScrollArea {
 public:
@@ -49,6 +58,21 @@ public:
 
     std::size_t caret() const { return caret_; }
     QString selectedText() const;
+
+    // For screen readers. Positions are the buffer's units; the selection
+    // is [min(anchor, caret), max(anchor, caret)).
+    const TextBuffer* buffer() const { return buffer_; }
+    std::size_t anchor() const { return anchor_; }
+    // As the user's selection (the caret scrolled into view).
+    void select(std::size_t anchor, std::size_t caret);
+    // The character at `pos` and the position nearest a point, in the
+    // viewport's coordinates.
+    QRect characterRect(std::size_t pos) const;
+    std::size_t positionAt(QPoint p) const;
+    // An edit as the user makes one ("\n" a line break).
+    void replaceRange(std::size_t from, std::size_t to, const QString& text) { edit(from, to, text); }
+    // Called after every change of the text and every move of the caret.
+    void setAccessibilityNotifier(std::function<void(const A11yChange&)> fn) { notify_ = std::move(fn); }
 
 protected:
     bool event(QEvent* e) override;
@@ -81,7 +105,9 @@ private:
     qreal lineHeight() const;
     int pageLines() const;  // lines that fit whole
     QPointF origin() const;   // where the top visible line is drawn
-    std::size_t positionAt(QPoint p) const;
+    void announce(A11yChange::Kind kind, std::size_t pos, std::size_t removed = 0, std::size_t inserted = 0) const {
+        if (notify_) notify_(A11yChange{kind, pos, removed, inserted});
+    }
 
     void moveTo(std::size_t pos, bool keepAnchor, bool keepX = false);
     void edit(std::size_t from, std::size_t to, const QString& inserted, bool typing = false);
@@ -97,6 +123,7 @@ private:
 
     const TextBuffer* buffer_ = nullptr;
     EditFn onEdit_;
+    std::function<void(const A11yChange&)> notify_;
     bool readOnly_ = false;
     std::size_t caret_ = 0, anchor_ = 0;
     qreal preferredX_ = -1;  // kept over up and down moves
