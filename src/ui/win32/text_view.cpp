@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/text_display.h"
+#include "ui/win32/text_view_accessible.h"
 
 namespace gt::win32 {
 
@@ -129,6 +130,9 @@ void TextView::reset() {
     barsLater();
     InvalidateRect(hwnd_, nullptr, TRUE);
     placeCaret();
+    // Whatever was shown before is gone.
+    announce(A11yChange::Text, 0, SIZE_MAX, units());
+    announce(A11yChange::Caret, sel_.caret);
 }
 
 void TextView::replaced(const TextChange& c) {
@@ -156,6 +160,8 @@ void TextView::replaced(const TextChange& c) {
     if (t->lineOf(c.pos) <= top_ + static_cast<std::size_t>(rows()) + 1) InvalidateRect(hwnd_, nullptr, TRUE);
     barsLater();
     if (sel_.caret != before.caret) placeCaret();
+    announce(A11yChange::Text, c.pos, c.removed, TextBuffer::unitsOf(c.inserted, t->lineBreakUnits()));
+    announce(A11yChange::Caret, sel_.caret);
 }
 
 // ------------------------------------------------------------------ layout
@@ -316,6 +322,30 @@ void TextView::select(std::size_t anchor, std::size_t caret, bool scroll) {
     if (focused_ && (!before.empty() || !sel_.empty())) InvalidateRect(hwnd_, nullptr, TRUE);
     if (scroll) showCaretLine();
     else placeCaret();
+    announce(A11yChange::Caret, sel_.caret);
+}
+
+RECT TextView::characterRect(std::size_t pos) const {
+    RECT r{kMargin, 0, kMargin + charWidth_, lineHeight_};
+    const TextBuffer* t = text();
+    if (!t) return r;
+    pos = snap(pos);
+    const TextCaret caret(*t);
+    const DcMeasure m(hwnd_, font_, tabWidth_);
+    const std::size_t line = t->lineOf(pos);
+    const int x0 = kMargin + caret.xOf(pos, m) - xoff_;
+    // A line break (or the end of the text) is as wide as an average letter.
+    const std::size_t end = caret.end(pos);
+    const int x1 = pos < end ? kMargin + caret.xOf(caret.right(pos, false), m) - xoff_ : x0 + charWidth_;
+    const long long y = (static_cast<long long>(line) - static_cast<long long>(top_)) * lineHeight_;
+    const int top = static_cast<int>(std::clamp<long long>(y, INT_MIN / 2, INT_MAX / 2));
+    return RECT{std::min(x0, x1), top, std::max(x0, x1), top + lineHeight_};
+}
+
+void TextView::replaceRange(std::size_t from, std::size_t to, std::u16string_view shown) {
+    const TextBuffer* t = text();
+    if (!t) return;
+    commit(TextCaret(*t).typed(TextSelection{snap(from), snap(to)}, shown), true);
 }
 
 void TextView::moveCaret(std::size_t pos, bool extend) {
@@ -472,6 +502,8 @@ bool TextView::commit(const TextChange& c, bool undoable) {
         caretX_ = -1;
         InvalidateRect(hwnd_, nullptr, TRUE);
         showCaretLine();
+        announce(A11yChange::Text, c.pos, c.removed, ins);
+        announce(A11yChange::Caret, sel_.caret);
     }
     return true;
 }
@@ -500,6 +532,8 @@ void TextView::undo() {
         caretX_ = -1;
         InvalidateRect(hwnd_, nullptr, TRUE);
         showCaretLine();
+        announce(A11yChange::Text, c.pos, c.removed, ins);
+        announce(A11yChange::Caret, sel_.caret);
     }
 }
 
@@ -712,6 +746,10 @@ LRESULT TextView::handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ENABLE:
         InvalidateRect(hwnd_, nullptr, TRUE);  // grey text while disabled
         return 0;
+    case WM_GETOBJECT:
+        // Screen readers get an editable text of our own for the client area.
+        if (static_cast<LONG>(static_cast<DWORD>(lp)) == OBJID_CLIENT) return accessibleObject(*this, hwnd_, wp);
+        break;
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
     case WM_KEYDOWN:

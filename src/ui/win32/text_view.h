@@ -23,6 +23,14 @@
 
 namespace gt::win32 {
 
+// A change screen readers are told of: the text (`removed` units at `pos`
+// replaced by `inserted` units), or the caret or selection moved (`pos` is
+// the caret).
+struct A11yChange {
+    enum Kind { Text, Caret } kind = Text;
+    std::size_t pos = 0, removed = 0, inserted = 0;
+};
+
 class TextView {
 public:
     // What the view works on, given by the window that holds it.
@@ -48,6 +56,22 @@ public:
     // A part of the text was replaced (a file arriving in parts): the caret,
     // the selection and the first line shown stay where they were.
     void replaced(const TextChange& c);
+
+    // For screen readers. Positions are the buffer's units (a line break is
+    // two); the selection is [min(anchor, caret), max(anchor, caret)).
+    const TextBuffer* buffer() const { return text(); }
+    std::size_t caret() const { return sel_.caret; }
+    std::size_t anchor() const { return sel_.anchor; }
+    // As the user's selection (with `scroll`, the caret scrolled into view).
+    void select(std::size_t anchor, std::size_t caret, bool scroll = true);
+    // The character at `pos` and the position nearest a point, in client
+    // coordinates.
+    RECT characterRect(std::size_t pos) const;
+    std::size_t positionAt(POINT p) const { return const_cast<TextView*>(this)->hit(p.x, p.y); }
+    // An edit as the user makes one ("\n" or "\r\n" a line break).
+    void replaceRange(std::size_t from, std::size_t to, std::u16string_view text);
+    // Called after every change of the text and every move of the caret.
+    void setAccessibilityNotifier(std::function<void(const A11yChange&)> fn) { notify_ = std::move(fn); }
 
 private:
     explicit TextView(HWND h) : hwnd_(h) {}
@@ -82,7 +106,9 @@ private:
     void showCaretLine();  // scrolls so that the caret is in view
     std::size_t hit(int x, int y);
     std::size_t snap(std::size_t pos) const;  // a position never inside a line break
-    void select(std::size_t anchor, std::size_t caret, bool scroll = true);
+    void announce(A11yChange::Kind kind, std::size_t pos, std::size_t removed = 0, std::size_t inserted = 0) const {
+        if (notify_) notify_(A11yChange{kind, pos, removed, inserted});
+    }
     void moveCaret(std::size_t pos, bool extend);
 
     void key(WPARAM vk);
@@ -96,6 +122,7 @@ private:
 
     HWND hwnd_;
     Host host_;
+    std::function<void(const A11yChange&)> notify_;
     HFONT font_ = nullptr;
     int lineHeight_ = 16;
     int tabWidth_ = 64;

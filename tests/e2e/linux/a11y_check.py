@@ -158,29 +158,58 @@ def main():
         expect("the caret after a click", 13, text.caretOffset)
         expect("the offset at that point", 13, text.getOffsetAtPoint(x + 1, y + h // 2, pyatspi.DESKTOP_COORDS))
 
-    # An edit through the editable-text interface reaches the program, and
-    # is announced with what was inserted.
+    # Edits through the editable-text interface reach the program, the caret
+    # and the selection can be set, and each of these is announced.
     heard = []
+    kinds = ("object:text-changed:insert", "object:text-changed:delete",
+             "object:text-caret-moved", "object:text-selection-changed")
 
     def listener(event):
         heard.append((event.type, event.detail1, event.detail2, event.any_data))
-        loop.quit()
 
     loop = GLib.MainLoop()
-    pyatspi.Registry.registerEventListener(listener, "object:text-changed:insert")
-    GLib.idle_add(lambda: box.queryEditableText().insertText(6, "Ana\n", 4) and False)
-    GLib.timeout_add(5000, loop.quit)
-    loop.run()
-    pyatspi.Registry.deregisterEventListener(listener, "object:text-changed:insert")
-    if not any(e[1] == 6 and e[2] == 4 and e[3] == "Ana\n" for e in heard):
-        fail("the insertion was not announced: %r" % heard)
-    until(lambda: state_value("frmQuests.txtContenido.text") == r"Muñoz\r\nAna\r\nPeña García\r\nJuan\r\n", 5)
-    expect("the program's text after an insertion", r"Muñoz\r\nAna\r\nPeña García\r\nJuan\r\n",
-           state_value("frmQuests.txtContenido.text"))
-    box.queryEditableText().deleteText(0, 10)
-    until(lambda: text.getText(0, -1) == "Peña García\nJuan\n", 5)
-    expect("the text after a deletion", "Peña García\nJuan\n", text.getText(0, -1))
+    for k in kinds:
+        pyatspi.Registry.registerEventListener(listener, k)
+    edit = box.queryEditableText()
+    steps = [
+        lambda: edit.insertText(6, "Ana\n", 4),
+        lambda: until(lambda: state_value("frmQuests.txtContenido.text") == r"Muñoz\r\nAna\r\nPeña García\r\nJuan\r\n", 5),
+        lambda: edit.deleteText(0, 10),
+        lambda: text.setCaretOffset(3),
+        lambda: text.setSelection(0, 2, 6),
+    ]
 
+    def run_steps():
+        if steps:
+            steps.pop(0)()
+            return True
+        loop.quit()
+        return False
+
+    GLib.timeout_add(300, run_steps)
+    GLib.timeout_add(10000, loop.quit)
+    loop.run()
+    for k in kinds:
+        pyatspi.Registry.deregisterEventListener(listener, k)
+
+    def heard_one(kind, d1=None, d2=None, data=None):
+        return any(e[0] == kind and d1 in (None, e[1]) and d2 in (None, e[2]) and data in (None, e[3]) for e in heard)
+
+    if os.environ.get("A11Y_VERBOSE"):
+        print("a11y: heard %r" % heard)
+    if not heard_one("object:text-changed:insert", 6, 4, "Ana\n"):
+        fail("the insertion was not announced: %r" % heard)
+    if not heard_one("object:text-changed:delete", 0, 10):
+        fail("the deletion was not announced: %r" % heard)
+    if not heard_one("object:text-caret-moved", 3):
+        fail("the caret move was not announced: %r" % heard)
+    if not heard_one("object:text-selection-changed"):
+        fail("the selection was not announced: %r" % heard)
+    expect("the program's text after an insertion and a deletion", r"Peña García\r\nJuan\r\n",
+           state_value("frmQuests.txtContenido.text"))
+    expect("the text after an insertion and a deletion", "Peña García\nJuan\n", text.getText(0, -1))
+    expect("the selection set", (2, 6), tuple(text.getSelection(0)))
+    expect("the caret at the selection's end", 6, text.caretOffset)
 
 if __name__ == "__main__":
     try:
