@@ -228,7 +228,13 @@ private:
             case QAccessible::SentenceBoundary:
                 break;
         }
-        if (pos >= n) pos = n - 1;
+        if (pos >= n) {
+            if (type == QAccessible::CharBoundary) {  // no character after the last
+                from = to = n;
+                return true;
+            }
+            pos = n - 1;  // the last word or sentence
+        }
         const std::size_t lo = pos > kAround ? pos - kAround : 0;
         const std::size_t hi = std::min(n, pos + kAround);
         const QString around = range(lo, hi);

@@ -171,12 +171,25 @@ def main():
     for k in kinds:
         pyatspi.Registry.registerEventListener(listener, k)
     edit = box.queryEditableText()
+    clear = next(iter(find_all(notes, lambda x: x.getRole() == pyatspi.ROLE_PUSH_BUTTON and x.name == "Limpiar")), None)
+    if clear is None:
+        fail("no button \"Limpiar\"")
+        return
     steps = [
         lambda: edit.insertText(6, "Ana\n", 4),
         lambda: until(lambda: state_value("frmQuests.txtContenido.text") == r"Muñoz\r\nAna\r\nPeña García\r\nJuan\r\n", 5),
         lambda: edit.deleteText(0, 10),
+        lambda: until(lambda: text.getText(0, -1) == "Peña García\n" "Juan\n", 5),
+        lambda: expect("the program's text after an insertion and a deletion", r"Peña García\r\nJuan\r\n",
+                       state_value("frmQuests.txtContenido.text")),
+        lambda: expect("the text after an insertion and a deletion", "Peña García\nJuan\n", text.getText(0, -1)),
         lambda: text.setCaretOffset(3),
         lambda: text.setSelection(0, 2, 6),
+        lambda: expect("the selection set, the caret at its end", ((2, 6), 6),
+                       (tuple(text.getSelection(0)), text.caretOffset)),
+        # "Limpiar" empties the box: all of its 17 characters go.
+        lambda: press(clear),
+        lambda: until(lambda: text.getText(0, -1) == "" and heard and heard[-1][0].endswith("delete"), 5),
     ]
 
     def run_steps():
@@ -205,11 +218,10 @@ def main():
         fail("the caret move was not announced: %r" % heard)
     if not heard_one("object:text-selection-changed"):
         fail("the selection was not announced: %r" % heard)
-    expect("the program's text after an insertion and a deletion", r"Peña García\r\nJuan\r\n",
-           state_value("frmQuests.txtContenido.text"))
-    expect("the text after an insertion and a deletion", "Peña García\nJuan\n", text.getText(0, -1))
-    expect("the selection set", (2, 6), tuple(text.getSelection(0)))
-    expect("the caret at the selection's end", 6, text.caretOffset)
+    if not heard_one("object:text-changed:delete", 0, 17):
+        fail("emptying the box was not announced as the removal of its 17 characters: %r" % heard)
+    expect("the text after Limpiar", "", text.getText(0, -1))
+
 
 if __name__ == "__main__":
     try:
