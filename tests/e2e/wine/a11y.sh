@@ -79,7 +79,8 @@ x2=$(field caret | cut -d, -f1)
     bad "the system caret moves along the line" "caret=$(field caret)"
 
 # A value set through the object is the user's edit: it reaches the text.
-a11y setvalue "$NOTES" 'Ana\r\nLuis' >/dev/null
+told=$(a11y setvalue "$NOTES" 'Ana\r\nLuis')
+same "the change is told to those who listen" "events=value,selection" "$told"
 same "a value set through the object reaches the text" "Ana|Luis" "$(probe text "$NOTES" 0 | paste -sd'|')"
 
 echo "screen readers: $passed passed, $failed failed"

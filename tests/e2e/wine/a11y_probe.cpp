@@ -7,7 +7,10 @@
 //                                      location=client|<x,y,w,h>, caret=<x>,<y>,<h>
 //                                      (the system caret, client coordinates) or none
 //   a11y_probe select <caption> <a> <b>  EM_SETSEL on it
-//   a11y_probe setvalue <caption> <text> put_accValue ("\r\n" escapes)
+//   a11y_probe setvalue <caption> <text> put_accValue ("\r\n" escapes), then
+//                                      events=<what was told of the box within 2 s>:
+//                                      "value" (EVENT_OBJECT_VALUECHANGE), "selection"
+//                                      (EVENT_OBJECT_TEXTSELECTIONCHANGED), comma-separated
 // Exit status 0 on success, 1 when the window, the box or the object is missing.
 #include <windows.h>
 #include <oleacc.h>
@@ -62,6 +65,16 @@ HWND topWindow(const std::wstring& caption) {
 
 HWND textBox(HWND top) { return FindWindowExW(top, nullptr, L"GmTolvaneText", nullptr); }
 
+// What the program tells of its box through NotifyWinEvent.
+HWND watched = nullptr;
+bool heardValue = false, heardSelection = false;
+
+void CALLBACK told(HWINEVENTHOOK, DWORD event, HWND h, LONG object, LONG child, DWORD, DWORD) {
+    if (h != watched || object != OBJID_CLIENT || child != CHILDID_SELF) return;
+    if (event == EVENT_OBJECT_VALUECHANGE) heardValue = true;
+    if (event == EVENT_OBJECT_TEXTSELECTIONCHANGED) heardSelection = true;
+}
+
 int fail(const char* what) {
     std::printf("%s\n", what);
     return 1;
@@ -95,9 +108,23 @@ int main() {
     int rc = 0;
 
     if (cmd == L"setvalue" && argc > 3) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(box, &pid);
+        watched = box;
+        HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_TEXTSELECTIONCHANGED, nullptr, told,
+                                             pid, 0, WINEVENT_OUTOFCONTEXT);
         BSTR v = SysAllocString(unescape(argv[3]).c_str());
         if (FAILED(acc->put_accValue(self, v))) rc = fail("put_accValue failed");
         SysFreeString(v);
+        const ULONGLONG until = GetTickCount64() + 2000;
+        while (!(heardValue && heardSelection) && GetTickCount64() < until) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+            MSG m;
+            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+        }
+        if (hook) UnhookWinEvent(hook);
+        std::printf("events=%s%s%s\n", heardValue ? "value" : "", heardValue && heardSelection ? "," : "",
+                    heardSelection ? "selection" : "");
     } else if (cmd == L"read") {
         VARIANT role;
         role.vt = VT_EMPTY;
