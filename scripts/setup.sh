@@ -21,6 +21,8 @@ test_packages=(
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools wine wine64
   # end-to-end tests: X server, window managers, notification area, tools
   xvfb xauth x11-utils x11-xkb-utils x11-xserver-utils xkb-data xdotool openbox xfwm4 trayer imagemagick
+  # screen readers' view of the program: the accessibility bus and a client of it
+  at-spi2-core python3-pyatspi
   # real clients: xterm under Xvfb, and on XWayland under a headless sway
   xterm xinput sway xwayland wtype
   # notification areas of real desktops, each on a session bus of its own

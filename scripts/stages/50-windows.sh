@@ -23,9 +23,11 @@ for arch in x86_64 i686; do
   cmake --build "$dir" -j"$(nproc)" --target $targets
   dlls=$("$arch-w64-mingw32-objdump" -p "$dir/bin/GmTolvane.exe" | sed -n 's/.*DLL Name: //p' | tr 'A-Z' 'a-z' | sort | paste -sd' ')
   echo "$arch: GmTolvane.exe imports $dlls"
+  # oleacc.dll and oleaut32.dll (the notepad's box for screen readers) ship
+  # with every Windows, as the rest do.
   for d in $dlls; do
     case $d in
-      kernel32.dll|user32.dll|gdi32.dll|shell32.dll|comctl32.dll|imm32.dll|uxtheme.dll|ole32.dll|windowscodecs.dll|winmm.dll|msvcrt.dll|ws2_32.dll|iphlpapi.dll|advapi32.dll) ;;
+      kernel32.dll|user32.dll|gdi32.dll|shell32.dll|comctl32.dll|imm32.dll|uxtheme.dll|ole32.dll|oleacc.dll|oleaut32.dll|windowscodecs.dll|winmm.dll|msvcrt.dll|ws2_32.dll|iphlpapi.dll|advapi32.dll) ;;
       *) echo "windows: $arch build needs a DLL that Windows does not have: $d"; exit 1 ;;
     esac
   done
@@ -41,12 +43,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The test programs of ours: the sink and the probe.
-for p in sink probe; do
+# The test programs of ours: the sink, the probe and the screen readers' probe.
+for p in sink probe a11y_probe; do
   flags=""
   [ $p = sink ] && flags=-mwindows
-  x86_64-w64-mingw32-g++ -O2 -Wall -Wextra -static -DUNICODE -D_UNICODE $flags \
-    -o "$work/$p.exe" "tests/e2e/wine/$p.cpp" -lshell32 -luser32
+  [ $p = a11y_probe ] && flags="-loleacc -lole32 -loleaut32"
+  x86_64-w64-mingw32-g++ -O2 -Wall -Wextra -static -DUNICODE -D_UNICODE \
+    -o "$work/$p.exe" "tests/e2e/wine/$p.cpp" $flags -lshell32 -luser32
 done
 
 # X server on a free display, window manager, notification area.
@@ -62,6 +65,8 @@ timeout 60 /usr/lib/wine/wineserver -w || true
 
 out=${GT_WINE_OUT:-$root/build-win-x86_64/e2e-out}  # the screenshots stay in shots/
 timeout -k 10 900 bash tests/e2e/wine/run_tests.sh build-win-x86_64/e2e/GmTolvane.exe "$work/sink.exe" "$work/probe.exe" "$out"
+# What a screen reader gets from the notepad.
+timeout -k 10 300 bash tests/e2e/wine/a11y.sh build-win-x86_64/e2e/GmTolvane.exe "$work/probe.exe" "$work/a11y_probe.exe" "$out"
 
 # The notification icon at every common scaling, one Wine session each.
 timeout -k 10 600 bash tests/e2e/wine/dpi.sh build-win-x86_64/e2e/GmTolvane.exe "$work/probe.exe" "$out"

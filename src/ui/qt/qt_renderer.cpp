@@ -21,8 +21,10 @@
 
 #include "assets/assets.h"
 #include "base/twips.h"
+#include "runtime/accessible_name.h"
 #include "runtime/text_display.h"
 #include "ui/qt/text_view.h"
+#include "ui/qt/text_view_accessible.h"
 #include "ui/qt/widgets.h"
 
 namespace gt::qt {
@@ -123,9 +125,18 @@ QtRenderer::QtRenderer(App& app) : app_(app) {
     }
     QObject::connect(qApp, &QApplication::focusChanged, this,
                      [this](QWidget* old, QWidget* now) { onFocusChanged(old, now); });
+    // Screen readers name a text view after the label the design puts before it.
+    installTextViewAccessibility([this](QWidget* w) {
+        View* v = nullptr;
+        int slot = -1;
+        if (!locate(w, v, slot) || slot < 0) return QString();
+        const int label = labelSlotOf(v->form->design(), slot);
+        return label < 0 ? QString() : q(v->form->at(label).text());
+    });
 }
 
 QtRenderer::~QtRenderer() {
+    installTextViewAccessibility({});
     for (auto& [f, v] : views_) delete v.window;
 }
 

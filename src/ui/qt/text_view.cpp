@@ -14,6 +14,7 @@
 #include <QStyleHints>
 #include <QTextLayout>
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -138,9 +139,11 @@ void TextView::setEditor(TextEditor* editor, EditFn edit) {
     showText();
 }
 
-void TextView::tell(bool textChanged) {
+void TextView::tell(bool textChanged, bool whole) {
     if (!a11y_ || !editor_) return;
-    if (textChanged) {
+    if (whole) {
+        a11y_({A11yChange::Text, 0, SIZE_MAX, SIZE_MAX});
+    } else if (textChanged) {
         const TextSpan& c = editor_->lastChange();
         a11y_({A11yChange::Text, c.pos, c.removed, c.inserted});
     }
@@ -149,7 +152,7 @@ void TextView::tell(bool textChanged) {
 
 void TextView::showText() {
     const bool whole = !editor_ || editor_->shown() == TextShown::Stale;
-    if (editor_ && editor_->shown() != TextShown::Current) tell(true);
+    if (editor_ && editor_->shown() != TextShown::Current) tell(true, whole);
     if (editor_) editor_->markShown();
     updateScrollBars();
     changed();
@@ -415,7 +418,8 @@ void TextView::input(const std::function<void(TextEditor&)>& fn, bool scroll) {
     else fn(*editor_);
     if (!editor_) return;  // the window went while handling it
     const bool textChanged = editor_->version() != version;
-    if (textChanged || editor_->caret() != caretWas || editor_->anchor() != anchorWas) tell(textChanged);
+    if (textChanged || editor_->caret() != caretWas || editor_->anchor() != anchorWas)
+        tell(textChanged, editor_->version() > version + 1);
     editor_->markShown();
     updateScrollBars();
     changed();

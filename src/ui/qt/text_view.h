@@ -52,6 +52,7 @@ public:
     void showText();
 
     const TextBuffer* buffer() const;
+    bool isReadOnly() const { return readOnly(); }
     std::size_t caret() const;
     std::size_t anchor() const;
     void select(std::size_t anchor, std::size_t caret);
@@ -107,7 +108,9 @@ private:
     void offerSelection();  // the X11 primary selection
     void showMenu(QPoint at);
 
-    void tell(bool textChanged);  // the screen reader, after a change or a move
+    // The screen reader, after a change or a move; `whole` when more than
+    // one change came at once (told as the whole text replaced).
+    void tell(bool textChanged, bool whole = false);
     TextEditor* editor_ = nullptr;
     EditFn edit_;
     std::function<void(const A11yChange&)> a11y_;

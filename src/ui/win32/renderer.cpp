@@ -9,10 +9,12 @@
 
 #include "platform/win32/wide_win32.h"
 #include "platform/win32/window_event_rule_win32.h"
+#include "runtime/accessible_name.h"
 #include "runtime/text_display.h"
 #include "ui/win32/picture.h"
 #include "ui/win32/resource.h"
 #include "ui/win32/text_view.h"
+#include "ui/win32/text_view_accessible.h"
 
 namespace gt::win32 {
 
@@ -170,6 +172,13 @@ Win32Renderer::Win32Renderer(App& app, HINSTANCE instance) : app_(app), instance
     wc.lpszClassName = kPumpClass;
     RegisterClassExW(&wc);
     TextView::registerClass(instance);
+    // Screen readers name a text view after the label the design puts before it.
+    setTextViewAccessibleNames([this](HWND h) {
+        Win* w = winOfHandle(h);
+        const int slot = w ? w->slotOf(h) : -1;
+        const int label = slot < 0 ? -1 : labelSlotOf(w->form->design(), slot);
+        return label < 0 ? std::wstring() : widen(w->form->at(label).text());
+    });
 
     taskbarMsg_ = RegisterWindowMessageW(L"TaskbarCreated");
     // Top-level (not message-only) so that it hears broadcasts; never shown.
@@ -184,6 +193,7 @@ UINT Win32Renderer::showMainMessage() { return RegisterWindowMessageW(L"GmTolvan
 UINT Win32Renderer::endMessage() { return RegisterWindowMessageW(L"GmTolvane.End"); }
 
 Win32Renderer::~Win32Renderer() {
+    setTextViewAccessibleNames({});
     timers_.reset();
     if (pump_) DestroyWindow(pump_);
 }

@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <climits>
 #include <optional>
 #include <vector>
@@ -168,10 +169,12 @@ std::size_t TextView::lineCount() const { return buffer() ? buffer()->lines() : 
 
 // ------------------------------------------------------------ from the core
 
-void TextView::tell(bool textChanged) {
+void TextView::tell(bool textChanged, bool whole) {
     const TextEditor* e = editor();
     if (!a11y_ || !e) return;
-    if (textChanged) {
+    if (whole) {
+        a11y_({A11yChange::Text, 0, SIZE_MAX, SIZE_MAX});
+    } else if (textChanged) {
         const TextSpan& c = e->lastChange();
         a11y_({A11yChange::Text, c.pos, c.removed, c.inserted});
     }
@@ -182,7 +185,7 @@ void TextView::showText() {
     TextEditor* e = editor();
     if (!e) return;
     const bool whole = e->shown() == TextShown::Stale;
-    if (e->shown() != TextShown::Current) tell(true);
+    if (e->shown() != TextShown::Current) tell(true, whole);
     e->markShown();
     const TextBuffer& t = e->buffer();
     const std::size_t lines = t.lines();
@@ -564,7 +567,7 @@ void TextView::input(const std::function<void(TextEditor&)>& fn, bool scroll) {
         changed_ = true;
         measured_.clear();
     }
-    if (textChanged || e->caret() != caretWas || e->anchor() != anchorWas) tell(textChanged);
+    if (textChanged || e->caret() != caretWas || e->anchor() != anchorWas) tell(textChanged, e->version() > version + 1);
     e->markShown();
     lines_ = lineCount();
     InvalidateRect(hwnd_, nullptr, TRUE);

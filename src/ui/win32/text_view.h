@@ -127,7 +127,9 @@ private:
     void paste();
     void typed(std::u16string_view shown);
 
-    void tell(bool textChanged);  // the screen reader, after a change or a move
+    // The screen reader, after a change or a move; `whole` when more than
+    // one change came at once (told as the whole text replaced).
+    void tell(bool textChanged, bool whole = false);
     HWND hwnd_;
     Host host_;
     std::function<void(const A11yChange&)> a11y_;

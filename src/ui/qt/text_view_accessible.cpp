@@ -1,0 +1,343 @@
+#include "ui/qt/text_view_accessible.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QScrollBar>
+#include <QTextBoundaryFinder>
+#include <algorithm>
+
+#include "runtime/text_buffer.h"
+#include "runtime/text_display.h"
+#include "ui/qt/text_view.h"
+
+namespace gt::qt {
+
+namespace {
+
+std::function<QString(QWidget*)>& nameFunction() {
+    static std::function<QString(QWidget*)> fn;
+    return fn;
+}
+
+// Word and sentence boundaries are looked for this far around an offset, so
+// that a question about one word never lays out a whole 200 MB list.
+constexpr int kAround = 4096;
+
+class TextViewAccessible final : public QAccessibleWidget,
+                                 public QAccessibleTextInterface,
+                                 public QAccessibleEditableTextInterface {
+public:
+    explicit TextViewAccessible(TextView* v) : QAccessibleWidget(v, QAccessible::EditableText) {
+        remember();
+        v->setAccessibilityNotifier([this](const A11yChange& c) { changed(c); });
+    }
+    ~TextViewAccessible() override {
+        // Only while the view is whole (not from inside its own destruction).
+        if (TextView* v = view()) v->setAccessibilityNotifier({});
+    }
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (t == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        const bool ro = !view() || view()->isReadOnly();
+        s.editable = !ro;
+        s.readOnly = ro;
+        s.multiLine = true;
+        s.selectableText = true;
+        return s;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            const QString own = QAccessibleWidget::text(t);  // an accessibleName set on the widget wins
+            if (!own.isEmpty() || !nameFunction() || !view()) return own;
+            return nameFunction()(view());
+        }
+        if (t == QAccessible::Value) return text(0, -1);
+        return QAccessibleWidget::text(t);
+    }
+    void setText(QAccessible::Text t, const QString& s) override {
+        if (t != QAccessible::Value) return QAccessibleWidget::setText(t, s);
+        if (TextView* v = view(); v && !v->isReadOnly()) v->replaceRange(0, units(), s);
+    }
+
+    // ------------------------------------------------------------ text
+
+    int characterCount() const override { return static_cast<int>(std::min<std::size_t>(units(), INT_MAX)); }
+
+    int cursorPosition() const override { return view() ? static_cast<int>(view()->caret()) : 0; }
+    void setCursorPosition(int p) override {
+        if (TextView* v = view()) v->select(clamp(p), clamp(p));
+    }
+
+    int selectionCount() const override { return view() && view()->caret() != view()->anchor() ? 1 : 0; }
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        if (index != 0 || selectionCount() == 0) return;
+        *start = static_cast<int>(std::min(view()->caret(), view()->anchor()));
+        *end = static_cast<int>(std::max(view()->caret(), view()->anchor()));
+    }
+    // One selection only, as in any text box.
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override {
+        if (TextView* v = view(); v && index == 0) v->select(v->caret(), v->caret());
+    }
+    void setSelection(int index, int start, int end) override {
+        if (TextView* v = view(); v && index == 0) v->select(clamp(start), clamp(end));
+    }
+
+    QString text(int start, int end) const override {
+        if (end < 0) end = characterCount();
+        return range(clamp(start), clamp(end));
+    }
+
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+        *start = *end = -1;
+        offset = special(offset);
+        if (offset < 0 || offset > characterCount()) return {};
+        std::size_t from = 0, to = 0;
+        if (!at(static_cast<std::size_t>(offset), type, from, to)) return {};
+        return answer(from, to, start, end);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+        *start = *end = -1;
+        offset = special(offset);
+        if (offset < 0 || offset > characterCount()) return {};
+        std::size_t from = 0, to = 0;
+        // The item before the one the offset lies in.
+        if (!at(static_cast<std::size_t>(offset), type, from, to) || from == 0 || type == QAccessible::NoBoundary)
+            return {};
+        if (!at(from - 1, type, from, to)) return {};
+        return answer(from, to, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+        *start = *end = -1;
+        offset = special(offset);
+        if (offset < 0 || offset > characterCount()) return {};
+        std::size_t from = 0, to = 0;
+        if (!at(static_cast<std::size_t>(offset), type, from, to) || to >= units() || type == QAccessible::NoBoundary)
+            return {};
+        if (!at(to, type, from, to)) return {};
+        return answer(from, to, start, end);
+    }
+
+    QRect characterRect(int offset) const override {
+        TextView* v = view();
+        if (!v || offset < 0 || offset > characterCount()) return {};
+        const QRect r = v->characterRect(static_cast<std::size_t>(offset));
+        return QRect(v->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
+    int offsetAtPoint(const QPoint& global) const override {
+        TextView* v = view();
+        if (!v) return -1;
+        const QPoint p = v->viewport()->mapFromGlobal(global);
+        if (!v->viewport()->rect().contains(p)) return -1;
+        return static_cast<int>(v->positionAt(p));
+    }
+
+    // Brings the range into view without moving the caret.
+    void scrollToSubstring(int startIndex, int endIndex) override {
+        TextView* v = view();
+        if (!v || !v->buffer()) return;
+        const std::size_t from = clamp(startIndex), to = std::max(from, clamp(endIndex));
+        QScrollBar* vs = v->verticalScrollBar();
+        const auto line = static_cast<long long>(v->buffer()->lineOf(from));
+        const int page = std::max(1, vs->pageStep());
+        if (line < vs->value() || line >= vs->value() + page) vs->setValue(static_cast<int>(line));
+        QScrollBar* hs = v->horizontalScrollBar();
+        const QRect a = v->characterRect(from), b = v->characterRect(to);
+        const int width = v->viewport()->width();
+        if (a.left() < 0 || b.right() > width)
+            hs->setValue(hs->value() + a.left() - (b.right() - a.left() < width ? width / 4 : 0));
+    }
+
+    QString attributes(int offset, int* start, int* end) const override {
+        // One look for the whole text.
+        *start = 0;
+        *end = characterCount();
+        Q_UNUSED(offset);
+        return {};
+    }
+
+    // ------------------------------------------------------------ editing
+
+    void deleteText(int start, int end) override { edit(start, end, {}); }
+    void insertText(int offset, const QString& text) override { edit(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override { edit(start, end, text); }
+
+private:
+    TextView* view() const { return dynamic_cast<TextView*>(widget()); }
+    std::size_t units() const { return view() && view()->buffer() ? view()->buffer()->units() : 0; }
+    std::size_t clamp(int p) const { return std::min<std::size_t>(static_cast<std::size_t>(std::max(0, p)), units()); }
+    // -1 is the end of the text, -2 the caret (AT-SPI's conventions).
+    int special(int offset) const {
+        if (offset == -1) return characterCount();
+        if (offset == -2) return cursorPosition();
+        return offset;
+    }
+
+    void edit(int start, int end, const QString& text) {
+        TextView* v = view();
+        if (!v || v->isReadOnly()) return;
+        const std::size_t from = clamp(std::min(start, end)), to = clamp(std::max(start, end));
+        v->replaceRange(from, to, text);
+    }
+
+    // The text of [from, to) as shown (a line break as "\n"), at most
+    // kAccessibleTextCap units of it.
+    QString range(std::size_t from, std::size_t to) const {
+        const TextBuffer* b = view() ? view()->buffer() : nullptr;
+        if (!b || to <= from) return {};
+        const std::size_t n = std::min<std::size_t>(to - from, kAccessibleTextCap);
+        const std::u16string u = display::toDisplay(b->slice(from, n), u"\n");
+        QString s(reinterpret_cast<const QChar*>(u.data()), static_cast<qsizetype>(std::min(u.size(), n)));
+        return s;
+    }
+
+    QString answer(std::size_t from, std::size_t to, int* start, int* end) const {
+        *start = static_cast<int>(from);
+        *end = static_cast<int>(to);
+        return range(from, to);
+    }
+
+    // The item of `type` that `pos` lies in: [from, to). A line holds its
+    // line break; at the end of the text the last item is given.
+    bool at(std::size_t pos, QAccessible::TextBoundaryType type, std::size_t& from, std::size_t& to) const {
+        const TextBuffer* b = view() ? view()->buffer() : nullptr;
+        const std::size_t n = units();
+        if (!b || n == 0) return false;
+        switch (type) {
+            case QAccessible::NoBoundary:
+                from = 0;
+                to = n;
+                return true;
+            case QAccessible::LineBoundary:
+            case QAccessible::ParagraphBoundary: {  // lines do not wrap: a line is a paragraph
+                const std::size_t line = b->lineOf(std::min(pos, n));
+                from = b->lineStart(line);
+                to = line + 1 < b->lines() ? b->lineStart(line + 1) : n;
+                return true;
+            }
+            case QAccessible::CharBoundary:
+            case QAccessible::WordBoundary:
+            case QAccessible::SentenceBoundary:
+                break;
+        }
+        if (pos >= n) {
+            if (type == QAccessible::CharBoundary) {  // no character after the last
+                from = to = n;
+                return true;
+            }
+            pos = n - 1;  // the last word or sentence
+        }
+        const std::size_t lo = pos > kAround ? pos - kAround : 0;
+        const std::size_t hi = std::min(n, pos + kAround);
+        const QString around = range(lo, hi);
+        const auto kind = type == QAccessible::CharBoundary ? QTextBoundaryFinder::Grapheme
+                          : type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
+                                                               : QTextBoundaryFinder::Sentence;
+        QTextBoundaryFinder f(kind, around);
+        const auto rel = static_cast<qsizetype>(pos - lo);
+        f.setPosition(rel);
+        if (kind == QTextBoundaryFinder::Grapheme) {
+            const qsizetype a = f.isAtBoundary() ? rel : f.toPreviousBoundary();
+            f.setPosition(rel);
+            qsizetype e = f.toNextBoundary();
+            if (e < 0) e = around.size();
+            from = lo + static_cast<std::size_t>(std::max<qsizetype>(0, a));
+            to = lo + static_cast<std::size_t>(e);
+            return true;
+        }
+        // From the start of the item the position is in to its end, an item
+        // being a word or the room between two (as Qt's own boxes tell it).
+        qsizetype a = f.isAtBoundary() ? rel : f.toPreviousBoundary();
+        if (a < 0) a = 0;
+        f.setPosition(rel);
+        qsizetype e = f.toNextBoundary();
+        if (e < 0) e = around.size();
+        from = lo + static_cast<std::size_t>(a);
+        to = lo + static_cast<std::size_t>(e);
+        return true;
+    }
+
+    // ------------------------------------------------------------ announcing
+
+    void remember() {
+        count_ = units();
+        caret_ = view() ? view()->caret() : 0;
+        anchor_ = view() ? view()->anchor() : 0;
+    }
+
+    void changed(const A11yChange& c) {
+        TextView* v = view();
+        if (!v || !QAccessible::isActive()) {
+            remember();
+            return;
+        }
+        if (c.kind == A11yChange::Text) {
+            // The count before is ours: a change that replaced everything
+            // says "all" rather than how much that was.
+            const std::size_t pos = std::min(c.pos, count_);
+            const std::size_t removed = std::min(c.removed, count_ - pos);
+            const std::size_t now = units();
+            const std::size_t inserted = std::min(c.inserted, now - std::min(pos, now));
+            count_ = now;
+            // The removed text is gone: it is told by its length, as Qt's
+            // own boxes tell it, in spaces.
+            const QString gone(static_cast<qsizetype>(std::min<std::size_t>(removed, kAccessibleTextCap)), QLatin1Char(' '));
+            const QString added = range(pos, pos + inserted);
+            const int at = static_cast<int>(pos);
+            if (removed == 0 && inserted > 0) {
+                QAccessibleTextInsertEvent e(v, at, added);
+                QAccessible::updateAccessibility(&e);
+            } else if (inserted == 0 && removed > 0) {
+                QAccessibleTextRemoveEvent e(v, at, gone);
+                QAccessible::updateAccessibility(&e);
+            } else if (removed > 0 || inserted > 0) {
+                QAccessibleTextUpdateEvent e(v, at, gone, added);
+                QAccessible::updateAccessibility(&e);
+            }
+        }
+        const std::size_t caret = v->caret(), anchor = v->anchor();
+        const bool hadSelection = caret_ != anchor_;
+        const bool selectionMoved = std::min(caret, anchor) != std::min(caret_, anchor_) ||
+                                    std::max(caret, anchor) != std::max(caret_, anchor_);
+        const bool caretMoved = caret != caret_;
+        caret_ = caret;
+        anchor_ = anchor;
+        if (caretMoved) {
+            QAccessibleTextCursorEvent e(v, static_cast<int>(caret));
+            QAccessible::updateAccessibility(&e);
+        }
+        if (selectionMoved && (hadSelection || caret != anchor)) {
+            QAccessibleTextSelectionEvent e(v, static_cast<int>(std::min(caret, anchor)),
+                                            static_cast<int>(std::max(caret, anchor)));
+            e.setCursorPosition(static_cast<int>(caret));
+            QAccessible::updateAccessibility(&e);
+        }
+    }
+
+    std::size_t count_ = 0, caret_ = 0, anchor_ = 0;  // as last announced
+};
+
+QAccessibleInterface* factory(const QString&, QObject* object) {
+    if (auto* v = dynamic_cast<TextView*>(object)) return new TextViewAccessible(v);
+    return nullptr;
+}
+
+}  // namespace
+
+void installTextViewAccessibility(std::function<QString(QWidget*)> nameOf) {
+    nameFunction() = std::move(nameOf);
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    QAccessible::installFactory(factory);
+}
+
+}  // namespace gt::qt

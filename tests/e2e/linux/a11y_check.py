@@ -1,0 +1,232 @@
+#!/usr/bin/python3
+"""What a screen reader gets from the running program, read through AT-SPI.
+
+    a11y_check.py <work folder> <state file>
+
+The program runs in the work folder (its quests.dat is written here) on the
+same session bus with accessibility on. Checks every main-menu button's name,
+then opens the notepad by its button, loads a known quests.dat with
+"Abrir Personajes" and reads the box: its role, name, states and text, text
+by line and word, the caret after a click at a character's place, an edit
+made through the editable-text interface, and the change that is announced.
+Every wait is bounded. Prints one line per failure; exit status 1 on any.
+"""
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+WORK, STATE = sys.argv[1], sys.argv[2]
+FAILS = []
+
+MENU_BUTTONS = [
+    "Comandos Game Master", "Mapa", "Listado de NPC Comunes", "Reglamento",
+    "Listado de NPC Hostiles", "Systray", "Lista de Objetos", "Creditos",
+    "Contador para Torneos", "Quests y Torneos", "Macro User / GM", "Informacion de la PC",
+]
+NOTEPAD = "Quests / Torneos"
+
+
+def fail(what):
+    FAILS.append(what)
+    print("a11y: FAIL: " + what)
+
+
+def expect(what, want, got):
+    if os.environ.get("A11Y_VERBOSE"):
+        print("a11y: %s: %r" % (what, got))
+    if want != got:
+        fail("%s: expected %r, got %r" % (what, want, got))
+
+
+def until(fn, seconds=10.0):
+    """fn() until it gives something true, for at most `seconds`."""
+    end = time.monotonic() + seconds
+    while True:
+        try:
+            got = fn()
+        except Exception:  # the tree changes under us while windows open
+            got = None
+        if got or time.monotonic() > end:
+            return got
+        time.sleep(0.1)
+
+
+def app():
+    for a in pyatspi.Registry.getDesktop(0):
+        if a is not None and a.name == "Gm_tolvane":
+            return a
+    return None
+
+
+def frame(title):
+    a = app()
+    if a is None:
+        return None
+    for f in a:
+        if f is not None and f.name == title and f.getState().contains(pyatspi.STATE_SHOWING):
+            return f
+    return None
+
+
+def find_all(root, pred):
+    return pyatspi.utils.findAllDescendants(root, pred)
+
+
+def state_value(key):
+    try:
+        with open(STATE, encoding="utf-8") as f:
+            for line in f:
+                if line.startswith(key + "="):
+                    return line[len(key) + 1:].rstrip("\n")
+    except OSError:
+        pass
+    return None
+
+
+def press(button):
+    button.queryAction().doAction(0)
+
+
+def main():
+    if not until(app, 20):
+        fail("the program is not on the accessibility bus")
+        return
+    main_window = until(lambda: next((f for f in app() if f.name.startswith(" > Gm Tolvane <")), None))
+    if main_window is None:
+        fail("no main window on the accessibility bus")
+        return
+
+    # Every button of the main menu, by its caption.
+    buttons = find_all(main_window, lambda x: x.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+    expect("main-menu button names", sorted(MENU_BUTTONS), sorted(b.name for b in buttons))
+
+    # The notepad, opened by its button, with a known list in quests.dat.
+    with open(os.path.join(WORK, "quests.dat"), "wb") as f:
+        f.write(b"Mu\xf1oz\r\nPe\xf1a Garc\xeda\r\nJuan")
+    quests = next((b for b in buttons if b.name == "Quests y Torneos"), None)
+    if quests is None:
+        return
+    press(quests)
+    notes = until(lambda: frame(NOTEPAD))
+    if notes is None:
+        fail("the notepad did not open")
+        return
+    box = until(lambda: next(iter(find_all(notes, lambda x: x.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY))), None))
+    if box is None:
+        fail("the notepad's box is not a text: %s" % [(c.getRoleName(), c.name) for c in find_all(notes, lambda x: True)])
+        return
+    expect("the box's name", "Participantes:", box.name)
+    st = box.getState()
+    for s, name in ((pyatspi.STATE_EDITABLE, "editable"), (pyatspi.STATE_FOCUSABLE, "focusable"),
+                    (pyatspi.STATE_MULTI_LINE, "multi-line")):
+        if not st.contains(s):
+            fail("the box is not " + name)
+    opener = next(iter(find_all(notes, lambda x: x.getRole() == pyatspi.ROLE_PUSH_BUTTON and x.name == "Abrir Personajes")), None)
+    if opener is None:
+        fail("no button \"Abrir Personajes\"")
+        return
+    press(opener)
+    want = "Muñoz\nPeña García\nJuan\n"
+    text = box.queryText()
+    got = until(lambda: text.getText(0, -1) == want and want, 10)
+    expect("the box's text after Abrir Personajes", want, text.getText(0, -1))
+    expect("the character count", len(want), text.characterCount)
+    if not box.getState().contains(pyatspi.STATE_FOCUSED):
+        fail("the box does not have the focus after Abrir Personajes")
+
+    # By line and by word, as a screen reader reads on.
+    expect("the second line", ("Peña García\n", 6, 18),
+           tuple(text.getTextAtOffset(8, pyatspi.TEXT_BOUNDARY_LINE_START)))
+    expect("the line after the first", ("Peña García\n", 6, 18),
+           tuple(text.getTextAfterOffset(2, pyatspi.TEXT_BOUNDARY_LINE_START)))
+    expect("the line before the last", ("Peña García\n", 6, 18),
+           tuple(text.getTextBeforeOffset(19, pyatspi.TEXT_BOUNDARY_LINE_START)))
+    expect("the word at an offset", "García", text.getTextAtOffset(13, pyatspi.TEXT_BOUNDARY_WORD_START)[0].strip())
+    expect("a range", "ña G", text.getText(8, 12))
+
+    # A click on a character puts the caret before it.
+    x, y, w, h = text.getCharacterExtents(13, pyatspi.DESKTOP_COORDS)
+    if w <= 0 or h <= 0:
+        fail("character 13 has no extents: %r" % ((x, y, w, h),))
+    else:
+        subprocess.run(["xdotool", "mousemove", str(x + 1), str(y + h // 2), "click", "1"], check=False)
+        until(lambda: text.caretOffset == 13, 5)
+        expect("the caret after a click", 13, text.caretOffset)
+        expect("the offset at that point", 13, text.getOffsetAtPoint(x + 1, y + h // 2, pyatspi.DESKTOP_COORDS))
+
+    # Edits through the editable-text interface reach the program, the caret
+    # and the selection can be set, and each of these is announced.
+    heard = []
+    kinds = ("object:text-changed:insert", "object:text-changed:delete",
+             "object:text-caret-moved", "object:text-selection-changed")
+
+    def listener(event):
+        heard.append((event.type, event.detail1, event.detail2, event.any_data))
+
+    loop = GLib.MainLoop()
+    for k in kinds:
+        pyatspi.Registry.registerEventListener(listener, k)
+    edit = box.queryEditableText()
+    clear = next(iter(find_all(notes, lambda x: x.getRole() == pyatspi.ROLE_PUSH_BUTTON and x.name == "Limpiar")), None)
+    if clear is None:
+        fail("no button \"Limpiar\"")
+        return
+    steps = [
+        lambda: edit.insertText(6, "Ana\n", 4),
+        lambda: until(lambda: state_value("frmQuests.txtContenido.text") == r"Muñoz\r\nAna\r\nPeña García\r\nJuan\r\n", 5),
+        lambda: edit.deleteText(0, 10),
+        lambda: until(lambda: text.getText(0, -1) == "Peña García\n" "Juan\n", 5),
+        lambda: expect("the program's text after an insertion and a deletion", r"Peña García\r\nJuan\r\n",
+                       state_value("frmQuests.txtContenido.text")),
+        lambda: expect("the text after an insertion and a deletion", "Peña García\nJuan\n", text.getText(0, -1)),
+        lambda: text.setCaretOffset(3),
+        lambda: text.setSelection(0, 2, 6),
+        lambda: expect("the selection set, the caret at its end", ((2, 6), 6),
+                       (tuple(text.getSelection(0)), text.caretOffset)),
+        # "Limpiar" empties the box: all of its 17 characters go.
+        lambda: press(clear),
+        lambda: until(lambda: text.getText(0, -1) == "" and heard and heard[-1][0].endswith("delete"), 5),
+    ]
+
+    def run_steps():
+        if steps:
+            steps.pop(0)()
+            return True
+        loop.quit()
+        return False
+
+    GLib.timeout_add(300, run_steps)
+    GLib.timeout_add(10000, loop.quit)
+    loop.run()
+    for k in kinds:
+        pyatspi.Registry.deregisterEventListener(listener, k)
+
+    def heard_one(kind, d1=None, d2=None, data=None):
+        return any(e[0] == kind and d1 in (None, e[1]) and d2 in (None, e[2]) and data in (None, e[3]) for e in heard)
+
+    if os.environ.get("A11Y_VERBOSE"):
+        print("a11y: heard %r" % heard)
+    if not heard_one("object:text-changed:insert", 6, 4, "Ana\n"):
+        fail("the insertion was not announced: %r" % heard)
+    if not heard_one("object:text-changed:delete", 0, 10):
+        fail("the deletion was not announced: %r" % heard)
+    if not heard_one("object:text-caret-moved", 3):
+        fail("the caret move was not announced: %r" % heard)
+    if not heard_one("object:text-selection-changed"):
+        fail("the selection was not announced: %r" % heard)
+    if not heard_one("object:text-changed:delete", 0, 17):
+        fail("emptying the box was not announced as the removal of its 17 characters: %r" % heard)
+    expect("the text after Limpiar", "", text.getText(0, -1))
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except Exception as e:  # a broken bus or tree is a failure, not a crash
+        fail("%s: %s" % (type(e).__name__, e))
+    print("a11y: %d failures" % len(FAILS))
+    sys.exit(1 if FAILS else 0)

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# What a screen reader gets from the Windows program's notepad under Wine:
+# the text box's accessible object read from another program through
+# AccessibleObjectFromWindow (role, name, value, state, focus, location), the
+# system caret at the insertion point, and the value set through it.
+#
+#   a11y.sh <GmTolvane.exe> <probe.exe> <a11y_probe.exe> <output folder>
+#
+# Needs DISPLAY (an X server with a window manager), WINEPREFIX (booted) and
+# WINE (the wine64 loader).
+set -uo pipefail
+
+EXE=$1 PROBE=$2 A11Y=$3 OUT=$4
+: "${WINE:?}" "${WINEPREFIX:?}" "${DISPLAY:?}"
+export WINEDEBUG=-all
+
+APP=$OUT/a11y
+rm -rf "$APP"
+mkdir -p "$APP"
+cp "$EXE" "$APP/GmTolvane.exe"
+cp "$PROBE" "$APP/probe.exe"
+cp "$A11Y" "$APP/a11y_probe.exe"
+
+MAIN=" > Gm Tolvane < ~ www.gmtolvane.example ~ By Marnoc V 2.0"
+NOTES="Quests / Torneos"
+passed=0 failed=0
+ok() { passed=$((passed + 1)); echo "  ok   $1"; }
+bad() { failed=$((failed + 1)); echo "  FAIL $1${2:+: $2}"; }
+same() {  # same <description> <expected> <actual>
+    if [ "$2" = "$3" ]; then ok "$1"; else bad "$1" "expected [$2], got [$3]"; fi
+}
+probe() { (cd "$APP" && timeout 30 "$WINE" probe.exe "$@" 2>/dev/null | tr -d '\r'); }
+a11y() { (cd "$APP" && timeout 30 "$WINE" a11y_probe.exe "$@" 2>/dev/null | tr -d '\r'); }
+field() { sed -n "s/^$1=//p" <<<"$READ"; }
+
+echo "screen readers"
+(cd "$APP" && exec "$WINE" GmTolvane.exe >/dev/null 2>&1) &
+PROGRAM=$!
+trap 'kill "$PROGRAM" 2>/dev/null; wait "$PROGRAM" 2>/dev/null' EXIT
+if ! probe wait "$MAIN" 20000 >/dev/null; then
+    bad "the main window opens"
+    exit 1
+fi
+printf 'Mu\xf1oz\r\nPe\xf1a Garc\xeda\r\nJuan' >"$APP/quests.dat"
+probe click "$MAIN" "Quests y Torneos" >/dev/null
+probe wait "$NOTES" 5000 >/dev/null || { bad "the notepad opens"; exit 1; }
+probe click "$NOTES" "Abrir Personajes" >/dev/null
+want='Muñoz\r\nPeña García\r\nJuan\r\n'
+for i in $(seq 50); do
+    READ=$(a11y read "$NOTES")
+    [ "$(field value)" = "$want" ] && break
+    sleep 0.1
+done
+same "the box's role is text (ROLE_SYSTEM_TEXT)" "42" "$(field role | cut -d' ' -f1)"
+same "the box's name is its label" "Participantes:" "$(field name)"
+same "the box's value is the text" "$want" "$(field value)"
+state=$(field state)
+# focusable (0x100000) and focused (0x4); neither read-only (0x40) nor protected (0x20000000)
+same "the box's state" "focusable focused" \
+    "$( (( state & 0x100000 )) && printf focusable; (( state & 0x4 )) && printf ' focused'; (( state & 0x40 )) && printf ' read-only'; (( state & 0x20000000 )) && printf ' protected')"
+same "the box has the focus" "self" "$(field focus)"
+same "the box's location is its client area" "client" "$(field location)"
+
+# The system caret follows the insertion point: the start of the second line
+# (after "Muñoz" and its CR LF, 7 units) is one line down at the left margin.
+a11y select "$NOTES" 7 7 >/dev/null
+READ=$(a11y read "$NOTES")
+caret=$(field caret)
+if [[ $caret =~ ^([0-9]+),([0-9]+),([0-9]+)$ ]] && [ "${BASH_REMATCH[2]}" = "${BASH_REMATCH[3]}" ] &&
+    [ "${BASH_REMATCH[1]}" -le 4 ] && [ "${BASH_REMATCH[3]}" -gt 0 ]; then
+    ok "the system caret is at the insertion point"
+else
+    bad "the system caret is at the insertion point" "caret=$caret"
+fi
+a11y select "$NOTES" 16 16 >/dev/null   # after "Peña Garc"
+READ=$(a11y read "$NOTES")
+x2=$(field caret | cut -d, -f1)
+[ -n "$x2" ] && [ "${x2:-0}" -gt "${BASH_REMATCH[1]:-0}" ] && ok "the system caret moves along the line" ||
+    bad "the system caret moves along the line" "caret=$(field caret)"
+
+# A value set through the object is the user's edit: it reaches the text.
+told=$(a11y setvalue "$NOTES" 'Ana\r\nLuis')
+same "the change is told to those who listen" "events=value,selection" "$told"
+same "a value set through the object reaches the text" "Ana|Luis" "$(probe text "$NOTES" 0 | paste -sd'|')"
+
+echo "screen readers: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

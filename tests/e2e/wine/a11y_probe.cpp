@@ -1,0 +1,172 @@
+// What a screen reader gets from the program's text box under Windows
+// (MSAA), read from another program as a screen reader reads it.
+//
+//   a11y_probe read <caption>          the first text box of the window:
+//                                      role=<n> <role text>, name=, value= (CR and
+//                                      LF as \r and \n), state=<hex>, focus=self|other,
+//                                      location=client|<x,y,w,h>, caret=<x>,<y>,<h>
+//                                      (the system caret, client coordinates) or none
+//   a11y_probe select <caption> <a> <b>  EM_SETSEL on it
+//   a11y_probe setvalue <caption> <text> put_accValue ("\r\n" escapes), then
+//                                      events=<what was told of the box within 2 s>:
+//                                      "value" (EVENT_OBJECT_VALUECHANGE), "selection"
+//                                      (EVENT_OBJECT_TEXTSELECTIONCHANGED), comma-separated
+// Exit status 0 on success, 1 when the window, the box or the object is missing.
+#include <windows.h>
+#include <oleacc.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// Our own: the static import library's IID_IAccessible is not always right.
+constexpr GUID kIAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
+std::string utf8(const std::wstring& w) {
+    if (w.empty()) return {};
+    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+std::wstring escaped(const std::wstring& s) {
+    std::wstring o;
+    for (wchar_t c : s) o += c == L'\r' ? L"\\r" : c == L'\n' ? L"\\n" : std::wstring(1, c);
+    return o;
+}
+
+std::wstring unescape(const std::wstring& s) {
+    std::wstring o;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == L'\\' && i + 1 < s.size()) {
+            const wchar_t c = s[++i];
+            o += c == L'r' ? L'\r' : c == L'n' ? L'\n' : c;
+        } else {
+            o += s[i];
+        }
+    }
+    return o;
+}
+
+std::wstring take(BSTR b) {
+    std::wstring s = b ? std::wstring(b, SysStringLen(b)) : std::wstring();
+    SysFreeString(b);
+    return s;
+}
+
+HWND topWindow(const std::wstring& caption) {
+    for (HWND h = FindWindowW(nullptr, caption.c_str()); h; h = FindWindowExW(nullptr, h, nullptr, caption.c_str()))
+        if (IsWindowVisible(h)) return h;
+    return nullptr;
+}
+
+HWND textBox(HWND top) { return FindWindowExW(top, nullptr, L"GmTolvaneText", nullptr); }
+
+// What the program tells of its box through NotifyWinEvent.
+HWND watched = nullptr;
+bool heardValue = false, heardSelection = false;
+
+void CALLBACK told(HWINEVENTHOOK, DWORD event, HWND h, LONG object, LONG child, DWORD, DWORD) {
+    if (h != watched || object != OBJID_CLIENT || child != CHILDID_SELF) return;
+    if (event == EVENT_OBJECT_VALUECHANGE) heardValue = true;
+    if (event == EVENT_OBJECT_TEXTSELECTIONCHANGED) heardSelection = true;
+}
+
+int fail(const char* what) {
+    std::printf("%s\n", what);
+    return 1;
+}
+
+}  // namespace
+
+int main() {
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (argc < 3) return fail("usage: a11y_probe read|select|setvalue <caption> ...");
+    const std::wstring cmd = argv[1];
+    HWND top = topWindow(argv[2]);
+    if (!top) return fail("no such window");
+    HWND box = textBox(top);
+    if (!box) return fail("no text box");
+
+    if (cmd == L"select" && argc > 4) {
+        SendMessageW(box, EM_SETSEL, static_cast<WPARAM>(_wtoi(argv[3])), static_cast<LPARAM>(_wtoi(argv[4])));
+        return 0;
+    }
+
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IAccessible* acc = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(box, static_cast<DWORD>(OBJID_CLIENT), kIAccessible,
+                                          reinterpret_cast<void**>(&acc))) || !acc)
+        return fail("no accessible object");
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    int rc = 0;
+
+    if (cmd == L"setvalue" && argc > 3) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(box, &pid);
+        watched = box;
+        HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_TEXTSELECTIONCHANGED, nullptr, told,
+                                             pid, 0, WINEVENT_OUTOFCONTEXT);
+        BSTR v = SysAllocString(unescape(argv[3]).c_str());
+        if (FAILED(acc->put_accValue(self, v))) rc = fail("put_accValue failed");
+        SysFreeString(v);
+        const ULONGLONG until = GetTickCount64() + 2000;
+        while (!(heardValue && heardSelection) && GetTickCount64() < until) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+            MSG m;
+            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+        }
+        if (hook) UnhookWinEvent(hook);
+        std::printf("events=%s%s%s\n", heardValue ? "value" : "", heardValue && heardSelection ? "," : "",
+                    heardSelection ? "selection" : "");
+    } else if (cmd == L"read") {
+        VARIANT role;
+        role.vt = VT_EMPTY;
+        if (SUCCEEDED(acc->get_accRole(self, &role)) && role.vt == VT_I4) {
+            wchar_t text[128] = {};
+            GetRoleTextW(static_cast<DWORD>(role.lVal), text, 127);
+            std::printf("role=%ld %s\n", role.lVal, utf8(text).c_str());
+        } else {
+            std::printf("role=none\n");
+        }
+        BSTR b = nullptr;
+        acc->get_accName(self, &b);
+        std::printf("name=%s\n", utf8(take(b)).c_str());
+        b = nullptr;
+        const HRESULT hv = acc->get_accValue(self, &b);
+        std::printf("value=%s\n", SUCCEEDED(hv) ? utf8(escaped(take(b))).c_str() : "(none)");
+        VARIANT st;
+        st.vt = VT_EMPTY;
+        acc->get_accState(self, &st);
+        std::printf("state=0x%lx\n", st.vt == VT_I4 ? st.lVal : 0L);
+        VARIANT f;
+        f.vt = VT_EMPTY;
+        acc->get_accFocus(&f);
+        std::printf("focus=%s\n", f.vt == VT_I4 && f.lVal == CHILDID_SELF ? "self" : "other");
+        long x = 0, y = 0, w = 0, h = 0;
+        acc->accLocation(&x, &y, &w, &h, self);
+        RECT rc2{};
+        GetClientRect(box, &rc2);
+        POINT at{0, 0};
+        ClientToScreen(box, &at);
+        if (x == at.x && y == at.y && w == rc2.right && h == rc2.bottom) std::printf("location=client\n");
+        else std::printf("location=%ld,%ld,%ld,%ld\n", x, y, w, h);
+        GUITHREADINFO gui{};
+        gui.cbSize = sizeof gui;
+        if (GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &gui) && gui.hwndCaret == box)
+            std::printf("caret=%ld,%ld,%ld\n", gui.rcCaret.left, gui.rcCaret.top, gui.rcCaret.bottom - gui.rcCaret.top);
+        else
+            std::printf("caret=none\n");
+    } else {
+        rc = fail("unknown command");
+    }
+    acc->Release();
+    CoUninitialize();
+    return rc;
+}
