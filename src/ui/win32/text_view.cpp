@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/text_display.h"
+#include "ui/win32/text_view_accessible.h"
 
 namespace gt::win32 {
 
@@ -867,6 +868,10 @@ LRESULT TextView::handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ENABLE:
         InvalidateRect(hwnd_, nullptr, TRUE);  // grey text while disabled
         return 0;
+    case WM_GETOBJECT:
+        // Screen readers get an editable text of our own for the client area.
+        if (static_cast<LONG>(static_cast<DWORD>(lp)) == OBJID_CLIENT) return accessibleObject(*this, hwnd_, wp);
+        break;
     case WM_MOUSEWHEEL: onWheel(GET_WHEEL_DELTA_WPARAM(wp)); return 0;
     case WM_VSCROLL: onVScroll(LOWORD(wp)); return 0;
     case WM_HSCROLL: onHScroll(LOWORD(wp)); return 0;
