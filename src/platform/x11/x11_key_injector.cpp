@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstring>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 #include "base/keystroke_plan.h"
@@ -22,6 +23,9 @@ namespace gt::x11 {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+static_assert(kControlSym == XK_Control_L && kNoSym == NoSymbol);
+static_assert(std::is_same_v<KeyCode, std::uint8_t>);
 
 // Modifiers a held key may add to what a key types (Caps Lock is unlocked
 // separately; Num Lock touches only the keypad, which is never used).
@@ -258,24 +262,6 @@ void changeKeys(Display* dpy, XkbDescPtr xkb, std::vector<KeyCode> codes, unsign
     xkb->device_spec = own;
 }
 
-// `n` spare keycodes, neighbours where possible: from the shortest run that
-// holds them all, otherwise from the longest runs.
-std::vector<KeyCode> pickSpares(const std::vector<KeyCode>& spares, std::size_t n) {
-    std::vector<std::vector<KeyCode>> runs;
-    for (KeyCode kc : spares) {
-        if (runs.empty() || runs.back().back() + 1 != kc) runs.emplace_back();
-        runs.back().push_back(kc);
-    }
-    std::stable_sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
-    for (const auto& run : runs)
-        if (run.size() >= n) return {run.begin(), run.begin() + static_cast<std::ptrdiff_t>(n)};
-    std::vector<KeyCode> out;
-    for (auto it = runs.rbegin(); it != runs.rend() && out.size() < n; ++it)
-        for (KeyCode kc : *it)
-            if (out.size() < n) out.push_back(kc);
-    return out;
-}
-
 // Waits until the server has handled what was sent; false if it refused any.
 bool syncChecked(Display* dpy) {
     auto* previous = XSetErrorHandler(recordError);
@@ -387,13 +373,12 @@ void X11KeyInjector::releaseBindings(bool all) {
     Keymap map(dpy, xtestId_);
     if (!map) return;
     XkbDescPtr xkb = map.desc();
+    // A keymap loaded meanwhile (a layout change) has replaced ours: then
+    // the keycode is not ours to clear.
+    bound_.forget([&](const SpareKeycodes::Binding& b) { return !map.holds(b.code, b.keysym, b.upper); });
     std::vector<KeyCode> codes;
     unsigned what = XkbKeySymsMask;
-    std::erase_if(bound_, [&](const Binding& b) {
-        // A keymap loaded meanwhile (a layout change) has replaced ours:
-        // then the keycode is not ours to clear.
-        if (!map.holds(b.code, b.keysym, b.upper)) return true;
-        if (!all && now - b.used < kSettle) return false;
+    for (const SpareKeycodes::Binding& b : bound_.release(all, now)) {
         int types[XkbNumKbdGroups] = {XkbOneLevelIndex};
         XkbMapChangesRec unused{};
         XkbChangeTypesOfKey(xkb, b.code, 0, XkbGroup1Mask, types, &unused);
@@ -406,8 +391,7 @@ void X11KeyInjector::releaseBindings(bool all) {
             xkb->server->key_acts[b.code] = 0;
             what |= XkbKeyActionsMask;
         }
-        return true;
-    });
+    }
     if (codes.empty()) return;
     cache_->changed();
     changeKeys(dpy, xkb, codes, what, static_cast<unsigned>(xtestId_));
@@ -416,12 +400,9 @@ void X11KeyInjector::releaseBindings(bool all) {
 }
 
 void X11KeyInjector::scheduleNext() {
-    if (!schedule_ || (bound_.empty() && pending_.empty())) return;
-    auto due = Clock::time_point::max();
-    for (const Binding& b : bound_) due = std::min(due, b.used + kSettle);
-    if (bound_.empty()) due = Clock::now();
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count();
-    schedule_(static_cast<int>(std::max<long long>(wait, 0)) + 20);
+    if (!schedule_) return;
+    const int delay = bound_.timerDelayMs(!pending_.empty(), Clock::now());
+    if (delay >= 0) schedule_(delay);
 }
 
 void X11KeyInjector::onTimer() {
@@ -433,11 +414,7 @@ void X11KeyInjector::onTimer() {
 
 void X11KeyInjector::restoreKeymap() {
     if (!ok()) return;
-    auto settleAll = [&] {
-        auto due = Clock::now();
-        for (const Binding& b : bound_) due = std::max(due, b.used + kSettle);
-        std::this_thread::sleep_until(due);
-    };
+    auto settleAll = [&] { std::this_thread::sleep_until(bound_.allSettledAt(Clock::now())); };
     // What still waits for keycodes is typed first: it was asked for.
     for (int round = 0; !pending_.empty() && round < 64; ++round) {
         settleAll();
@@ -504,9 +481,8 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
         Keymap& map = *kept;
 
         // Our bindings that a new keymap has replaced are gone.
-        std::erase_if(bound_, [&](const Binding& b) { return !map.holds(b.code, b.keysym, b.upper); });
-        std::vector<KeyCode> ours;
-        for (const Binding& b : bound_) ours.push_back(b.code);
+        bound_.forget([&](const SpareKeycodes::Binding& b) { return !map.holds(b.code, b.keysym, b.upper); });
+        std::vector<KeyCode> ours = bound_.codes();
 
         // What the rest of the burst needs, in order of first use.
         std::vector<Need> needs;
@@ -536,18 +512,11 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
         }
 
         // What has no key: a spare keycode each, all bound at once.
-        auto boundCode = [&](KeySym ks) -> KeyCode {
-            for (const Binding& b : bound_)
-                if (b.keysym == ks) return b.code;
-            return 0;
-        };
-        auto boundStroke = [&](KeySym ks, Stroke& out) -> Binding* {
-            for (Binding& b : bound_)
-                if (b.keysym == ks || b.upper == ks) {
-                    out = {b.code, b.upper == ks ? static_cast<unsigned>(ShiftMask) : 0u};
-                    return &b;
-                }
-            return nullptr;
+        auto boundStroke = [&](KeySym ks, Stroke& out) -> SpareKeycodes::Binding* {
+            bool shifted = false;
+            SpareKeycodes::Binding* b = bound_.find(ks, shifted);
+            if (b) out = {b->code, shifted ? static_cast<unsigned>(ShiftMask) : 0u};
+            return b;
         };
         std::vector<SpareSyms> missing;
         Stroke s;
@@ -557,7 +526,7 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
             const SpareSyms syms = spareSyms(n, shift);
             if (std::find(missing.begin(), missing.end(), syms) == missing.end()) missing.push_back(syms);
         }
-        const bool makeControl = control && !map.modifierKey(ControlMask) && !boundCode(XK_Control_L);
+        const bool makeControl = control && !map.modifierKey(ControlMask) && !bound_.codeOf(XK_Control_L);
         const std::size_t wanted = missing.size() + (makeControl ? 1 : 0);
         // Spare on the core keyboard too, which our changes go through; read
         // only when something needs a keycode (a round trip before the first
@@ -575,22 +544,9 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
             // Too few spare keycodes: ours that clients have had time to read,
             // and that the rest of the burst does not use, take new
             // characters, the longest unused first.
-            const auto now = Clock::now();
-            auto needed = [&](const Binding& b) {
-                return std::any_of(needs.begin(), needs.end(), [&](const Need& n) {
-                    const KeySym ks = n.bindAs();
-                    return ks == b.keysym || (b.upper != NoSymbol && ks == b.upper);
-                });
-            };
-            std::vector<Binding> old;
-            for (const Binding& b : bound_)
-                if (b.keysym != XK_Control_L && now - b.used >= kSettle && !needed(b)) old.push_back(b);
-            std::sort(old.begin(), old.end(), [](const Binding& a, const Binding& b) { return a.used < b.used; });
-            for (const Binding& b : old) {
-                if (free.size() >= wanted) break;
-                free.push_back(b.code);
-                std::erase_if(bound_, [&](const Binding& x) { return x.code == b.code; });
-            }
+            std::vector<Sym> needed;
+            for (const Need& n : needs) needed.push_back(n.bindAs());
+            bound_.reuseSettled(free, wanted, needed, Clock::now());
         }
         XkbDescPtr xkb = map.desc();
         std::size_t used = 0;
@@ -619,7 +575,7 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
                 }
             }
             changedCodes.push_back(kc);
-            bound_.push_back({kc, ks, upper, Clock::now()});
+            bound_.bind(kc, ks, upper, Clock::now());
             return true;
         };
         if (makeControl) bindSpare(XK_Control_L, NoSymbol, true);
@@ -643,9 +599,8 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
             changeKeys(dpy, xkb, changedCodes, what, XkbUseCoreKbd);
             syncChecked(dpy);
         }
-        const KeyCode controlKey = makeControl ? boundCode(XK_Control_L) : map.modifierKey(ControlMask);
-        ours.clear();
-        for (const Binding& b : bound_) ours.push_back(b.code);
+        const KeyCode controlKey = makeControl ? bound_.codeOf(XK_Control_L) : map.modifierKey(ControlMask);
+        ours = bound_.codes();
 
         // Type every step that has its keys now; a step whose character found
         // no keycode ends this part of the burst.
@@ -663,7 +618,7 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
             const Need n = needFor(step);
             Stroke stroke;
             if (!map.find(n, group, locked, ours, stroke)) {
-                Binding* b = boundStroke(n.bindAs(), stroke);
+                SpareKeycodes::Binding* b = boundStroke(n.bindAs(), stroke);
                 if (!b) break;
                 b->used = Clock::now();
             }
@@ -691,10 +646,7 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
                 // Every keycode we could use holds a character clients may
                 // not have read yet. The rest waits for them, without holding
                 // up the program; once all have settled, all are free again.
-                const bool settled = std::all_of(bound_.begin(), bound_.end(), [](const Binding& b) {
-                    return Clock::now() - b.used >= kSettle;
-                });
-                if (settled) {
+                if (bound_.allSettled(Clock::now())) {
                     releaseBindings(true);
                     continue;
                 }
