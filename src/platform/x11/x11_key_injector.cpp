@@ -8,14 +8,14 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <type_traits>
 #include <utility>
 
 #include "base/keystroke_plan.h"
+#include "platform/x11/x11_keymap_rule.h"
 #include "platform/x11/x11_keysyms.h"
 
 namespace gt::x11 {
@@ -79,12 +79,8 @@ Need needFor(const KeyStep& step) {
     return {step.ch, NoSymbol};
 }
 
-struct Stroke {
-    KeyCode code = 0;
-    unsigned mods = 0;
-};
-
-// The XTEST keyboard's keymap, as fetched for one burst.
+// The keymap of one keyboard, as fetched for one burst: XKB's own record,
+// which our bindings are written into, and the table our lookups read.
 class Keymap {
 public:
     Keymap(Display* dpy, int device) {
@@ -97,27 +93,7 @@ public:
             xkb_ = nullptr;
             return;
         }
-        for (int kc = xkb_->min_key_code; kc <= xkb_->max_key_code; ++kc)
-            groups_ = std::max(groups_, static_cast<int>(XkbKeyNumGroups(xkb_, kc)));
-        // One key that sets each real modifier: from the modifier map, a key
-        // that sets exactly that modifier while held.
-        for (unsigned m = 0; m < 8; ++m) {
-            const unsigned bit = 1u << m;
-            int best = -1;
-            for (int kc = xkb_->min_key_code; kc <= xkb_->max_key_code; ++kc) {
-                if (xkb_->map->modmap[kc] != bit) continue;
-                int score = 1;
-                if (XkbKeyHasActions(xkb_, kc)) {
-                    const unsigned char type = XkbKeyActionEntry(xkb_, kc, 0, 0)->type;
-                    if (type != XkbSA_SetMods) continue;  // a lock or a latch would stay
-                    score = 2;
-                }
-                if (score > best) {
-                    best = score;
-                    modKey_[m] = static_cast<KeyCode>(kc);
-                }
-            }
-        }
+        view_.emplace(read(xkb_));
     }
     ~Keymap() {
         if (xkb_) XkbFreeKeyboard(xkb_, 0, True);
@@ -127,108 +103,57 @@ public:
 
     explicit operator bool() const { return xkb_ != nullptr; }
     XkbDescPtr desc() const { return xkb_; }
-    int groups() const { return std::max(groups_, 1); }
-    KeyCode modifierKey(unsigned bit) const { return modKey_[static_cast<std::size_t>(std::countr_zero(bit))]; }
+    const KeymapView& view() const { return *view_; }
+    const KeymapView* operator->() const { return &*view_; }
 
-    bool canHold(unsigned mods) const {
-        for (unsigned m = 0; m < 8; ++m)
-            if ((mods & (1u << m)) && !modKey_[m]) return false;
-        return true;
-    }
-
-    // The group a key shows while `group` is locked.
-    int effectiveGroup(int kc, int group) const {
-        const int n = XkbKeyNumGroups(xkb_, kc);
-        if (n == 0) return -1;
-        if (group < n) return group;
-        const unsigned info = XkbKeyGroupInfo(xkb_, kc);
-        switch (XkbOutOfRangeGroupAction(info)) {
-            case XkbClampIntoRange: return n - 1;
-            case XkbRedirectIntoRange: {
-                const int r = XkbOutOfRangeGroupNumber(info);
-                return r < n ? r : 0;
-            }
-            default: return group % n;
-        }
-    }
-
-    // The key and modifiers that produce `need` while `group` is locked and
-    // `locked` modifiers stay locked; the fewest modifiers win, Shift before
-    // the others.
     bool find(const Need& need, int group, unsigned locked, const std::vector<KeyCode>& skip, Stroke& out) const {
-        int bestCost = 1 << 20;
-        for (int kc = xkb_->min_key_code; kc <= xkb_->max_key_code; ++kc) {
-            if (std::find(skip.begin(), skip.end(), kc) != skip.end()) continue;
-            const int g = effectiveGroup(kc, group);
-            if (g < 0) continue;
-            XkbKeyTypePtr type = XkbKeyKeyType(xkb_, kc, g);
-            for (int level = 0; level < type->num_levels; ++level) {
-                if (!need.matches(XkbKeySymEntry(xkb_, kc, level, g))) continue;
-                unsigned mods = 0;
-                if (!modsForLevel(type, level, locked, mods)) continue;
-                const int cost = std::popcount(mods) * 2 + ((mods & ~ShiftMask) ? 1 : 0);
-                if (cost < bestCost) {
-                    bestCost = cost;
-                    out = {static_cast<KeyCode>(kc), mods};
-                }
-            }
-        }
-        return bestCost < (1 << 20);
-    }
-
-    // A keycode with nothing on it at all: no symbol, no modifier.
-    // A keymap the server sent without some of its parts has none.
-    bool spare(int kc) const {
-        const XkbClientMapPtr map = xkb_->map;
-        const XkbServerMapPtr server = xkb_->server;
-        if (kc < xkb_->min_key_code || kc > xkb_->max_key_code || kc >= 256) return false;
-        if (!map || !map->key_sym_map || !map->modmap || !server || !server->key_acts || !server->vmodmap)
-            return false;
-        return XkbKeyNumGroups(xkb_, kc) == 0 && map->modmap[kc] == 0 && server->vmodmap[kc] == 0 &&
-               !XkbKeyHasActions(xkb_, kc);
-    }
-    std::vector<KeyCode> spares() const {
-        std::vector<KeyCode> out;
-        for (int kc = xkb_->min_key_code; kc <= xkb_->max_key_code; ++kc)
-            if (spare(kc)) out.push_back(static_cast<KeyCode>(kc));
-        return out;
-    }
-
-    // True while `kc` still carries exactly the symbols we gave it (`upper`
-    // on the second level, or no second level).
-    bool holds(KeyCode kc, KeySym ks, KeySym upper) const {
-        const int width = upper == NoSymbol ? 1 : 2;
-        return XkbKeyNumGroups(xkb_, kc) == 1 && XkbKeyGroupWidth(xkb_, kc, 0) == width &&
-               XkbKeySymEntry(xkb_, kc, 0, 0) == ks && (width == 1 || XkbKeySymEntry(xkb_, kc, 1, 0) == upper);
+        return view_->find([&](unsigned long ks) { return need.matches(ks); }, group, locked, skip, out);
     }
 
 private:
-    // The modifiers that select `level` of `type`, with `locked` modifiers on
-    // as well; Lock is never used.
-    bool modsForLevel(XkbKeyTypePtr type, int level, unsigned locked, unsigned& out) const {
-        auto levelOf = [&](unsigned state) {
-            const unsigned m = state & type->mods.mask;
-            for (int i = 0; i < type->map_count; ++i)
-                if (type->map[i].active && type->map[i].mods.mask == m) return static_cast<int>(type->map[i].level);
-            return 0;
-        };
-        bool found = false;
-        auto consider = [&](unsigned mods) {
-            if ((mods & LockMask) || !canHold(mods) || levelOf(mods | locked) != level) return;
-            if (!found || std::popcount(mods) < std::popcount(out)) {
-                out = mods;
-                found = true;
+    static KeymapTable read(XkbDescPtr xkb) {
+        KeymapTable t;
+        t.minKey = xkb->min_key_code;
+        for (int i = 0; i < xkb->map->num_types; ++i) {
+            const XkbKeyTypeRec& type = xkb->map->types[i];
+            KeymapTable::Type& out = t.types.emplace_back();
+            out.levels = type.num_levels;
+            out.mask = type.mods.mask;
+            for (int e = 0; e < type.map_count; ++e)
+                out.map.push_back({static_cast<bool>(type.map[e].active), type.map[e].mods.mask, type.map[e].level});
+        }
+        const XkbServerMapPtr server = xkb->server;
+        const bool serverParts = server && server->key_acts && server->vmodmap;
+        for (int kc = xkb->min_key_code; kc <= xkb->max_key_code; ++kc) {
+            KeymapTable::Key& key = t.keys.emplace_back();
+            const int groups = XkbKeyNumGroups(xkb, kc);
+            for (int g = 0; g < groups; ++g) {
+                KeymapTable::Key::Group& group = key.groups.emplace_back();
+                group.type = XkbKeyKeyTypeIndex(xkb, kc, g);
+                const int levels = XkbKeyKeyType(xkb, kc, g)->num_levels;
+                for (int level = 0; level < levels; ++level) group.syms.push_back(XkbKeySymEntry(xkb, kc, level, g));
             }
-        };
-        consider(0);
-        for (int i = 0; i < type->map_count; ++i)
-            if (type->map[i].active && type->map[i].level == level) consider(type->map[i].mods.mask & ~locked);
-        return found;
+            const unsigned info = XkbKeyGroupInfo(xkb, kc);
+            switch (XkbOutOfRangeGroupAction(info)) {
+                case XkbClampIntoRange: key.outOfRange = KeymapTable::OutOfRange::Clamp; break;
+                case XkbRedirectIntoRange: key.outOfRange = KeymapTable::OutOfRange::Redirect; break;
+                default: break;
+            }
+            key.redirectTo = XkbOutOfRangeGroupNumber(info);
+            key.modmap = xkb->map->modmap[kc];
+            const bool actions = XkbKeyHasActions(xkb, kc);
+            if (actions)
+                key.action = XkbKeyActionEntry(xkb, kc, 0, 0)->type == XkbSA_SetMods ? KeymapTable::Action::SetMods
+                                                                                    : KeymapTable::Action::Other;
+            // Spare only when the server told of the key's actions and virtual
+            // modifiers too: a keymap without them has no spare keycode.
+            key.spare = serverParts && groups == 0 && key.modmap == 0 && server->vmodmap[kc] == 0 && !actions;
+        }
+        return t;
     }
 
     XkbDescPtr xkb_ = nullptr;
-    int groups_ = 0;
-    std::array<KeyCode, 8> modKey_{};
+    std::optional<KeymapView> view_;
 };
 
 // Keymap requests are checked with a handler of our own, so that a server
@@ -375,7 +300,7 @@ void X11KeyInjector::releaseBindings(bool all) {
     XkbDescPtr xkb = map.desc();
     // A keymap loaded meanwhile (a layout change) has replaced ours: then
     // the keycode is not ours to clear.
-    bound_.forget([&](const SpareKeycodes::Binding& b) { return !map.holds(b.code, b.keysym, b.upper); });
+    bound_.forget([&](const SpareKeycodes::Binding& b) { return !map->holds(b.code, b.keysym, b.upper); });
     std::vector<KeyCode> codes;
     unsigned what = XkbKeySymsMask;
     for (const SpareKeycodes::Binding& b : bound_.release(all, now)) {
@@ -481,7 +406,7 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
         Keymap& map = *kept;
 
         // Our bindings that a new keymap has replaced are gone.
-        bound_.forget([&](const SpareKeycodes::Binding& b) { return !map.holds(b.code, b.keysym, b.upper); });
+        bound_.forget([&](const SpareKeycodes::Binding& b) { return !map->holds(b.code, b.keysym, b.upper); });
         std::vector<KeyCode> ours = bound_.codes();
 
         // What the rest of the burst needs, in order of first use.
@@ -499,7 +424,7 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
         {
             int bestCount = -1;
             Stroke s;
-            for (int i = -1; i < map.groups(); ++i) {
+            for (int i = -1; i < map->groups(); ++i) {
                 const int g = i < 0 ? userGroup : i;
                 int count = 0;
                 for (const Need& n : needs) count += map.find(n, g, locked, ours, s);
@@ -520,23 +445,23 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
         };
         std::vector<SpareSyms> missing;
         Stroke s;
-        const bool shift = map.canHold(ShiftMask);
+        const bool shift = map->canHold(ShiftMask);
         for (const Need& n : needs) {
             if (map.find(n, group, locked, ours, s) || boundStroke(n.bindAs(), s)) continue;
             const SpareSyms syms = spareSyms(n, shift);
             if (std::find(missing.begin(), missing.end(), syms) == missing.end()) missing.push_back(syms);
         }
-        const bool makeControl = control && !map.modifierKey(ControlMask) && !bound_.codeOf(XK_Control_L);
+        const bool makeControl = control && !map->modifierKey(ControlMask) && !bound_.codeOf(XK_Control_L);
         const std::size_t wanted = missing.size() + (makeControl ? 1 : 0);
         // Spare on the core keyboard too, which our changes go through; read
         // only when something needs a keycode (a round trip before the first
         // key otherwise).
         std::vector<KeyCode> spares;
         if (wanted > 0) {
-            spares = map.spares();
+            spares = map->spares();
             if (xtestId_ != XkbUseCoreKbd) {
                 Keymap core(dpy, XkbUseCoreKbd);
-                std::erase_if(spares, [&](KeyCode kc) { return !core || !core.spare(kc); });
+                std::erase_if(spares, [&](KeyCode kc) { return !core || !core->spare(kc); });
             }
         }
         std::vector<KeyCode> free = pickSpares(spares, std::min(wanted, spares.size()));
@@ -599,7 +524,7 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
             changeKeys(dpy, xkb, changedCodes, what, XkbUseCoreKbd);
             syncChecked(dpy);
         }
-        const KeyCode controlKey = makeControl ? bound_.codeOf(XK_Control_L) : map.modifierKey(ControlMask);
+        const KeyCode controlKey = makeControl ? bound_.codeOf(XK_Control_L) : map->modifierKey(ControlMask);
         ours = bound_.codes();
 
         // Type every step that has its keys now; a step whose character found
@@ -608,7 +533,7 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
             for (unsigned m = 0; m < 8; ++m) {
                 const unsigned bit = 1u << m;
                 if (!(mods & bit)) continue;
-                const KeyCode kc = bit == ControlMask ? controlKey : map.modifierKey(bit);
+                const KeyCode kc = bit == ControlMask ? controlKey : map->modifierKey(bit);
                 XTestFakeKeyEvent(dpy, kc, down, CurrentTime);
             }
         };
