@@ -41,7 +41,7 @@ public:
     virtual void programEnded() {}
 };
 
-class App {
+class App final : public FormHost {
 public:
     App(const Clock& clock, Services services);
     ~App();
@@ -72,16 +72,16 @@ public:
     const std::vector<Form*>& forms() const { return order_; }
 
     const Services& services() const { return services_; }
-    Scheduler& scheduler() { return scheduler_; }
+    Scheduler& scheduler() override { return scheduler_; }
     const Clock& clock() const { return clock_; }
     void setObserver(FormObserver* observer) { observer_ = observer; }
     FormObserver* observer() const { return observer_; }
 
     // Window model.
-    void show(Form& f);
-    void hide(Form& f);
-    void unload(Form& f);
-    void setFocus(Form& f, int slot);
+    void show(Form& f) override;
+    void hide(Form& f) override;
+    void unload(Form& f) override;
+    void setFocus(Form& f, int slot) override;
 
     // Starts the program with its first window, which `main` chooses.
     template <class First>
@@ -112,7 +112,7 @@ public:
     // How the renderer's multi-line text boxes count a line break in their
     // positions (see TextBuffer); set before the first window loads.
     void setLineBreakUnits(int units) { lineBreakUnits_ = units; }
-    int lineBreakUnits() const { return lineBreakUnits_; }
+    int lineBreakUnits() const override { return lineBreakUnits_; }
     void checkBoxClicked(Form& f, int slot);  // toggles 0 <-> 1, then Click
     void closeRequested(Form& f);
     void focusMoved(Form& f, int slot);
@@ -138,13 +138,12 @@ public:
     }
 
 private:
-    friend class Control;
     void leaveEvent();
     void load(Form& f);
     void timerTick(Form& f, int slot);
     void fire(Form& f, int slot, Event ev, const EventArgs& args);
-    void notifyChanged(Form& f, int slot);
-    void notifyReplaced(Form& f, int slot, const TextChange& c);
+    void notifyChanged(Form& f, int slot) override;
+    void notifyReplaced(Form& f, int slot, const TextChange& c) override;
     void pokeWaiting(Form& f, InputKind kinds);
     void updateWatch();
 
