@@ -418,23 +418,9 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
             control |= plan[i].kind == KeyStep::ControlKey;
         }
 
-        // One group for the whole burst: the user's when it has every
-        // character, otherwise the one that has the most.
-        int group = userGroup;
-        {
-            int bestCount = -1;
-            Stroke s;
-            for (int i = -1; i < map->groups(); ++i) {
-                const int g = i < 0 ? userGroup : i;
-                int count = 0;
-                for (const Need& n : needs) count += map.find(n, g, locked, ours, s);
-                if (count > bestCount) {
-                    bestCount = count;
-                    group = g;
-                }
-                if (count == static_cast<int>(needs.size())) break;
-            }
-        }
+        const int group = map->burstGroup(
+            needs, [](const Need& n) { return [&n](unsigned long ks) { return n.matches(ks); }; }, userGroup, locked,
+            ours);
 
         // What has no key: a spare keycode each, all bound at once.
         auto boundStroke = [&](KeySym ks, Stroke& out) -> SpareKeycodes::Binding* {

@@ -127,6 +127,28 @@ public:
         return bestCost < (1 << 20);
     }
 
+    // One group for a whole burst: the user's when it has every one of
+    // `needs`, otherwise the one that has the most (the user's among equals,
+    // then the lowest). `matcher(need)` gives the test of a symbol for a need.
+    template <class Needs, class Matcher>
+    int burstGroup(const Needs& needs, Matcher matcher, int userGroup, unsigned locked,
+                   const std::vector<std::uint8_t>& skip) const {
+        int group = userGroup;
+        int bestCount = -1;
+        Stroke s;
+        for (int i = -1; i < groups(); ++i) {
+            const int g = i < 0 ? userGroup : i;
+            int count = 0;
+            for (const auto& n : needs) count += find(matcher(n), g, locked, skip, s);
+            if (count > bestCount) {
+                bestCount = count;
+                group = g;
+            }
+            if (count == static_cast<int>(needs.size())) break;
+        }
+        return group;
+    }
+
     bool spare(int kc) const { return kc >= minKey() && kc <= maxKey() && kc < 256 && key(kc).spare; }
     std::vector<std::uint8_t> spares() const {
         std::vector<std::uint8_t> out;

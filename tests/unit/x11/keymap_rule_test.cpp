@@ -111,6 +111,27 @@ TEST(KeymapView, AGroupBeyondAKeysOwnIsWrappedClampedOrRedirected) {
     for (const Case& c : cases) EXPECT_EQ(view.effectiveGroup(c.key, c.group), c.shown) << c.key << "/" << c.group;
 }
 
+TEST(KeymapView, ABurstTakesTheUsersGroupUnlessAnotherTypesMoreOfIt) {
+    const KeymapView view(spanishRussian());
+    auto equal = [](unsigned long want) { return [want](unsigned long ks) { return ks != 0 && ks == want; }; };
+    struct Case {
+        std::vector<unsigned long> needs;
+        int userGroup;
+        int group;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{'q', '7'}, 0, 0, "all in the user's group"},
+        {{kCyrShorti, '7'}, 0, 1, "a Cyrillic letter: the group that has it"},
+        {{'q', kCyrShorti}, 1, 1, "as many either way: the user's group"},
+        {{'q', kCyrShorti}, 2, 2, "the user's group is the first asked"},
+        {{'q', 'q', kCyrShorti, 'd'}, 1, 0, "the most of them"},
+        {{0x20ad}, 1, 1, "none anywhere: the user's group"},
+        {{}, 2, 2, "nothing to type"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(view.burstGroup(c.needs, equal, c.userGroup, 0, {}), c.group) << c.what;
+}
+
 TEST(KeymapView, ModifierKeysSpareKeycodesAndOurBindings) {
     const KeymapView view(spanishRussian());
     EXPECT_EQ(view.modifierKey(kShift), 9) << "one that sets Shift by its action wins";
