@@ -196,6 +196,118 @@ bool syncChecked(Display* dpy) {
     return gError == 0;
 }
 
+// Spare keycodes for `wanted` characters: spare on the core keyboard too,
+// which our changes go through (read only when something needs a keycode: a
+// round trip before the first key otherwise); too few, and ours that clients
+// have had time to read, and that the rest of the burst does not use, take
+// new characters, the longest unused first.
+std::vector<KeyCode> freeKeycodes(Display* dpy, int xtestId, const KeymapView& map, SpareKeycodes& bound,
+                                  std::size_t wanted, const std::vector<Need>& needs) {
+    std::vector<KeyCode> spares;
+    if (wanted > 0) {
+        spares = map.spares();
+        if (xtestId != XkbUseCoreKbd) {
+            Keymap core(dpy, XkbUseCoreKbd);
+            std::erase_if(spares, [&](KeyCode kc) { return !core || !core->spare(kc); });
+        }
+    }
+    std::vector<KeyCode> free = pickSpares(spares, std::min(wanted, spares.size()));
+    if (free.size() < wanted) {
+        std::vector<Sym> needed;
+        for (const Need& n : needs) needed.push_back(n.bindAs());
+        bound.reuseSettled(free, wanted, needed, Clock::now());
+    }
+    return free;
+}
+
+// Writes into `xkb` the Control key we make (`makeControl`) and then the
+// `missing` characters, each on the next of `free`, until the keycodes run
+// out; records them in `bound` and their keycodes in `changed`. Gives the
+// parts of the keymap that changed (XkbKeySymsMask and more).
+unsigned bindKeys(XkbDescPtr xkb, const std::vector<KeyCode>& free, bool makeControl,
+                  const std::vector<SpareSyms>& missing, SpareKeycodes& bound, std::vector<KeyCode>& changed) {
+    std::size_t used = 0;
+    unsigned what = XkbKeySymsMask;
+    auto bindSpare = [&](KeySym ks, KeySym upper, bool control) -> bool {
+        if (used >= free.size()) return false;
+        const KeyCode kc = free[used++];
+        const int width = upper == NoSymbol ? 1 : 2;
+        int types[XkbNumKbdGroups] = {width == 1 ? XkbOneLevelIndex : XkbAlphabeticIndex};
+        XkbMapChangesRec unused{};
+        if (XkbChangeTypesOfKey(xkb, kc, 1, XkbGroup1Mask, types, &unused) != Success) return false;
+        KeySym* syms = XkbResizeKeySyms(xkb, kc, width);
+        if (!syms) return false;
+        syms[0] = ks;
+        if (width == 2) syms[1] = upper;
+        if (control) {
+            // A key that holds Control, for a keymap that has none.
+            xkb->map->modmap[kc] = ControlMask;
+            what |= XkbModifierMapMask;
+            if (XkbAction* act = XkbResizeKeyActions(xkb, kc, 1)) {
+                act->mods.type = XkbSA_SetMods;
+                act->mods.flags = XkbSA_ClearLocks;
+                act->mods.mask = act->mods.real_mods = ControlMask;
+                what |= XkbKeyActionsMask;
+            }
+        }
+        changed.push_back(kc);
+        bound.bind(kc, ks, upper, Clock::now());
+        return true;
+    };
+    if (makeControl) bindSpare(XK_Control_L, NoSymbol, true);
+    for (const SpareSyms& m : missing)
+        if (!bindSpare(m.lower, m.upper, false)) break;
+    return what;
+}
+
+// The modifier keys the user holds, released before our first key and
+// pressed again after the last, and Caps Lock, unlocked for the burst. A key
+// that is still down after its release (the server would not let ours
+// release it) is not pressed again.
+class UserKeys {
+public:
+    // `modifierHeld`: set only while a key that sets one of kHeldMods is
+    // held: with none, no key needs to be looked for (one round trip less
+    // before the first key).
+    UserKeys(Display* dpy, bool capsLocked, bool modifierHeld)
+        : dpy_(dpy), capsLocked_(capsLocked), modifierHeld_(modifierHeld) {}
+
+    // Before our first key; `modifierKeys()` gives the keys that set one of
+    // kHeldMods.
+    template <class ModifierKeys>
+    void begin(ModifierKeys modifierKeys) {
+        if (begun_) return;
+        begun_ = true;
+        char keys[32];
+        if (modifierHeld_) {
+            XQueryKeymap(dpy_, keys);
+            for (KeyCode kc : modifierKeys())
+                if (keys[kc / 8] & (1 << (kc % 8))) held_.push_back(kc);
+        }
+        if (!held_.empty()) {
+            for (KeyCode kc : held_) XTestFakeKeyEvent(dpy_, kc, False, CurrentTime);
+            XSync(dpy_, False);
+            XQueryKeymap(dpy_, keys);
+            std::erase_if(held_, [&](KeyCode kc) { return keys[kc / 8] & (1 << (kc % 8)); });
+        }
+        if (capsLocked_) XkbLockModifiers(dpy_, XkbUseCoreKbd, LockMask, 0);
+    }
+
+    // After our last key, if there was a first.
+    void end() {
+        if (!begun_) return;
+        for (KeyCode kc : held_) XTestFakeKeyEvent(dpy_, kc, True, CurrentTime);
+        if (capsLocked_) XkbLockModifiers(dpy_, XkbUseCoreKbd, LockMask, LockMask);
+    }
+
+private:
+    Display* dpy_;
+    bool capsLocked_;
+    bool modifierHeld_;
+    bool begun_ = false;
+    std::vector<KeyCode> held_;
+};
+
 }  // namespace
 
 struct X11KeyInjector::Cache {
@@ -371,33 +483,9 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
     const int userGroup = st.locked_group;
     const bool capsLocked = st.locked_mods & LockMask;
     const unsigned locked = st.locked_mods & ~LockMask & 0xff;
-    // Set only while a key that sets one of them is held: with none, no key
-    // needs to be looked for (one round trip less before the first key).
     const bool modifierHeld = st.base_mods & kHeldMods;
 
-    // The modifier keys the user holds, released before our first key and
-    // pressed again after the last. One that is still down after its release
-    // (the server would not let ours release it) is not pressed again.
-    std::vector<KeyCode> held;
-    bool begun = false;
-    auto begin = [&] {
-        if (begun) return;
-        begun = true;
-        char keys[32];
-        if (modifierHeld) {
-            XQueryKeymap(dpy, keys);
-            for (KeyCode kc : cache_->modifiers(dpy))
-                if (keys[kc / 8] & (1 << (kc % 8))) held.push_back(kc);
-        }
-        if (!held.empty()) {
-            for (KeyCode kc : held) XTestFakeKeyEvent(dpy, kc, False, CurrentTime);
-            XSync(dpy, False);
-            XQueryKeymap(dpy, keys);
-            std::erase_if(held, [&](KeyCode kc) { return keys[kc / 8] & (1 << (kc % 8)); });
-        }
-        if (capsLocked) XkbLockModifiers(dpy, XkbUseCoreKbd, LockMask, 0);
-    };
-
+    UserKeys user{dpy, capsLocked, modifierHeld};
     std::size_t next = 0;
     int lockedGroup = userGroup;
     while (next < plan.size()) {
@@ -439,59 +527,10 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
         }
         const bool makeControl = control && !map->modifierKey(ControlMask) && !bound_.codeOf(XK_Control_L);
         const std::size_t wanted = missing.size() + (makeControl ? 1 : 0);
-        // Spare on the core keyboard too, which our changes go through; read
-        // only when something needs a keycode (a round trip before the first
-        // key otherwise).
-        std::vector<KeyCode> spares;
-        if (wanted > 0) {
-            spares = map->spares();
-            if (xtestId_ != XkbUseCoreKbd) {
-                Keymap core(dpy, XkbUseCoreKbd);
-                std::erase_if(spares, [&](KeyCode kc) { return !core || !core->spare(kc); });
-            }
-        }
-        std::vector<KeyCode> free = pickSpares(spares, std::min(wanted, spares.size()));
-        if (free.size() < wanted) {
-            // Too few spare keycodes: ours that clients have had time to read,
-            // and that the rest of the burst does not use, take new
-            // characters, the longest unused first.
-            std::vector<Sym> needed;
-            for (const Need& n : needs) needed.push_back(n.bindAs());
-            bound_.reuseSettled(free, wanted, needed, Clock::now());
-        }
+        std::vector<KeyCode> free = freeKeycodes(dpy, xtestId_, map.view(), bound_, wanted, needs);
         XkbDescPtr xkb = map.desc();
-        std::size_t used = 0;
         std::vector<KeyCode> changedCodes;
-        unsigned what = XkbKeySymsMask;
-        auto bindSpare = [&](KeySym ks, KeySym upper, bool control) -> bool {
-            if (used >= free.size()) return false;
-            const KeyCode kc = free[used++];
-            const int width = upper == NoSymbol ? 1 : 2;
-            int types[XkbNumKbdGroups] = {width == 1 ? XkbOneLevelIndex : XkbAlphabeticIndex};
-            XkbMapChangesRec unused{};
-            if (XkbChangeTypesOfKey(xkb, kc, 1, XkbGroup1Mask, types, &unused) != Success) return false;
-            KeySym* syms = XkbResizeKeySyms(xkb, kc, width);
-            if (!syms) return false;
-            syms[0] = ks;
-            if (width == 2) syms[1] = upper;
-            if (control) {
-                // A key that holds Control, for a keymap that has none.
-                xkb->map->modmap[kc] = ControlMask;
-                what |= XkbModifierMapMask;
-                if (XkbAction* act = XkbResizeKeyActions(xkb, kc, 1)) {
-                    act->mods.type = XkbSA_SetMods;
-                    act->mods.flags = XkbSA_ClearLocks;
-                    act->mods.mask = act->mods.real_mods = ControlMask;
-                    what |= XkbKeyActionsMask;
-                }
-            }
-            changedCodes.push_back(kc);
-            bound_.bind(kc, ks, upper, Clock::now());
-            return true;
-        };
-        if (makeControl) bindSpare(XK_Control_L, NoSymbol, true);
-        for (const SpareSyms& m : missing)
-            if (!bindSpare(m.lower, m.upper, false)) break;
+        const unsigned what = bindKeys(xkb, free, makeControl, missing, bound_, changedCodes);
         const bool changed = !changedCodes.empty();
         if (changed) cache_->changed();  // read again at the next part or burst
         if (changed) changeKeys(dpy, xkb, changedCodes, what, static_cast<unsigned>(xtestId_));
@@ -537,7 +576,7 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
                 if (!controlKey) continue;  // nothing can hold Control: typed as nothing rather than a letter
                 stroke.mods |= ControlMask;
             }
-            begin();
+            user.begin([&]() -> const std::vector<KeyCode>& { return cache_->modifiers(dpy); });
             if (group != lockedGroup) {
                 XkbLockGroup(dpy, XkbUseCoreKbd, static_cast<unsigned>(group));
                 lockedGroup = group;
@@ -567,14 +606,10 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
         }
     }
 
-    if (begun) {
-        // The held keys go down again while the burst's group is still
-        // locked: a client that turns keys into characters only later, with
-        // the group of the last key it was sent (Wine), then reads the burst
-        // in that group.
-        for (KeyCode kc : held) XTestFakeKeyEvent(dpy, kc, True, CurrentTime);
-        if (capsLocked) XkbLockModifiers(dpy, XkbUseCoreKbd, LockMask, LockMask);
-    }
+    // The held keys go down again while the burst's group is still locked: a
+    // client that turns keys into characters only later, with the group of
+    // the last key it was sent (Wine), then reads the burst in that group.
+    user.end();
     if (lockedGroup != userGroup) XkbLockGroup(dpy, XkbUseCoreKbd, static_cast<unsigned>(userGroup));
     // One ordered burst, handed over at once.
     if (wait)
