@@ -12,6 +12,7 @@ trap cleanup EXIT
 
 sources=(
   tests/unit/notepad_fault/win32_files_check.cpp
+  src/platform/win32/ansi_code_page_win32.cpp
   src/platform/win32/app_folder_win32.cpp
   src/platform/win32/file_store_win32.cpp
   src/platform/win32/host_info_win32.cpp

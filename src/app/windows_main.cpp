@@ -8,11 +8,9 @@
 #include "platform/win32/notify_icon_win32.h"
 #include "platform/win32/screen_win32.h"
 #include "platform/win32/top_most_win32.h"
-#ifdef GT_WIN32_CORE_SERVICES
 #include "platform/win32/app_folder_win32.h"
 #include "platform/win32/file_store_win32.h"
 #include "platform/win32/host_info_win32.h"
-#endif
 #include "ui/win32/message_loop.h"
 
 #include <commctrl.h>
@@ -149,14 +147,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     services.screen = &screen;
     services.messageBox = &messageBox;
     services.input = &rawInput;
-#ifdef GT_WIN32_CORE_SERVICES
     gt::win32::AppFolderWin32 appFolder;
     gt::win32::FileStoreWin32 files;
     gt::win32::HostInfoWin32 hostInfo;
     services.appFolder = &appFolder;
     services.files = &files;
     services.hostInfo = &hostInfo;
-#endif
 
     std::unique_ptr<gt::Clock> clock;
 #ifdef GT_E2E_HOOKS

@@ -4,6 +4,8 @@
 
 namespace gt {
 
+FormHost& hostOf(App& app) { return app; }
+
 App::App(const Clock& clock, Services services)
     : clock_(clock), services_(services), scheduler_(clock) {}
 

@@ -45,7 +45,7 @@ public:
     virtual void programEnded() {}
 };
 
-class App {
+class App final : public FormHost {
 public:
     App(const Clock& clock, Services services);
     ~App();
@@ -76,16 +76,16 @@ public:
     const std::vector<Form*>& forms() const { return order_; }
 
     const Services& services() const { return services_; }
-    Scheduler& scheduler() { return scheduler_; }
-    const Clock& clock() const { return clock_; }
+    Scheduler& scheduler() override { return scheduler_; }
+    const Clock& clock() const override { return clock_; }
     void setObserver(FormObserver* observer) { observer_ = observer; }
     FormObserver* observer() const { return observer_; }
 
     // Window model.
-    void show(Form& f);
-    void hide(Form& f);
-    void unload(Form& f);
-    void setFocus(Form& f, int slot);
+    void show(Form& f) override;
+    void hide(Form& f) override;
+    void unload(Form& f) override;
+    void setFocus(Form& f, int slot) override;
 
     // Starts the program with its first window, which `main` chooses.
     template <class First>
@@ -132,7 +132,7 @@ public:
     // positions (see TextBuffer), and which platform's keys they follow;
     // set before the first window loads.
     void setEditConventions(EditConventions c) { edit_ = c; }
-    const EditConventions& editConventions() const { return edit_; }
+    const EditConventions& editConventions() const override { return edit_; }
     int lineBreakUnits() const { return edit_.lineBreakUnits; }
     void checkBoxClicked(Form& f, int slot);  // toggles 0 <-> 1, then Click
     void closeRequested(Form& f);
@@ -159,13 +159,12 @@ public:
     }
 
 private:
-    friend class Control;
     void leaveEvent();
     void load(Form& f);
     void timerTick(Form& f, int slot);
     void fire(Form& f, int slot, Event ev, const EventArgs& args);
-    void notifyChanged(Form& f, int slot);
-    void notifyReplaced(Form& f, int slot, const TextChange& c);
+    void notifyChanged(Form& f, int slot) override;
+    void notifyReplaced(Form& f, int slot, const TextChange& c) override;
     void textEditedInPlace(Form& f, int slot, bool oneChange);
     void pokeWaiting(Form& f, InputKind kinds);
     void updateWatch();

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "runtime/app.h"
 
 namespace gt {
 
@@ -14,7 +13,7 @@ Control::Control(Form& form, int slot) : form_(form), slot_(slot) {
     visible_ = true;
     if (d.kind == ControlKind::TextBox && d.multiLine) {
         buffered_ = true;
-        editor_ = std::make_unique<TextEditor>(form.app().editConventions(), form.app().clock());
+        editor_ = std::make_unique<TextEditor>(form.host_.editConventions(), form.host_.clock());
         editor_->setReadOnly(d.readOnly);
         // The design's text is where the box starts, not a step to undo;
         // no view shows it yet.
@@ -60,7 +59,7 @@ void Control::setText(std::string text) {
         text_ = std::move(text);
     }
     ++version_;
-    form_.app().notifyChanged(form_, slot_);
+    form_.host_.notifyChanged(form_, slot_);
 }
 
 void Control::appendText(std::string_view utf8) {
@@ -81,45 +80,45 @@ void Control::appendPart(std::string& utf8) {
     textStale_ = true;
     text_.clear();
     text_.shrink_to_fit();
-    form_.app().notifyReplaced(form_, slot_, c);
+    form_.host_.notifyReplaced(form_, slot_, c);
     utf8 = std::move(c.inserted);
 }
 
 void Control::setValue(float v) {
     if (v == value_) return;
     value_ = v;
-    form_.app().notifyChanged(form_, slot_);
+    form_.host_.notifyChanged(form_, slot_);
 }
 
 void Control::setVisible(bool v) {
     if (v == visible_) return;
     visible_ = v;
-    form_.app().notifyChanged(form_, slot_);
+    form_.host_.notifyChanged(form_, slot_);
 }
 
 bool Control::enabled() const {
-    return timer_ != 0 && form_.app().scheduler().enabled(timer_);
+    return timer_ != 0 && form_.host_.scheduler().enabled(timer_);
 }
 
 void Control::setHeld(bool held) {
-    if (timer_ != 0) form_.app().scheduler().setHeld(timer_, held);
+    if (timer_ != 0) form_.host_.scheduler().setHeld(timer_, held);
 }
 
-bool Control::held() const { return timer_ != 0 && form_.app().scheduler().held(timer_); }
+bool Control::held() const { return timer_ != 0 && form_.host_.scheduler().held(timer_); }
 
 void Control::setEnabled(bool on) {
-    if (timer_ != 0) form_.app().scheduler().setEnabled(timer_, on);
+    if (timer_ != 0) form_.host_.scheduler().setEnabled(timer_, on);
 }
 
 int Control::interval() const {
-    return timer_ != 0 ? form_.app().scheduler().interval(timer_) : 0;
+    return timer_ != 0 ? form_.host_.scheduler().interval(timer_) : 0;
 }
 
 void Control::setInterval(int ms) {
-    if (timer_ != 0) form_.app().scheduler().setInterval(timer_, ms);
+    if (timer_ != 0) form_.host_.scheduler().setInterval(timer_, ms);
 }
 
-void Control::SetFocus() { form_.app().setFocus(form_, slot_); }
+void Control::SetFocus() { form_.host_.setFocus(form_, slot_); }
 
 // ----------------------------------------------------------- HandlerTable
 
@@ -143,7 +142,7 @@ void HandlerTable::bind(std::string_view control, Event ev, Fn fn) {
 
 // ------------------------------------------------------------------- Form
 
-Form::Form(App& app, const FormDesign& design) : app_(app), design_(design) {}
+Form::Form(App& app, const FormDesign& design) : app_(app), host_(hostOf(app)), design_(design) {}
 Form::~Form() = default;
 
 void Form::ensureBound() {
@@ -152,9 +151,9 @@ void Form::ensureBound() {
     bindHandlers(*handlers_);
 }
 
-void Form::Show() { app_.show(*this); }
-void Form::Hide() { app_.hide(*this); }
-void Form::Unload() { app_.unload(*this); }
+void Form::Show() { host_.show(*this); }
+void Form::Hide() { host_.hide(*this); }
+void Form::Unload() { host_.unload(*this); }
 
 Control& Form::ctrl(std::string_view name, int index) {
     if (!loaded_) throw std::logic_error(this->name() + " is not loaded");

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/clock.h"
 #include "runtime/design.h"
 #include "runtime/scheduler.h"
 #include "runtime/text_buffer.h"
@@ -20,6 +21,30 @@ namespace gt {
 
 class App;
 class Form;
+
+// What a window and its controls ask of the program that runs them. The
+// program (App) provides it, so that nothing here needs to know the program.
+class FormHost {
+public:
+    virtual Scheduler& scheduler() = 0;
+    virtual const Clock& clock() const = 0;
+    // How multi-line boxes count a line break and which platform's keys
+    // they follow.
+    virtual const EditConventions& editConventions() const = 0;
+    virtual void show(Form& f) = 0;
+    virtual void hide(Form& f) = 0;
+    virtual void unload(Form& f) = 0;
+    virtual void setFocus(Form& f, int slot) = 0;
+    // A control's state changed: whole, or a part of its text.
+    virtual void notifyChanged(Form& f, int slot) = 0;
+    virtual void notifyReplaced(Form& f, int slot, const TextChange& c) = 0;
+
+protected:
+    ~FormHost() = default;
+};
+
+// The host that the program `app` is (defined beside App).
+FormHost& hostOf(App& app);
 
 enum class Event {
     Load,       // Form_Load: controls exist, window not yet visible
@@ -203,6 +228,7 @@ private:
     void fire(int slot, Event ev, const EventArgs& args);
 
     App& app_;
+    FormHost& host_;
     const FormDesign& design_;
     std::unique_ptr<HandlerTable> handlers_;
     std::vector<std::unique_ptr<Control>> controls_;

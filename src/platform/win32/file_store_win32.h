@@ -5,35 +5,11 @@
 // leads to is replaced.
 #pragma once
 
-#include <array>
-
+#include "platform/api/file_store.h"
+#include "platform/win32/ansi_code_page_win32.h"
 #include "platform/win32/wide_win32.h"
 
-#include "platform/api/file_store.h"
-
 namespace gt::win32 {
-
-// The conversions of a Windows code page (the system's ANSI code page by
-// default). Characters without an exact byte sequence - no best fit, no "?" -
-// are reported as unencodable.
-class AnsiCodePageWin32 final : public AnsiCodePage {
-public:
-    AnsiCodePageWin32();
-    explicit AnsiCodePageWin32(unsigned codePage);
-    std::string toUtf8(std::string_view bytes) const override;
-    void appendUtf8(std::string_view bytes, std::string& out) const override;
-    std::string fromUtf8(std::string_view utf8, std::vector<char32_t>& unencodable) const override;
-    std::size_t wholeCharacters(std::string_view bytes) const override;
-    unsigned codePage() const { return cp_; }
-
-private:
-    unsigned cp_;
-    // A single-byte code page's characters as UTF-8, byte by byte (up to 3
-    // bytes each, `utf8Len_` of them), so that a file decodes in one pass;
-    // empty lengths where the code page is not single-byte.
-    std::array<std::array<char, 3>, 256> utf8_{};
-    std::array<unsigned char, 256> utf8Len_{};
-};
 
 class FileStoreWin32 final : public FileStore {
 public:

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "base/key_press_latch.h"
+
 namespace gt::win32 {
 
 // What Raw Input told of a key, while it watches the keyboard.
@@ -16,10 +18,9 @@ struct RawKeyRecord {
 // `raw`: what ::GetAsyncKeyState returned. `wasDown`: our answer for the key
 // at our previous query. `seen`: what Raw Input told of it.
 //
-// The high bit is the key being down now. The low bit, "pressed since the
-// last query", is a key that is down now and was up at our previous query,
-// whoever took the platform's bit; or, for a key that is up, the platform's
-// own press-and-release between two queries. A key that stays down reads
+// The press latch (base/key_press_latch.h), whoever took the platform's bit,
+// with the platform's own bit as the press seen only for a key that is up
+// (its press-and-release between two queries): a key that stays down reads
 // 0x8000 even while the keyboard's auto-repeat sets the platform's bit.
 //
 // Once Raw Input has told of a key, its events alone decide, and the
@@ -28,10 +29,10 @@ struct RawKeyRecord {
 // (a press not yet seen, a released key still down), and it can also be
 // ahead of a Raw Input event still in our queue.
 inline std::uint16_t asyncKeyState(std::uint16_t raw, bool wasDown, RawKeyRecord seen = {}) {
-    if (seen.told) return static_cast<std::uint16_t>((seen.down ? 0x8000 : 0) | (seen.pressed ? 0x0001 : 0));
-    const bool down = (raw & 0x8000) != 0;
-    const bool pressed = down ? !wasDown : (raw & 0x0001) != 0;
-    return static_cast<std::uint16_t>((down ? 0x8000 : 0) | (pressed ? 0x0001 : 0));
+    // Raw Input tells a new press from the auto-repeat itself.
+    if (seen.told) return keyStateAnswer(seen.down, seen.pressed);
+    const bool down = (raw & kKeyDownBit) != 0;
+    return latchedKeyState(down, wasDown, !down && (raw & kKeyPressedBit) != 0);
 }
 
 // One key: our answer at the previous query and what Raw Input told since.

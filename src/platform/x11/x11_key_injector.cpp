@@ -8,13 +8,14 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cstring>
+#include <optional>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 #include "base/keystroke_plan.h"
+#include "platform/x11/x11_keymap_rule.h"
 #include "platform/x11/x11_keysyms.h"
 
 namespace gt::x11 {
@@ -22,6 +23,9 @@ namespace gt::x11 {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+static_assert(kControlSym == XK_Control_L && kNoSym == NoSymbol);
+static_assert(std::is_same_v<KeyCode, std::uint8_t>);
 
 // Modifiers a held key may add to what a key types (Caps Lock is unlocked
 // separately; Num Lock touches only the keypad, which is never used).
@@ -75,12 +79,8 @@ Need needFor(const KeyStep& step) {
     return {step.ch, NoSymbol};
 }
 
-struct Stroke {
-    KeyCode code = 0;
-    unsigned mods = 0;
-};
-
-// The XTEST keyboard's keymap, as fetched for one burst.
+// The keymap of one keyboard, as fetched for one burst: XKB's own record,
+// which our bindings are written into, and the table our lookups read.
 class Keymap {
 public:
     Keymap(Display* dpy, int device) {
@@ -93,27 +93,7 @@ public:
             xkb_ = nullptr;
             return;
         }
-        for (int kc = xkb_->min_key_code; kc <= xkb_->max_key_code; ++kc)
-            groups_ = std::max(groups_, static_cast<int>(XkbKeyNumGroups(xkb_, kc)));
-        // One key that sets each real modifier: from the modifier map, a key
-        // that sets exactly that modifier while held.
-        for (unsigned m = 0; m < 8; ++m) {
-            const unsigned bit = 1u << m;
-            int best = -1;
-            for (int kc = xkb_->min_key_code; kc <= xkb_->max_key_code; ++kc) {
-                if (xkb_->map->modmap[kc] != bit) continue;
-                int score = 1;
-                if (XkbKeyHasActions(xkb_, kc)) {
-                    const unsigned char type = XkbKeyActionEntry(xkb_, kc, 0, 0)->type;
-                    if (type != XkbSA_SetMods) continue;  // a lock or a latch would stay
-                    score = 2;
-                }
-                if (score > best) {
-                    best = score;
-                    modKey_[m] = static_cast<KeyCode>(kc);
-                }
-            }
-        }
+        view_.emplace(read(xkb_));
     }
     ~Keymap() {
         if (xkb_) XkbFreeKeyboard(xkb_, 0, True);
@@ -123,108 +103,57 @@ public:
 
     explicit operator bool() const { return xkb_ != nullptr; }
     XkbDescPtr desc() const { return xkb_; }
-    int groups() const { return std::max(groups_, 1); }
-    KeyCode modifierKey(unsigned bit) const { return modKey_[static_cast<std::size_t>(std::countr_zero(bit))]; }
+    const KeymapView& view() const { return *view_; }
+    const KeymapView* operator->() const { return &*view_; }
 
-    bool canHold(unsigned mods) const {
-        for (unsigned m = 0; m < 8; ++m)
-            if ((mods & (1u << m)) && !modKey_[m]) return false;
-        return true;
-    }
-
-    // The group a key shows while `group` is locked.
-    int effectiveGroup(int kc, int group) const {
-        const int n = XkbKeyNumGroups(xkb_, kc);
-        if (n == 0) return -1;
-        if (group < n) return group;
-        const unsigned info = XkbKeyGroupInfo(xkb_, kc);
-        switch (XkbOutOfRangeGroupAction(info)) {
-            case XkbClampIntoRange: return n - 1;
-            case XkbRedirectIntoRange: {
-                const int r = XkbOutOfRangeGroupNumber(info);
-                return r < n ? r : 0;
-            }
-            default: return group % n;
-        }
-    }
-
-    // The key and modifiers that produce `need` while `group` is locked and
-    // `locked` modifiers stay locked; the fewest modifiers win, Shift before
-    // the others.
     bool find(const Need& need, int group, unsigned locked, const std::vector<KeyCode>& skip, Stroke& out) const {
-        int bestCost = 1 << 20;
-        for (int kc = xkb_->min_key_code; kc <= xkb_->max_key_code; ++kc) {
-            if (std::find(skip.begin(), skip.end(), kc) != skip.end()) continue;
-            const int g = effectiveGroup(kc, group);
-            if (g < 0) continue;
-            XkbKeyTypePtr type = XkbKeyKeyType(xkb_, kc, g);
-            for (int level = 0; level < type->num_levels; ++level) {
-                if (!need.matches(XkbKeySymEntry(xkb_, kc, level, g))) continue;
-                unsigned mods = 0;
-                if (!modsForLevel(type, level, locked, mods)) continue;
-                const int cost = std::popcount(mods) * 2 + ((mods & ~ShiftMask) ? 1 : 0);
-                if (cost < bestCost) {
-                    bestCost = cost;
-                    out = {static_cast<KeyCode>(kc), mods};
-                }
-            }
-        }
-        return bestCost < (1 << 20);
-    }
-
-    // A keycode with nothing on it at all: no symbol, no modifier.
-    // A keymap the server sent without some of its parts has none.
-    bool spare(int kc) const {
-        const XkbClientMapPtr map = xkb_->map;
-        const XkbServerMapPtr server = xkb_->server;
-        if (kc < xkb_->min_key_code || kc > xkb_->max_key_code || kc >= 256) return false;
-        if (!map || !map->key_sym_map || !map->modmap || !server || !server->key_acts || !server->vmodmap)
-            return false;
-        return XkbKeyNumGroups(xkb_, kc) == 0 && map->modmap[kc] == 0 && server->vmodmap[kc] == 0 &&
-               !XkbKeyHasActions(xkb_, kc);
-    }
-    std::vector<KeyCode> spares() const {
-        std::vector<KeyCode> out;
-        for (int kc = xkb_->min_key_code; kc <= xkb_->max_key_code; ++kc)
-            if (spare(kc)) out.push_back(static_cast<KeyCode>(kc));
-        return out;
-    }
-
-    // True while `kc` still carries exactly the symbols we gave it (`upper`
-    // on the second level, or no second level).
-    bool holds(KeyCode kc, KeySym ks, KeySym upper) const {
-        const int width = upper == NoSymbol ? 1 : 2;
-        return XkbKeyNumGroups(xkb_, kc) == 1 && XkbKeyGroupWidth(xkb_, kc, 0) == width &&
-               XkbKeySymEntry(xkb_, kc, 0, 0) == ks && (width == 1 || XkbKeySymEntry(xkb_, kc, 1, 0) == upper);
+        return view_->find([&](unsigned long ks) { return need.matches(ks); }, group, locked, skip, out);
     }
 
 private:
-    // The modifiers that select `level` of `type`, with `locked` modifiers on
-    // as well; Lock is never used.
-    bool modsForLevel(XkbKeyTypePtr type, int level, unsigned locked, unsigned& out) const {
-        auto levelOf = [&](unsigned state) {
-            const unsigned m = state & type->mods.mask;
-            for (int i = 0; i < type->map_count; ++i)
-                if (type->map[i].active && type->map[i].mods.mask == m) return static_cast<int>(type->map[i].level);
-            return 0;
-        };
-        bool found = false;
-        auto consider = [&](unsigned mods) {
-            if ((mods & LockMask) || !canHold(mods) || levelOf(mods | locked) != level) return;
-            if (!found || std::popcount(mods) < std::popcount(out)) {
-                out = mods;
-                found = true;
+    static KeymapTable read(XkbDescPtr xkb) {
+        KeymapTable t;
+        t.minKey = xkb->min_key_code;
+        for (int i = 0; i < xkb->map->num_types; ++i) {
+            const XkbKeyTypeRec& type = xkb->map->types[i];
+            KeymapTable::Type& out = t.types.emplace_back();
+            out.levels = type.num_levels;
+            out.mask = type.mods.mask;
+            for (int e = 0; e < type.map_count; ++e)
+                out.map.push_back({static_cast<bool>(type.map[e].active), type.map[e].mods.mask, type.map[e].level});
+        }
+        const XkbServerMapPtr server = xkb->server;
+        const bool serverParts = server && server->key_acts && server->vmodmap;
+        for (int kc = xkb->min_key_code; kc <= xkb->max_key_code; ++kc) {
+            KeymapTable::Key& key = t.keys.emplace_back();
+            const int groups = XkbKeyNumGroups(xkb, kc);
+            for (int g = 0; g < groups; ++g) {
+                KeymapTable::Key::Group& group = key.groups.emplace_back();
+                group.type = XkbKeyKeyTypeIndex(xkb, kc, g);
+                const int levels = XkbKeyKeyType(xkb, kc, g)->num_levels;
+                for (int level = 0; level < levels; ++level) group.syms.push_back(XkbKeySymEntry(xkb, kc, level, g));
             }
-        };
-        consider(0);
-        for (int i = 0; i < type->map_count; ++i)
-            if (type->map[i].active && type->map[i].level == level) consider(type->map[i].mods.mask & ~locked);
-        return found;
+            const unsigned info = XkbKeyGroupInfo(xkb, kc);
+            switch (XkbOutOfRangeGroupAction(info)) {
+                case XkbClampIntoRange: key.outOfRange = KeymapTable::OutOfRange::Clamp; break;
+                case XkbRedirectIntoRange: key.outOfRange = KeymapTable::OutOfRange::Redirect; break;
+                default: break;
+            }
+            key.redirectTo = XkbOutOfRangeGroupNumber(info);
+            key.modmap = xkb->map->modmap[kc];
+            const bool actions = XkbKeyHasActions(xkb, kc);
+            if (actions)
+                key.action = XkbKeyActionEntry(xkb, kc, 0, 0)->type == XkbSA_SetMods ? KeymapTable::Action::SetMods
+                                                                                    : KeymapTable::Action::Other;
+            // Spare only when the server told of the key's actions and virtual
+            // modifiers too: a keymap without them has no spare keycode.
+            key.spare = serverParts && groups == 0 && key.modmap == 0 && server->vmodmap[kc] == 0 && !actions;
+        }
+        return t;
     }
 
     XkbDescPtr xkb_ = nullptr;
-    int groups_ = 0;
-    std::array<KeyCode, 8> modKey_{};
+    std::optional<KeymapView> view_;
 };
 
 // Keymap requests are checked with a handler of our own, so that a server
@@ -258,24 +187,6 @@ void changeKeys(Display* dpy, XkbDescPtr xkb, std::vector<KeyCode> codes, unsign
     xkb->device_spec = own;
 }
 
-// `n` spare keycodes, neighbours where possible: from the shortest run that
-// holds them all, otherwise from the longest runs.
-std::vector<KeyCode> pickSpares(const std::vector<KeyCode>& spares, std::size_t n) {
-    std::vector<std::vector<KeyCode>> runs;
-    for (KeyCode kc : spares) {
-        if (runs.empty() || runs.back().back() + 1 != kc) runs.emplace_back();
-        runs.back().push_back(kc);
-    }
-    std::stable_sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
-    for (const auto& run : runs)
-        if (run.size() >= n) return {run.begin(), run.begin() + static_cast<std::ptrdiff_t>(n)};
-    std::vector<KeyCode> out;
-    for (auto it = runs.rbegin(); it != runs.rend() && out.size() < n; ++it)
-        for (KeyCode kc : *it)
-            if (out.size() < n) out.push_back(kc);
-    return out;
-}
-
 // Waits until the server has handled what was sent; false if it refused any.
 bool syncChecked(Display* dpy) {
     auto* previous = XSetErrorHandler(recordError);
@@ -284,6 +195,118 @@ bool syncChecked(Display* dpy) {
     XSetErrorHandler(previous);
     return gError == 0;
 }
+
+// Spare keycodes for `wanted` characters: spare on the core keyboard too,
+// which our changes go through (read only when something needs a keycode: a
+// round trip before the first key otherwise); too few, and ours that clients
+// have had time to read, and that the rest of the burst does not use, take
+// new characters, the longest unused first.
+std::vector<KeyCode> freeKeycodes(Display* dpy, int xtestId, const KeymapView& map, SpareKeycodes& bound,
+                                  std::size_t wanted, const std::vector<Need>& needs) {
+    std::vector<KeyCode> spares;
+    if (wanted > 0) {
+        spares = map.spares();
+        if (xtestId != XkbUseCoreKbd) {
+            Keymap core(dpy, XkbUseCoreKbd);
+            std::erase_if(spares, [&](KeyCode kc) { return !core || !core->spare(kc); });
+        }
+    }
+    std::vector<KeyCode> free = pickSpares(spares, std::min(wanted, spares.size()));
+    if (free.size() < wanted) {
+        std::vector<Sym> needed;
+        for (const Need& n : needs) needed.push_back(n.bindAs());
+        bound.reuseSettled(free, wanted, needed, Clock::now());
+    }
+    return free;
+}
+
+// Writes into `xkb` the Control key we make (`makeControl`) and then the
+// `missing` characters, each on the next of `free`, until the keycodes run
+// out; records them in `bound` and their keycodes in `changed`. Gives the
+// parts of the keymap that changed (XkbKeySymsMask and more).
+unsigned bindKeys(XkbDescPtr xkb, const std::vector<KeyCode>& free, bool makeControl,
+                  const std::vector<SpareSyms>& missing, SpareKeycodes& bound, std::vector<KeyCode>& changed) {
+    std::size_t used = 0;
+    unsigned what = XkbKeySymsMask;
+    auto bindSpare = [&](KeySym ks, KeySym upper, bool control) -> bool {
+        if (used >= free.size()) return false;
+        const KeyCode kc = free[used++];
+        const int width = upper == NoSymbol ? 1 : 2;
+        int types[XkbNumKbdGroups] = {width == 1 ? XkbOneLevelIndex : XkbAlphabeticIndex};
+        XkbMapChangesRec unused{};
+        if (XkbChangeTypesOfKey(xkb, kc, 1, XkbGroup1Mask, types, &unused) != Success) return false;
+        KeySym* syms = XkbResizeKeySyms(xkb, kc, width);
+        if (!syms) return false;
+        syms[0] = ks;
+        if (width == 2) syms[1] = upper;
+        if (control) {
+            // A key that holds Control, for a keymap that has none.
+            xkb->map->modmap[kc] = ControlMask;
+            what |= XkbModifierMapMask;
+            if (XkbAction* act = XkbResizeKeyActions(xkb, kc, 1)) {
+                act->mods.type = XkbSA_SetMods;
+                act->mods.flags = XkbSA_ClearLocks;
+                act->mods.mask = act->mods.real_mods = ControlMask;
+                what |= XkbKeyActionsMask;
+            }
+        }
+        changed.push_back(kc);
+        bound.bind(kc, ks, upper, Clock::now());
+        return true;
+    };
+    if (makeControl) bindSpare(XK_Control_L, NoSymbol, true);
+    for (const SpareSyms& m : missing)
+        if (!bindSpare(m.lower, m.upper, false)) break;
+    return what;
+}
+
+// The modifier keys the user holds, released before our first key and
+// pressed again after the last, and Caps Lock, unlocked for the burst. A key
+// that is still down after its release (the server would not let ours
+// release it) is not pressed again.
+class UserKeys {
+public:
+    // `modifierHeld`: set only while a key that sets one of kHeldMods is
+    // held: with none, no key needs to be looked for (one round trip less
+    // before the first key).
+    UserKeys(Display* dpy, bool capsLocked, bool modifierHeld)
+        : dpy_(dpy), capsLocked_(capsLocked), modifierHeld_(modifierHeld) {}
+
+    // Before our first key; `modifierKeys()` gives the keys that set one of
+    // kHeldMods.
+    template <class ModifierKeys>
+    void begin(ModifierKeys modifierKeys) {
+        if (begun_) return;
+        begun_ = true;
+        char keys[32];
+        if (modifierHeld_) {
+            XQueryKeymap(dpy_, keys);
+            for (KeyCode kc : modifierKeys())
+                if (keys[kc / 8] & (1 << (kc % 8))) held_.push_back(kc);
+        }
+        if (!held_.empty()) {
+            for (KeyCode kc : held_) XTestFakeKeyEvent(dpy_, kc, False, CurrentTime);
+            XSync(dpy_, False);
+            XQueryKeymap(dpy_, keys);
+            std::erase_if(held_, [&](KeyCode kc) { return keys[kc / 8] & (1 << (kc % 8)); });
+        }
+        if (capsLocked_) XkbLockModifiers(dpy_, XkbUseCoreKbd, LockMask, 0);
+    }
+
+    // After our last key, if there was a first.
+    void end() {
+        if (!begun_) return;
+        for (KeyCode kc : held_) XTestFakeKeyEvent(dpy_, kc, True, CurrentTime);
+        if (capsLocked_) XkbLockModifiers(dpy_, XkbUseCoreKbd, LockMask, LockMask);
+    }
+
+private:
+    Display* dpy_;
+    bool capsLocked_;
+    bool modifierHeld_;
+    bool begun_ = false;
+    std::vector<KeyCode> held_;
+};
 
 }  // namespace
 
@@ -387,13 +410,12 @@ void X11KeyInjector::releaseBindings(bool all) {
     Keymap map(dpy, xtestId_);
     if (!map) return;
     XkbDescPtr xkb = map.desc();
+    // A keymap loaded meanwhile (a layout change) has replaced ours: then
+    // the keycode is not ours to clear.
+    bound_.forget([&](const SpareKeycodes::Binding& b) { return !map->holds(b.code, b.keysym, b.upper); });
     std::vector<KeyCode> codes;
     unsigned what = XkbKeySymsMask;
-    std::erase_if(bound_, [&](const Binding& b) {
-        // A keymap loaded meanwhile (a layout change) has replaced ours:
-        // then the keycode is not ours to clear.
-        if (!map.holds(b.code, b.keysym, b.upper)) return true;
-        if (!all && now - b.used < kSettle) return false;
+    for (const SpareKeycodes::Binding& b : bound_.release(all, now)) {
         int types[XkbNumKbdGroups] = {XkbOneLevelIndex};
         XkbMapChangesRec unused{};
         XkbChangeTypesOfKey(xkb, b.code, 0, XkbGroup1Mask, types, &unused);
@@ -406,8 +428,7 @@ void X11KeyInjector::releaseBindings(bool all) {
             xkb->server->key_acts[b.code] = 0;
             what |= XkbKeyActionsMask;
         }
-        return true;
-    });
+    }
     if (codes.empty()) return;
     cache_->changed();
     changeKeys(dpy, xkb, codes, what, static_cast<unsigned>(xtestId_));
@@ -416,12 +437,9 @@ void X11KeyInjector::releaseBindings(bool all) {
 }
 
 void X11KeyInjector::scheduleNext() {
-    if (!schedule_ || (bound_.empty() && pending_.empty())) return;
-    auto due = Clock::time_point::max();
-    for (const Binding& b : bound_) due = std::min(due, b.used + kSettle);
-    if (bound_.empty()) due = Clock::now();
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count();
-    schedule_(static_cast<int>(std::max<long long>(wait, 0)) + 20);
+    if (!schedule_) return;
+    const int delay = bound_.timerDelayMs(!pending_.empty(), Clock::now());
+    if (delay >= 0) schedule_(delay);
 }
 
 void X11KeyInjector::onTimer() {
@@ -433,11 +451,7 @@ void X11KeyInjector::onTimer() {
 
 void X11KeyInjector::restoreKeymap() {
     if (!ok()) return;
-    auto settleAll = [&] {
-        auto due = Clock::now();
-        for (const Binding& b : bound_) due = std::max(due, b.used + kSettle);
-        std::this_thread::sleep_until(due);
-    };
+    auto settleAll = [&] { std::this_thread::sleep_until(bound_.allSettledAt(Clock::now())); };
     // What still waits for keycodes is typed first: it was asked for.
     for (int round = 0; !pending_.empty() && round < 64; ++round) {
         settleAll();
@@ -469,33 +483,9 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
     const int userGroup = st.locked_group;
     const bool capsLocked = st.locked_mods & LockMask;
     const unsigned locked = st.locked_mods & ~LockMask & 0xff;
-    // Set only while a key that sets one of them is held: with none, no key
-    // needs to be looked for (one round trip less before the first key).
     const bool modifierHeld = st.base_mods & kHeldMods;
 
-    // The modifier keys the user holds, released before our first key and
-    // pressed again after the last. One that is still down after its release
-    // (the server would not let ours release it) is not pressed again.
-    std::vector<KeyCode> held;
-    bool begun = false;
-    auto begin = [&] {
-        if (begun) return;
-        begun = true;
-        char keys[32];
-        if (modifierHeld) {
-            XQueryKeymap(dpy, keys);
-            for (KeyCode kc : cache_->modifiers(dpy))
-                if (keys[kc / 8] & (1 << (kc % 8))) held.push_back(kc);
-        }
-        if (!held.empty()) {
-            for (KeyCode kc : held) XTestFakeKeyEvent(dpy, kc, False, CurrentTime);
-            XSync(dpy, False);
-            XQueryKeymap(dpy, keys);
-            std::erase_if(held, [&](KeyCode kc) { return keys[kc / 8] & (1 << (kc % 8)); });
-        }
-        if (capsLocked) XkbLockModifiers(dpy, XkbUseCoreKbd, LockMask, 0);
-    };
-
+    UserKeys user{dpy, capsLocked, modifierHeld};
     std::size_t next = 0;
     int lockedGroup = userGroup;
     while (next < plan.size()) {
@@ -504,9 +494,8 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
         Keymap& map = *kept;
 
         // Our bindings that a new keymap has replaced are gone.
-        std::erase_if(bound_, [&](const Binding& b) { return !map.holds(b.code, b.keysym, b.upper); });
-        std::vector<KeyCode> ours;
-        for (const Binding& b : bound_) ours.push_back(b.code);
+        bound_.forget([&](const SpareKeycodes::Binding& b) { return !map->holds(b.code, b.keysym, b.upper); });
+        std::vector<KeyCode> ours = bound_.codes();
 
         // What the rest of the burst needs, in order of first use.
         std::vector<Need> needs;
@@ -517,114 +506,31 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
             control |= plan[i].kind == KeyStep::ControlKey;
         }
 
-        // One group for the whole burst: the user's when it has every
-        // character, otherwise the one that has the most.
-        int group = userGroup;
-        {
-            int bestCount = -1;
-            Stroke s;
-            for (int i = -1; i < map.groups(); ++i) {
-                const int g = i < 0 ? userGroup : i;
-                int count = 0;
-                for (const Need& n : needs) count += map.find(n, g, locked, ours, s);
-                if (count > bestCount) {
-                    bestCount = count;
-                    group = g;
-                }
-                if (count == static_cast<int>(needs.size())) break;
-            }
-        }
+        const int group = map->burstGroup(
+            needs, [](const Need& n) { return [&n](unsigned long ks) { return n.matches(ks); }; }, userGroup, locked,
+            ours);
 
         // What has no key: a spare keycode each, all bound at once.
-        auto boundCode = [&](KeySym ks) -> KeyCode {
-            for (const Binding& b : bound_)
-                if (b.keysym == ks) return b.code;
-            return 0;
-        };
-        auto boundStroke = [&](KeySym ks, Stroke& out) -> Binding* {
-            for (Binding& b : bound_)
-                if (b.keysym == ks || b.upper == ks) {
-                    out = {b.code, b.upper == ks ? static_cast<unsigned>(ShiftMask) : 0u};
-                    return &b;
-                }
-            return nullptr;
+        auto boundStroke = [&](KeySym ks, Stroke& out) -> SpareKeycodes::Binding* {
+            bool shifted = false;
+            SpareKeycodes::Binding* b = bound_.find(ks, shifted);
+            if (b) out = {b->code, shifted ? static_cast<unsigned>(ShiftMask) : 0u};
+            return b;
         };
         std::vector<SpareSyms> missing;
         Stroke s;
-        const bool shift = map.canHold(ShiftMask);
+        const bool shift = map->canHold(ShiftMask);
         for (const Need& n : needs) {
             if (map.find(n, group, locked, ours, s) || boundStroke(n.bindAs(), s)) continue;
             const SpareSyms syms = spareSyms(n, shift);
             if (std::find(missing.begin(), missing.end(), syms) == missing.end()) missing.push_back(syms);
         }
-        const bool makeControl = control && !map.modifierKey(ControlMask) && !boundCode(XK_Control_L);
+        const bool makeControl = control && !map->modifierKey(ControlMask) && !bound_.codeOf(XK_Control_L);
         const std::size_t wanted = missing.size() + (makeControl ? 1 : 0);
-        // Spare on the core keyboard too, which our changes go through; read
-        // only when something needs a keycode (a round trip before the first
-        // key otherwise).
-        std::vector<KeyCode> spares;
-        if (wanted > 0) {
-            spares = map.spares();
-            if (xtestId_ != XkbUseCoreKbd) {
-                Keymap core(dpy, XkbUseCoreKbd);
-                std::erase_if(spares, [&](KeyCode kc) { return !core || !core.spare(kc); });
-            }
-        }
-        std::vector<KeyCode> free = pickSpares(spares, std::min(wanted, spares.size()));
-        if (free.size() < wanted) {
-            // Too few spare keycodes: ours that clients have had time to read,
-            // and that the rest of the burst does not use, take new
-            // characters, the longest unused first.
-            const auto now = Clock::now();
-            auto needed = [&](const Binding& b) {
-                return std::any_of(needs.begin(), needs.end(), [&](const Need& n) {
-                    const KeySym ks = n.bindAs();
-                    return ks == b.keysym || (b.upper != NoSymbol && ks == b.upper);
-                });
-            };
-            std::vector<Binding> old;
-            for (const Binding& b : bound_)
-                if (b.keysym != XK_Control_L && now - b.used >= kSettle && !needed(b)) old.push_back(b);
-            std::sort(old.begin(), old.end(), [](const Binding& a, const Binding& b) { return a.used < b.used; });
-            for (const Binding& b : old) {
-                if (free.size() >= wanted) break;
-                free.push_back(b.code);
-                std::erase_if(bound_, [&](const Binding& x) { return x.code == b.code; });
-            }
-        }
+        std::vector<KeyCode> free = freeKeycodes(dpy, xtestId_, map.view(), bound_, wanted, needs);
         XkbDescPtr xkb = map.desc();
-        std::size_t used = 0;
         std::vector<KeyCode> changedCodes;
-        unsigned what = XkbKeySymsMask;
-        auto bindSpare = [&](KeySym ks, KeySym upper, bool control) -> bool {
-            if (used >= free.size()) return false;
-            const KeyCode kc = free[used++];
-            const int width = upper == NoSymbol ? 1 : 2;
-            int types[XkbNumKbdGroups] = {width == 1 ? XkbOneLevelIndex : XkbAlphabeticIndex};
-            XkbMapChangesRec unused{};
-            if (XkbChangeTypesOfKey(xkb, kc, 1, XkbGroup1Mask, types, &unused) != Success) return false;
-            KeySym* syms = XkbResizeKeySyms(xkb, kc, width);
-            if (!syms) return false;
-            syms[0] = ks;
-            if (width == 2) syms[1] = upper;
-            if (control) {
-                // A key that holds Control, for a keymap that has none.
-                xkb->map->modmap[kc] = ControlMask;
-                what |= XkbModifierMapMask;
-                if (XkbAction* act = XkbResizeKeyActions(xkb, kc, 1)) {
-                    act->mods.type = XkbSA_SetMods;
-                    act->mods.flags = XkbSA_ClearLocks;
-                    act->mods.mask = act->mods.real_mods = ControlMask;
-                    what |= XkbKeyActionsMask;
-                }
-            }
-            changedCodes.push_back(kc);
-            bound_.push_back({kc, ks, upper, Clock::now()});
-            return true;
-        };
-        if (makeControl) bindSpare(XK_Control_L, NoSymbol, true);
-        for (const SpareSyms& m : missing)
-            if (!bindSpare(m.lower, m.upper, false)) break;
+        const unsigned what = bindKeys(xkb, free, makeControl, missing, bound_, changedCodes);
         const bool changed = !changedCodes.empty();
         if (changed) cache_->changed();  // read again at the next part or burst
         if (changed) changeKeys(dpy, xkb, changedCodes, what, static_cast<unsigned>(xtestId_));
@@ -643,9 +549,8 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
             changeKeys(dpy, xkb, changedCodes, what, XkbUseCoreKbd);
             syncChecked(dpy);
         }
-        const KeyCode controlKey = makeControl ? boundCode(XK_Control_L) : map.modifierKey(ControlMask);
-        ours.clear();
-        for (const Binding& b : bound_) ours.push_back(b.code);
+        const KeyCode controlKey = makeControl ? bound_.codeOf(XK_Control_L) : map->modifierKey(ControlMask);
+        ours = bound_.codes();
 
         // Type every step that has its keys now; a step whose character found
         // no keycode ends this part of the burst.
@@ -653,7 +558,7 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
             for (unsigned m = 0; m < 8; ++m) {
                 const unsigned bit = 1u << m;
                 if (!(mods & bit)) continue;
-                const KeyCode kc = bit == ControlMask ? controlKey : map.modifierKey(bit);
+                const KeyCode kc = bit == ControlMask ? controlKey : map->modifierKey(bit);
                 XTestFakeKeyEvent(dpy, kc, down, CurrentTime);
             }
         };
@@ -663,7 +568,7 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
             const Need n = needFor(step);
             Stroke stroke;
             if (!map.find(n, group, locked, ours, stroke)) {
-                Binding* b = boundStroke(n.bindAs(), stroke);
+                SpareKeycodes::Binding* b = boundStroke(n.bindAs(), stroke);
                 if (!b) break;
                 b->used = Clock::now();
             }
@@ -671,7 +576,7 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
                 if (!controlKey) continue;  // nothing can hold Control: typed as nothing rather than a letter
                 stroke.mods |= ControlMask;
             }
-            begin();
+            user.begin([&]() -> const std::vector<KeyCode>& { return cache_->modifiers(dpy); });
             if (group != lockedGroup) {
                 XkbLockGroup(dpy, XkbUseCoreKbd, static_cast<unsigned>(group));
                 lockedGroup = group;
@@ -691,10 +596,7 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
                 // Every keycode we could use holds a character clients may
                 // not have read yet. The rest waits for them, without holding
                 // up the program; once all have settled, all are free again.
-                const bool settled = std::all_of(bound_.begin(), bound_.end(), [](const Binding& b) {
-                    return Clock::now() - b.used >= kSettle;
-                });
-                if (settled) {
+                if (bound_.allSettled(Clock::now())) {
                     releaseBindings(true);
                     continue;
                 }
@@ -704,14 +606,10 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
         }
     }
 
-    if (begun) {
-        // The held keys go down again while the burst's group is still
-        // locked: a client that turns keys into characters only later, with
-        // the group of the last key it was sent (Wine), then reads the burst
-        // in that group.
-        for (KeyCode kc : held) XTestFakeKeyEvent(dpy, kc, True, CurrentTime);
-        if (capsLocked) XkbLockModifiers(dpy, XkbUseCoreKbd, LockMask, LockMask);
-    }
+    // The held keys go down again while the burst's group is still locked: a
+    // client that turns keys into characters only later, with the group of
+    // the last key it was sent (Wine), then reads the burst in that group.
+    user.end();
     if (lockedGroup != userGroup) XkbLockGroup(dpy, XkbUseCoreKbd, static_cast<unsigned>(userGroup));
     // One ordered burst, handed over at once.
     if (wait)

@@ -29,6 +29,7 @@
 #include "base/keystroke_plan.h"
 #include "platform/api/key_injector.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_spare_keycodes_rule.h"
 
 namespace gt::x11 {
 
@@ -51,21 +52,9 @@ public:
     // bindings.
     void restoreKeymap();
 
-    // How long clients are given to read a binding before its keycode is
-    // taken away or given another character. Wine reads a key's character
-    // only when the program takes the key from its queue, and rebuilds its
-    // whole key table for every keymap change first: on a busy machine that
-    // takes well over half a second.
-    static constexpr std::chrono::milliseconds kSettle{2000};
+    static constexpr std::chrono::milliseconds kSettle = SpareKeycodes::kSettle;
 
 private:
-    struct Binding {
-        std::uint8_t code;
-        unsigned long keysym;  // what the keycode was given: a character, or the Control key we made
-        unsigned long upper;   // a letter's capital, on the second level; 0 for none
-        std::chrono::steady_clock::time_point used;  // when a key of ours last went through it
-    };
-
     struct Cache;
 
     int xtestDevice();
@@ -85,7 +74,7 @@ private:
     // from one burst to the next until the server tells of a change (or we
     // make one): reading them is most of the time before the first key.
     std::unique_ptr<Cache> cache_;
-    std::vector<Binding> bound_;     // our bindings on spare keycodes
+    SpareKeycodes bound_;            // our bindings on spare keycodes
     std::vector<KeyStep> pending_;   // keys waiting for a keycode to settle
     std::function<void(int)> schedule_;
 };
