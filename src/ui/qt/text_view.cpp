@@ -133,6 +133,7 @@ void TextView::setEditor(TextEditor* editor, EditFn edit) {
     if (editor == editor_) return;
     editor_ = editor;
     widest_ = 0;
+    longest_ = {};
     setAttribute(Qt::WA_InputMethodEnabled, !readOnly());
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
@@ -154,6 +155,11 @@ void TextView::showText() {
     const bool whole = !editor_ || editor_->shown() == TextShown::Stale;
     if (editor_ && editor_->shown() != TextShown::Current) tell(true, whole);
     if (editor_) editor_->markShown();
+    if (whole) {
+        // A new text: its own lines set the width, not the old text's.
+        widest_ = 0;
+        longest_ = {};
+    }
     updateScrollBars();
     changed();
     // A new text is shown from where its caret is; a part arriving leaves
@@ -227,7 +233,22 @@ void TextView::updateScrollBars() {
     QScrollBar* h = horizontalScrollBar();
     const int width = viewport()->width();
     h->setPageStep(width);
-    h->setRange(0, std::max(0, static_cast<int>(std::ceil(widest_ + 2 * kMargin)) - width));
+    h->setRange(0, std::max(0, static_cast<int>(std::ceil(std::max(widest_, longestWidth()) + 2 * kMargin)) - width));
+}
+
+// The horizontal range is known before the longest line is scrolled into
+// sight: the buffer names the line with the most characters, and it is laid
+// out again only when that line or its length changes. A line too long to
+// lay out at every change is reckoned by the font's average width.
+qreal TextView::longestWidth() {
+    if (!editor_) return 0;
+    const TextBuffer::Longest l = editor_->buffer().longestLine();
+    if (l.line == longest_.line && l.units == longest_.units) return longest_.width;
+    constexpr std::size_t kLaidOut = 1 << 18;
+    longest_ = {l.line, l.units, 0};
+    if (l.units > kLaidOut) longest_.width = static_cast<qreal>(l.units) * QFontMetricsF(font()).averageCharWidth();
+    else longest_.width = lineAt(l.line).layout->lineAt(0).naturalTextWidth();
+    return longest_.width;
 }
 
 // ------------------------------------------------------------ painting
@@ -325,6 +346,7 @@ void TextView::changeEvent(QEvent* e) {
     QAbstractScrollArea::changeEvent(e);
     if (e->type() == QEvent::FontChange) {
         widest_ = 0;
+        longest_ = {};
         updateScrollBars();
         changed();
     }

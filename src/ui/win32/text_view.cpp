@@ -193,6 +193,7 @@ void TextView::showText() {
         // A new text: shown from where its caret is.
         lines_ = lines;
         widest_ = 0;
+        longest_ = {};
         measured_.clear();
         InvalidateRect(hwnd_, nullptr, TRUE);
         barsLater();
@@ -242,6 +243,7 @@ void TextView::fontChanged(HFONT font) {
     charWidth_ = std::max<int>(1, tm.tmAveCharWidth);
     tabWidth_ = 8 * charWidth_;
     widest_ = 0;
+    longest_ = {};
     measured_.clear();
     if (focused_) {
         DestroyCaret();
@@ -293,7 +295,7 @@ void TextView::updateScrollBars() {
         si.cbSize = sizeof si;
         si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
         si.nMin = 0;
-        si.nMax = std::max(widest_ + 2 * kMargin, xoff_ + clientWidth()) - 1;
+        si.nMax = std::max(std::max(widest_, longestWidth()) + 2 * kMargin, xoff_ + clientWidth()) - 1;
         si.nPage = static_cast<UINT>(clientWidth());
         si.nPos = xoff_;
         setBar(SB_HORZ, si, hbar_);
@@ -357,6 +359,33 @@ int TextView::width(HDC dc, std::u16string_view s) const { return tabbedWidth(dc
 // A line's whole width, measured as it is drawn (so the scroll range ends
 // exactly at its end). A long line is measured in runs, once: its width is
 // kept until the line changes, so scrolling along it costs nothing more.
+// The horizontal range is known before the longest line is scrolled into
+// sight, as the system's edit box knows it: the buffer names the line with
+// the most characters, and it is measured again only when that line or its
+// length changes. A line too long to measure at every change is reckoned by
+// the font's average width.
+int TextView::longestWidth() {
+    const TextBuffer* t = buffer();
+    if (!t) return 0;
+    const TextBuffer::Longest l = t->longestLine();
+    if (l.line == longest_.line && l.units == longest_.units) return longest_.width;
+    constexpr std::size_t kMeasured = 1 << 18;
+    longest_ = {l.line, l.units, 0};
+    if (l.units > kMeasured) {
+        longest_.width = static_cast<int>(std::min<std::size_t>(l.units * static_cast<std::size_t>(charWidth_), INT_MAX / 2));
+        return longest_.width;
+    }
+    std::size_t start = 0;
+    const std::vector<std::string> lines = t->lineTexts(l.line, 1, &start);
+    const std::u16string s = lines.empty() ? std::u16string() : display::toDisplay(lines.front(), u"\r\n");
+    HDC dc = GetDC(hwnd_);
+    HGDIOBJ old = font_ ? SelectObject(dc, font_) : nullptr;
+    longest_.width = lineWidth(dc, start, s);
+    if (old) SelectObject(dc, old);
+    ReleaseDC(hwnd_, dc);
+    return longest_.width;
+}
+
 int TextView::lineWidth(HDC dc, std::size_t start, std::u16string_view s) {
     constexpr std::size_t kLong = 4096, kRun = 4096;
     if (s.size() <= kLong) return width(dc, s);
