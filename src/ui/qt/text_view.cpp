@@ -263,6 +263,7 @@ void TextView::paintEvent(QPaintEvent*) {
     const std::size_t caretAt = caret();
     const std::size_t selFrom = std::min(caretAt, anchor()), selTo = std::max(caretAt, anchor());
     const bool caretOn = hasFocus() && caretShown_ && !readOnly();
+    const std::size_t dropAt = editor_ ? editor_->dropTarget() : SIZE_MAX;  // a dragged selection lands there
     QTextCharFormat selFormat;
     selFormat.setBackground(pal.brush(QPalette::Highlight));
     selFormat.setForeground(pal.brush(QPalette::HighlightedText));
@@ -291,6 +292,8 @@ void TextView::paintEvent(QPaintEvent*) {
         widest_ = std::max(widest_, l.layout->lineAt(0).naturalTextWidth());
         if (caretOn && caretAt >= l.start && caretAt <= l.start + len)
             l.layout->drawCursor(&p, at, static_cast<int>(caretAt - l.start), 1);
+        if (dropAt >= l.start && dropAt <= l.start + len)
+            l.layout->drawCursor(&p, at, static_cast<int>(dropAt - l.start), 1);
     }
     // The horizontal range grows with the widest line seen.
     const int wantMax = std::max(0, static_cast<int>(std::ceil(widest_ + 2 * kMargin)) - viewport()->width());
@@ -603,8 +606,18 @@ void TextView::mouseMoveEvent(QMouseEvent* e) {
 
 void TextView::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
+    const bool wasDragging = dragging_;
     dragging_ = false;
     dragScroll_.stop();
+    if (wasDragging && editor_) {
+        // A selection dragged within the box lands here (a click inside it
+        // places the caret only now).
+        const QRect r = viewport()->rect();
+        const QPoint pt = e->position().toPoint();
+        const std::size_t pos = positionAt({std::clamp(pt.x(), r.left(), r.right()), std::clamp(pt.y(), r.top(), r.bottom())});
+        const bool ctrl = e->modifiers() & Qt::ControlModifier;
+        input([&](TextEditor& ed) { ed.release(pos, ctrl); });
+    }
     offerSelection();
 }
 

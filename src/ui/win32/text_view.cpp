@@ -546,6 +546,12 @@ void TextView::paint(HDC target, const RECT& dirty) {
             }
             start = end + br;
         }
+        // Where a dragged selection would land.
+        const std::size_t dropAt = editor()->dropTarget();
+        if (dropAt != SIZE_MAX) {
+            const RECT r = characterRect(dropAt);
+            PatBlt(dc, r.left, r.top, 1, lineHeight_, DSTINVERT);
+        }
     }
     BitBlt(target, dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, dc, dirty.left,
            dirty.top, SRCCOPY);
@@ -701,6 +707,16 @@ void TextView::onDrag(int x, int y) {
     const POINT in{std::clamp<int>(x, 0, std::max<int>(0, rc.right - 1)), std::clamp<int>(y, 0, std::max<int>(0, rc.bottom - 1))};
     const std::size_t pos = positionAt(in);
     input([&](TextEditor& e) { e.dragTo(pos); }, false);
+}
+
+// A selection dragged within the box lands here (a click inside it places
+// the caret only now).
+void TextView::onButtonUp(int x, int y, bool ctrl) {
+    RECT rc;
+    GetClientRect(hwnd_, &rc);
+    const POINT in{std::clamp<int>(x, 0, std::max<int>(0, rc.right - 1)), std::clamp<int>(y, 0, std::max<int>(0, rc.bottom - 1))};
+    const std::size_t pos = positionAt(in);
+    input([&](TextEditor& e) { e.release(pos, ctrl); });
 }
 
 void TextView::copy(const std::u16string& s) {
@@ -928,7 +944,12 @@ bool TextView::handleInput(UINT msg, WPARAM wp, LPARAM lp, LRESULT& r) {
         if (!dragging_) return true;
         dragging_ = false;
         KillTimer(hwnd_, kDragTimer);
-        if (msg == WM_LBUTTONUP) ReleaseCapture();
+        if (msg == WM_LBUTTONUP) {
+            ReleaseCapture();
+            onButtonUp(GET_X_LPARAM(lp), GET_Y_LPARAM(lp), (wp & MK_CONTROL) != 0);
+        } else {
+            input([](TextEditor& e) { e.cancelDrop(); }, false);  // the mouse was taken away
+        }
         return true;
     case WM_CONTEXTMENU: onContextMenu(lp); return true;
     default: return false;

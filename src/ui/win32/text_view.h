@@ -123,6 +123,7 @@ private:
     void onImeComposition(LPARAM lp);
     void onButtonDown(int x, int y, bool shift, int clicks);
     void onDrag(int x, int y);
+    void onButtonUp(int x, int y, bool ctrl);
     void onContextMenu(LPARAM lp);
     void copy(const std::u16string& s);
     void paste();
