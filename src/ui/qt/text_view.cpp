@@ -582,7 +582,11 @@ void TextView::mousePressEvent(QMouseEvent* e) {
         // X11: the middle button pastes the primary selection where it is pressed.
         const QString text = QGuiApplication::clipboard()->text(QClipboard::Selection);
         const std::size_t pos = positionAt(pt);
-        input([&](TextEditor& ed) { ed.press(pos, false, 1, dct); });
+        // A click there first, also inside the selection (never a drag).
+        input([&](TextEditor& ed) {
+            ed.press(pos, false, 1, dct);
+            ed.release(pos, false);
+        });
         pasteText(text);
     }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/text_display.h"
+#include "ui/win32/text_view_accessible.h"
 
 namespace gt::win32 {
 
@@ -883,6 +884,10 @@ LRESULT TextView::handle(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(font_);
     case WM_ERASEBKGND: return 1;  // painted whole in WM_PAINT
+    case WM_GETOBJECT:
+        // Screen readers get an editable text of our own for the client area.
+        if (static_cast<LONG>(static_cast<DWORD>(lp)) == OBJID_CLIENT) return accessibleObject(*this, hwnd_, wp);
+        break;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd_, &ps);
