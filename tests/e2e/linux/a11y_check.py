@@ -130,7 +130,7 @@ def main():
         fail("no button \"Abrir Personajes\"")
         return
     press(opener)
-    want = "Muñoz\nPeña García\nJuan\n"
+    want = "Muñoz\nPeña García\nJuan"
     text = box.queryText()
     got = until(lambda: text.getText(0, -1) == want and want, 10)
     expect("the box's text after Abrir Personajes", want, text.getText(0, -1))
@@ -177,17 +177,17 @@ def main():
         return
     steps = [
         lambda: edit.insertText(6, "Ana\n", 4),
-        lambda: until(lambda: state_value("frmQuests.txtContenido.text") == r"Muñoz\r\nAna\r\nPeña García\r\nJuan\r\n", 5),
+        lambda: until(lambda: state_value("frmQuests.txtContenido.text") == r"Muñoz\r\nAna\r\nPeña García\r\nJuan", 5),
         lambda: edit.deleteText(0, 10),
-        lambda: until(lambda: text.getText(0, -1) == "Peña García\n" "Juan\n", 5),
-        lambda: expect("the program's text after an insertion and a deletion", r"Peña García\r\nJuan\r\n",
+        lambda: until(lambda: text.getText(0, -1) == "Peña García\n" "Juan", 5),
+        lambda: expect("the program's text after an insertion and a deletion", r"Peña García\r\nJuan",
                        state_value("frmQuests.txtContenido.text")),
-        lambda: expect("the text after an insertion and a deletion", "Peña García\nJuan\n", text.getText(0, -1)),
+        lambda: expect("the text after an insertion and a deletion", "Peña García\nJuan", text.getText(0, -1)),
         lambda: text.setCaretOffset(3),
         lambda: text.setSelection(0, 2, 6),
         lambda: expect("the selection set, the caret at its end", ((2, 6), 6),
                        (tuple(text.getSelection(0)), text.caretOffset)),
-        # "Limpiar" empties the box: all of its 17 characters go.
+        # "Limpiar" empties the box: all of its 16 characters go.
         lambda: press(clear),
         lambda: until(lambda: text.getText(0, -1) == "" and heard and heard[-1][0].endswith("delete"), 5),
     ]
@@ -218,8 +218,8 @@ def main():
         fail("the caret move was not announced: %r" % heard)
     if not heard_one("object:text-selection-changed"):
         fail("the selection was not announced: %r" % heard)
-    if not heard_one("object:text-changed:delete", 0, 17):
-        fail("emptying the box was not announced as the removal of its 17 characters: %r" % heard)
+    if not heard_one("object:text-changed:delete", 0, 16):
+        fail("emptying the box was not announced as the removal of its 16 characters: %r" % heard)
     expect("the text after Limpiar", "", text.getText(0, -1))
 
 

@@ -45,7 +45,7 @@ printf 'Mu\xf1oz\r\nPe\xf1a Garc\xeda\r\nJuan' >"$APP/quests.dat"
 probe click "$MAIN" "Quests y Torneos" >/dev/null
 probe wait "$NOTES" 5000 >/dev/null || { bad "the notepad opens"; exit 1; }
 probe click "$NOTES" "Abrir Personajes" >/dev/null
-want='Muñoz\r\nPeña García\r\nJuan\r\n'
+want='Muñoz\r\nPeña García\r\nJuan'
 for i in $(seq 50); do
     READ=$(a11y read "$NOTES")
     [ "$(field value)" = "$want" ] && break
