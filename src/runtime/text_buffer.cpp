@@ -176,10 +176,52 @@ void TextBuffer::mend(std::size_t index) {
     if (b.text.empty()) pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(index) + 1);
 }
 
+// One pass over the piece: its units, its line breaks, and the lengths of
+// its lines, so that the longest line of the whole text is found from the
+// pieces alone.
 void TextBuffer::measure(Piece& p) const {
-    p.units = count(p.text);
-    p.breaks = 0;
-    for (std::size_t i = p.text.find("\r\n"); i != std::string::npos; i = p.text.find("\r\n", i + 2)) ++p.breaks;
+    const std::string& t = p.text;
+    std::size_t units = 0, breaks = 0, run = 0;
+    p.head = p.widest = p.widestAt = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        if ((c & 0xC0) == 0x80) continue;
+        if (c == '\r' && i + 1 < t.size() && t[i + 1] == '\n') {
+            units += static_cast<std::size_t>(lineBreak_);
+            if (breaks == 0) {
+                p.head = run;
+            } else if (run > p.widest) {
+                p.widest = run;
+                p.widestAt = breaks;
+            }
+            ++breaks;
+            run = 0;
+            ++i;
+            continue;
+        }
+        const std::size_t u = c >= 0xF0 ? 2 : 1;
+        units += u;
+        run += u;
+    }
+    if (breaks == 0) p.head = run;
+    p.tail = run;
+    p.units = units;
+    p.breaks = breaks;
+}
+
+TextBuffer::Longest TextBuffer::longestLine() const {
+    Longest best;
+    std::size_t line = 0, run = 0;
+    for (const Piece& p : pieces_) {
+        run += p.head;
+        if (p.breaks == 0) continue;
+        if (run > best.units) best = {line, run};
+        if (p.widest > best.units) best = {line + p.widestAt, p.widest};
+        line += p.breaks;
+        run = p.tail;
+    }
+    if (run > best.units) best = {line, run};
+    return best;
 }
 
 std::size_t TextBuffer::pieceAt(std::size_t pos, std::size_t& base) const {

@@ -57,6 +57,12 @@ public:
     // The line that position `pos` lies on (a position at a line's end,
     // before its line break, belongs to that line).
     std::size_t lineOf(std::size_t pos) const;
+    // The line with the most units (the first of equals) and its units
+    // without its line break; one pass over the piece list.
+    struct Longest {
+        std::size_t line = 0, units = 0;
+    };
+    Longest longestLine() const;
     // Up to `count` whole lines from `first` on, without their line breaks;
     // `firstStart` gets where the first of them starts.
     std::vector<std::string> lineTexts(std::size_t first, std::size_t count,
@@ -86,6 +92,10 @@ private:
         std::string text;
         std::size_t units = 0;
         std::size_t breaks = 0;  // CR LF pairs
+        // Units of the line part before the first break (the whole piece
+        // without one) and after the last; the longest line between two
+        // breaks and its line number from the piece's first line.
+        std::size_t head = 0, tail = 0, widest = 0, widestAt = 0;
     };
     // Byte offset in piece `index` of the unit position `pos` (relative to
     // that piece); npos when `pos` falls inside a character.

@@ -197,7 +197,7 @@ bool TextEditor::mergeable(const TextChange& c, Step::Kind kind) const {
     }
 }
 
-bool TextEditor::edit(TextChange c, Step::Kind kind) {
+bool TextEditor::edit(TextChange c, Step::Kind kind, const TextSelection* after) {
     if (readOnly_ || (c.removed == 0 && c.inserted.empty())) return false;
     const bool merge = mergeable(c, kind);
     Step s;
@@ -216,7 +216,7 @@ bool TextEditor::edit(TextChange c, Step::Kind kind) {
         if (!text_.replace(c.pos, c.removed, c.inserted)) return false;
     }
     const std::size_t end = c.pos + units(c.inserted);
-    sel_ = {end, end};
+    sel_ = after ? *after : TextSelection{end, end};
     s.after = sel_;
     if (merge) {
         Step& last = steps_[done_ - 1];
@@ -293,6 +293,12 @@ void TextEditor::press(std::size_t pos, bool shift, int clicks, Duration doubleC
         pressLo_ = text_.lineStart(line);
         pressHi_ = text_.lineStart(line + 1);
         doubled_ = false;
+    } else if (!shift && !readOnly_ && !sel_.empty() && pos >= sel_.lo() && pos < sel_.hi()) {
+        unit_ = Unit::Drop;
+        doubled_ = false;
+        dropAt_ = pos;
+        dropMoved_ = false;
+        return;
     } else {
         unit_ = Unit::Chars;
         doubled_ = false;
@@ -306,6 +312,10 @@ void TextEditor::dragTo(std::size_t pos) {
     pos = snap(pos);
     std::size_t lo = pos, hi = pos;
     switch (unit_) {
+    case Unit::Drop:
+        dropMoved_ = dropMoved_ || pos != dropAt_;
+        dropAt_ = pos;
+        return;
     case Unit::Chars:
         sel_.caret = pos;
         return;
@@ -325,6 +335,42 @@ void TextEditor::dragTo(std::size_t pos) {
     // Backwards from the first unit, the selection ends at its end.
     if (lo < pressLo_) sel_ = {pressHi_, lo};
     else sel_ = {pressLo_, std::max(hi, pressHi_)};
+}
+
+void TextEditor::release(std::size_t pos, bool ctrl) {
+    if (unit_ != Unit::Drop) return;
+    unit_ = Unit::Chars;
+    pos = snap(pos);
+    if (!dropMoved_ && pos == dropAt_) moveTo(pos, false);  // it was a click
+    else drop(pos, ctrl);
+    dropMoved_ = false;
+}
+
+// The selection dropped at `pos`. A move is one change from the nearer end
+// of the selection to the drop, so that undoing it is one step and the view
+// is told of one stretch of text.
+void TextEditor::drop(std::size_t pos, bool copy) {
+    const std::size_t lo = sel_.lo(), hi = sel_.hi(), n = hi - lo;
+    if (pos >= lo && pos <= hi) return;
+    const std::string moved = text_.slice(lo, n);
+    TextChange c;
+    TextSelection after;
+    if (copy) {
+        c.pos = pos;
+        c.inserted = moved;
+        after = {pos, pos + n};
+    } else if (pos > hi) {
+        c.pos = lo;
+        c.removed = pos - lo;
+        c.inserted = text_.slice(hi, pos - hi) + moved;
+        after = {pos - n, pos};
+    } else {
+        c.pos = pos;
+        c.removed = hi - pos;
+        c.inserted = moved + text_.slice(pos, lo - pos);
+        after = {pos, pos + n};
+    }
+    edit(std::move(c), Step::Other, &after);
 }
 
 // ------------------------------------------------------------ the program

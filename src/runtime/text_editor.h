@@ -106,8 +106,22 @@ public:
     // soon after one, on the same line, is a triple-click (the line).
     // Dragging extends by what the press selected: characters, words or
     // lines.
+    //
+    // A press inside the selection may start dragging it: the selection
+    // stays until the release, which places the caret as a click does when
+    // the mouse never left the press's place, and otherwise drops the
+    // selected text there: moved (copied with Ctrl), one undo step, the
+    // dropped text selected. A drop inside the selection changes nothing.
     void press(std::size_t pos, bool shift, int clicks, Duration doubleClickTime);
     void dragTo(std::size_t pos);
+    void release(std::size_t pos, bool ctrl);
+    void cancelDrop() {  // the view lost the mouse: nothing lands
+        if (unit_ == Unit::Drop) unit_ = Unit::Chars;
+        dropMoved_ = false;
+    }
+    // Where a dragged selection would land (for the view to show a caret
+    // there); SIZE_MAX when no selection is being dragged.
+    std::size_t dropTarget() const { return unit_ == Unit::Drop && dropMoved_ ? dropAt_ : SIZE_MAX; }
 
     // ---- the program
     // The whole text replaced: one undo step, which keeps the old text
@@ -147,7 +161,9 @@ private:
     void moveTo(std::size_t pos, bool extend);
     void vertical(long long lines, bool extend, const EditLayout& layout);
     // A user's change; merges into the last step when `kind` allows it.
-    bool edit(TextChange c, Step::Kind kind);
+    // `after`: the selection the change leaves (else the caret after it).
+    bool edit(TextChange c, Step::Kind kind, const TextSelection* after = nullptr);
+    void drop(std::size_t pos, bool copy);
     bool mergeable(const TextChange& c, Step::Kind kind) const;
     void record(Step s);
     void apply(Step& s, bool forward);  // redoes it, or undoes it
@@ -170,7 +186,10 @@ private:
     TimePoint lastEdit_{};
     int goalX_ = -1;           // where up and down aim, while pressed in a row
     // The mouse: what the press selected, which a drag extends.
-    enum class Unit { Chars, Words, Lines } unit_ = Unit::Chars;
+    // Drop: the press was inside the selection, which may be dragged.
+    enum class Unit { Chars, Words, Lines, Drop } unit_ = Unit::Chars;
+    std::size_t dropAt_ = 0;
+    bool dropMoved_ = false;
     std::size_t pressLo_ = 0, pressHi_ = 0;
     bool doubled_ = false;     // the last press was a double-click
     TimePoint doubleAt_{};

@@ -1,7 +1,11 @@
 #include "ui/qt/state_dump.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QSaveFile>
+#include <QScrollBar>
+
+#include "ui/qt/text_view.h"
 
 namespace gt::qt {
 
@@ -51,7 +55,19 @@ void StateDump::writeNow() {
                 out += name + ".text=(" + std::to_string(c.buffer().bytes()) + " bytes)\n";
             else
                 out += name + ".text=" + escape(c.text()) + "\n";
-            if (c.buffered()) out += name + ".bytes=" + std::to_string(c.buffer().bytes()) + "\n";
+            if (c.buffered()) {
+                out += name + ".bytes=" + std::to_string(c.buffer().bytes()) + "\n";
+                // The view that shows it: its horizontal scroll position and
+                // range, and where the caret is drawn against its width.
+                for (QWidget* w : QApplication::allWidgets()) {
+                    const auto* v = dynamic_cast<const TextView*>(w);
+                    if (!v || v->buffer() != &c.buffer()) continue;
+                    const QScrollBar* h = v->horizontalScrollBar();
+                    out += name + ".hscroll=" + std::to_string(h->value()) + " " + std::to_string(h->maximum()) + "\n";
+                    out += name + ".caretx=" + std::to_string(v->characterRect(v->caret()).left()) + " " +
+                           std::to_string(v->viewport()->width()) + "\n";
+                }
+            }
             if (ds[i].kind == ControlKind::ProgressBar || ds[i].kind == ControlKind::CheckBox)
                 out += name + ".value=" + std::to_string(static_cast<int>(c.value())) + "\n";
             if (ds[i].kind == ControlKind::Timer)

@@ -133,6 +133,7 @@ void TextView::setEditor(TextEditor* editor, EditFn edit) {
     if (editor == editor_) return;
     editor_ = editor;
     widest_ = 0;
+    longest_ = {};
     setAttribute(Qt::WA_InputMethodEnabled, !readOnly());
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
@@ -154,6 +155,11 @@ void TextView::showText() {
     const bool whole = !editor_ || editor_->shown() == TextShown::Stale;
     if (editor_ && editor_->shown() != TextShown::Current) tell(true, whole);
     if (editor_) editor_->markShown();
+    if (whole) {
+        // A new text: its own lines set the width, not the old text's.
+        widest_ = 0;
+        longest_ = {};
+    }
     updateScrollBars();
     changed();
     // A new text is shown from where its caret is; a part arriving leaves
@@ -227,7 +233,22 @@ void TextView::updateScrollBars() {
     QScrollBar* h = horizontalScrollBar();
     const int width = viewport()->width();
     h->setPageStep(width);
-    h->setRange(0, std::max(0, static_cast<int>(std::ceil(widest_ + 2 * kMargin)) - width));
+    h->setRange(0, std::max(0, static_cast<int>(std::ceil(std::max(widest_, longestWidth()) + 2 * kMargin)) - width));
+}
+
+// The horizontal range is known before the longest line is scrolled into
+// sight: the buffer names the line with the most characters, and it is laid
+// out again only when that line or its length changes. A line too long to
+// lay out at every change is reckoned by the font's average width.
+qreal TextView::longestWidth() {
+    if (!editor_) return 0;
+    const TextBuffer::Longest l = editor_->buffer().longestLine();
+    if (l.line == longest_.line && l.units == longest_.units) return longest_.width;
+    constexpr std::size_t kLaidOut = 1 << 18;
+    longest_ = {l.line, l.units, 0};
+    if (l.units > kLaidOut) longest_.width = static_cast<qreal>(l.units) * QFontMetricsF(font()).averageCharWidth();
+    else longest_.width = lineAt(l.line).layout->lineAt(0).naturalTextWidth();
+    return longest_.width;
 }
 
 // ------------------------------------------------------------ painting
@@ -242,6 +263,7 @@ void TextView::paintEvent(QPaintEvent*) {
     const std::size_t caretAt = caret();
     const std::size_t selFrom = std::min(caretAt, anchor()), selTo = std::max(caretAt, anchor());
     const bool caretOn = hasFocus() && caretShown_ && !readOnly();
+    const std::size_t dropAt = editor_ ? editor_->dropTarget() : SIZE_MAX;  // a dragged selection lands there
     QTextCharFormat selFormat;
     selFormat.setBackground(pal.brush(QPalette::Highlight));
     selFormat.setForeground(pal.brush(QPalette::HighlightedText));
@@ -270,6 +292,8 @@ void TextView::paintEvent(QPaintEvent*) {
         widest_ = std::max(widest_, l.layout->lineAt(0).naturalTextWidth());
         if (caretOn && caretAt >= l.start && caretAt <= l.start + len)
             l.layout->drawCursor(&p, at, static_cast<int>(caretAt - l.start), 1);
+        if (dropAt >= l.start && dropAt <= l.start + len)
+            l.layout->drawCursor(&p, at, static_cast<int>(dropAt - l.start), 1);
     }
     // The horizontal range grows with the widest line seen.
     const int wantMax = std::max(0, static_cast<int>(std::ceil(widest_ + 2 * kMargin)) - viewport()->width());
@@ -325,6 +349,7 @@ void TextView::changeEvent(QEvent* e) {
     QAbstractScrollArea::changeEvent(e);
     if (e->type() == QEvent::FontChange) {
         widest_ = 0;
+        longest_ = {};
         updateScrollBars();
         changed();
     }
@@ -557,7 +582,11 @@ void TextView::mousePressEvent(QMouseEvent* e) {
         // X11: the middle button pastes the primary selection where it is pressed.
         const QString text = QGuiApplication::clipboard()->text(QClipboard::Selection);
         const std::size_t pos = positionAt(pt);
-        input([&](TextEditor& ed) { ed.press(pos, false, 1, dct); });
+        // A click there first, also inside the selection (never a drag).
+        input([&](TextEditor& ed) {
+            ed.press(pos, false, 1, dct);
+            ed.release(pos, false);
+        });
         pasteText(text);
     }
 }
@@ -581,8 +610,18 @@ void TextView::mouseMoveEvent(QMouseEvent* e) {
 
 void TextView::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
+    const bool wasDragging = dragging_;
     dragging_ = false;
     dragScroll_.stop();
+    if (wasDragging && editor_) {
+        // A selection dragged within the box lands here (a click inside it
+        // places the caret only now).
+        const QRect r = viewport()->rect();
+        const QPoint pt = e->position().toPoint();
+        const std::size_t pos = positionAt({std::clamp(pt.x(), r.left(), r.right()), std::clamp(pt.y(), r.top(), r.bottom())});
+        const bool ctrl = e->modifiers() & Qt::ControlModifier;
+        input([&](TextEditor& ed) { ed.release(pos, ctrl); });
+    }
     offerSelection();
 }
 

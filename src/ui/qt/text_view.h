@@ -15,6 +15,7 @@
 #include <QPoint>
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -115,6 +116,12 @@ private:
     EditFn edit_;
     std::function<void(const A11yChange&)> a11y_;
     qreal widest_ = 0;  // widest line laid out so far
+    // The line with the most characters, when last laid out.
+    struct Longest {
+        std::size_t line = SIZE_MAX, units = 0;
+        qreal width = 0;
+    } longest_;
+    qreal longestWidth();
     bool caretShown_ = true;
     QBasicTimer blink_;
     QBasicTimer dragScroll_;  // while a drag is held past an edge

@@ -194,6 +194,7 @@ void TextView::showText() {
         // A new text: shown from where its caret is.
         lines_ = lines;
         widest_ = 0;
+        longest_ = {};
         measured_.clear();
         InvalidateRect(hwnd_, nullptr, TRUE);
         barsLater();
@@ -243,6 +244,7 @@ void TextView::fontChanged(HFONT font) {
     charWidth_ = std::max<int>(1, tm.tmAveCharWidth);
     tabWidth_ = 8 * charWidth_;
     widest_ = 0;
+    longest_ = {};
     measured_.clear();
     if (focused_) {
         DestroyCaret();
@@ -294,7 +296,7 @@ void TextView::updateScrollBars() {
         si.cbSize = sizeof si;
         si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
         si.nMin = 0;
-        si.nMax = std::max(widest_ + 2 * kMargin, xoff_ + clientWidth()) - 1;
+        si.nMax = std::max(std::max(widest_, longestWidth()) + 2 * kMargin, xoff_ + clientWidth()) - 1;
         si.nPage = static_cast<UINT>(clientWidth());
         si.nPos = xoff_;
         setBar(SB_HORZ, si, hbar_);
@@ -358,6 +360,33 @@ int TextView::width(HDC dc, std::u16string_view s) const { return tabbedWidth(dc
 // A line's whole width, measured as it is drawn (so the scroll range ends
 // exactly at its end). A long line is measured in runs, once: its width is
 // kept until the line changes, so scrolling along it costs nothing more.
+// The horizontal range is known before the longest line is scrolled into
+// sight, as the system's edit box knows it: the buffer names the line with
+// the most characters, and it is measured again only when that line or its
+// length changes. A line too long to measure at every change is reckoned by
+// the font's average width.
+int TextView::longestWidth() {
+    const TextBuffer* t = buffer();
+    if (!t) return 0;
+    const TextBuffer::Longest l = t->longestLine();
+    if (l.line == longest_.line && l.units == longest_.units) return longest_.width;
+    constexpr std::size_t kMeasured = 1 << 18;
+    longest_ = {l.line, l.units, 0};
+    if (l.units > kMeasured) {
+        longest_.width = static_cast<int>(std::min<std::size_t>(l.units * static_cast<std::size_t>(charWidth_), INT_MAX / 2));
+        return longest_.width;
+    }
+    std::size_t start = 0;
+    const std::vector<std::string> lines = t->lineTexts(l.line, 1, &start);
+    const std::u16string s = lines.empty() ? std::u16string() : display::toDisplay(lines.front(), u"\r\n");
+    HDC dc = GetDC(hwnd_);
+    HGDIOBJ old = font_ ? SelectObject(dc, font_) : nullptr;
+    longest_.width = lineWidth(dc, start, s);
+    if (old) SelectObject(dc, old);
+    ReleaseDC(hwnd_, dc);
+    return longest_.width;
+}
+
 int TextView::lineWidth(HDC dc, std::size_t start, std::u16string_view s) {
     constexpr std::size_t kLong = 4096, kRun = 4096;
     if (s.size() <= kLong) return width(dc, s);
@@ -518,6 +547,12 @@ void TextView::paint(HDC target, const RECT& dirty) {
             }
             start = end + br;
         }
+        // Where a dragged selection would land.
+        const std::size_t dropAt = editor()->dropTarget();
+        if (dropAt != SIZE_MAX) {
+            const RECT r = characterRect(dropAt);
+            PatBlt(dc, r.left, r.top, 1, lineHeight_, DSTINVERT);
+        }
     }
     BitBlt(target, dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, dc, dirty.left,
            dirty.top, SRCCOPY);
@@ -673,6 +708,16 @@ void TextView::onDrag(int x, int y) {
     const POINT in{std::clamp<int>(x, 0, std::max<int>(0, rc.right - 1)), std::clamp<int>(y, 0, std::max<int>(0, rc.bottom - 1))};
     const std::size_t pos = positionAt(in);
     input([&](TextEditor& e) { e.dragTo(pos); }, false);
+}
+
+// A selection dragged within the box lands here (a click inside it places
+// the caret only now).
+void TextView::onButtonUp(int x, int y, bool ctrl) {
+    RECT rc;
+    GetClientRect(hwnd_, &rc);
+    const POINT in{std::clamp<int>(x, 0, std::max<int>(0, rc.right - 1)), std::clamp<int>(y, 0, std::max<int>(0, rc.bottom - 1))};
+    const std::size_t pos = positionAt(in);
+    input([&](TextEditor& e) { e.release(pos, ctrl); });
 }
 
 void TextView::copy(const std::u16string& s) {
@@ -839,6 +884,10 @@ LRESULT TextView::handle(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(font_);
     case WM_ERASEBKGND: return 1;  // painted whole in WM_PAINT
+    case WM_GETOBJECT:
+        // Screen readers get an editable text of our own for the client area.
+        if (static_cast<LONG>(static_cast<DWORD>(lp)) == OBJID_CLIENT) return accessibleObject(*this, hwnd_, wp);
+        break;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd_, &ps);
@@ -868,10 +917,6 @@ LRESULT TextView::handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ENABLE:
         InvalidateRect(hwnd_, nullptr, TRUE);  // grey text while disabled
         return 0;
-    case WM_GETOBJECT:
-        // Screen readers get an editable text of our own for the client area.
-        if (static_cast<LONG>(static_cast<DWORD>(lp)) == OBJID_CLIENT) return accessibleObject(*this, hwnd_, wp);
-        break;
     case WM_MOUSEWHEEL: onWheel(GET_WHEEL_DELTA_WPARAM(wp)); return 0;
     case WM_VSCROLL: onVScroll(LOWORD(wp)); return 0;
     case WM_HSCROLL: onHScroll(LOWORD(wp)); return 0;
@@ -904,7 +949,12 @@ bool TextView::handleInput(UINT msg, WPARAM wp, LPARAM lp, LRESULT& r) {
         if (!dragging_) return true;
         dragging_ = false;
         KillTimer(hwnd_, kDragTimer);
-        if (msg == WM_LBUTTONUP) ReleaseCapture();
+        if (msg == WM_LBUTTONUP) {
+            ReleaseCapture();
+            onButtonUp(GET_X_LPARAM(lp), GET_Y_LPARAM(lp), (wp & MK_CONTROL) != 0);
+        } else {
+            input([](TextEditor& e) { e.cancelDrop(); }, false);  // the mouse was taken away
+        }
         return true;
     case WM_CONTEXTMENU: onContextMenu(lp); return true;
     default: return false;

@@ -17,6 +17,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -122,6 +123,7 @@ private:
     void onImeComposition(LPARAM lp);
     void onButtonDown(int x, int y, bool shift, int clicks);
     void onDrag(int x, int y);
+    void onButtonUp(int x, int y, bool ctrl);
     void onContextMenu(LPARAM lp);
     void copy(const std::u16string& s);
     void paste();
@@ -142,6 +144,12 @@ private:
     std::size_t lines_ = 1;  // the text's lines when last seen
     int xoff_ = 0;           // pixels scrolled to the right
     int widest_ = 0;         // the widest line drawn so far
+    // The line with the most characters, when last measured.
+    struct Longest {
+        std::size_t line = SIZE_MAX, units = 0;
+        int width = 0;
+    } longest_;
+    int longestWidth();
     std::size_t scale_ = 1;  // lines per scroll bar step (more than one past 2^30 lines)
     int wheel_ = 0;
     char16_t highSurrogate_ = 0;

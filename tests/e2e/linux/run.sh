@@ -270,6 +270,20 @@ scenario_tray() {
       close_window "$o"
       expect_form frmObjetos "loaded=0 visible=0"
     else fail "the objects list did not open"; fi
+    # A line of 20,000 characters, never shown before: End on it scrolls to
+    # the scroll bar's very end, with the caret at the view's right edge.
+    { printf 'Corto\r\n'; printf 'abcdefghij%.0s' $(seq 2000); printf '\r\nfin'; } >"$WORK/quests.dat"
+    click "$q" 220 56   # Abrir Personajes
+    wait_for 30 "grep -q '^frmQuests.txtContenido.bytes=20012\$' '$STATE'" || fail "the long line did not open"
+    xdotool key --clearmodifiers ctrl+Home Down End
+    local hs cx
+    if wait_for 30 "[ \"\$(state frmQuests.txtContenido.hscroll | awk '\$1 == \$2 && \$2 > 0')\" ] &&
+        [ \"\$(state frmQuests.txtContenido.caretx | awk '\$1 >= \$2 - 3 && \$1 < \$2')\" ]"; then ok
+    else
+      hs=$(state frmQuests.txtContenido.hscroll); cx=$(state frmQuests.txtContenido.caretx)
+      fail "End on a long line: scroll (value max) $hs, caret (x width) $cx"
+    fi
+    shot quests-long-line "$q"
     close_window "$q"
     expect_form frmQuests "loaded=0 visible=0"
   else

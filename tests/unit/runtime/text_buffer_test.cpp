@@ -71,6 +71,21 @@ TEST(TextBuffer, RefusesChangesOutsideTheTextOrInsideACharacter) {
 
 // Many random edits on a text of many pieces agree with the same edits on
 // one string; CR LF pairs and multi-byte characters fall on piece edges.
+// The longest line of a whole text (the first of equals), the slow way.
+TextBuffer::Longest longestOf(const std::string& s, int lineBreak) {
+    TextBuffer::Longest best;
+    std::size_t line = 0, start = 0;
+    for (;;) {
+        const std::size_t cr = s.find("\r\n", start);
+        const std::size_t end = cr == std::string::npos ? s.size() : cr;
+        const std::size_t n = TextBuffer::unitsOf(s.substr(start, end - start), lineBreak);
+        if (n > best.units || line == 0) best = {line, n};
+        if (cr == std::string::npos) return best;
+        start = cr + 2;
+        ++line;
+    }
+}
+
 TEST(TextBuffer, ManyEditsOnALargeTextAgreeWithAPlainString) {
     const std::string alphabet[] = {"a", "\r\n", "\n", "\r", "\xC3\xB1", "\xF0\x9F\x98\x80", std::string(1, '\0'),
                                     "\xC2\xA0"};
@@ -95,7 +110,12 @@ TEST(TextBuffer, ManyEditsOnALargeTextAgreeWithAPlainString) {
             const std::size_t end = offsetOf(text, pos + removed, lineBreak);
             text.replace(at, end - at, ins);
             ASSERT_EQ(b.bytes(), text.size()) << "edit " << i;
-            if (i % 8 == 0) ASSERT_EQ(b.units(), TextBuffer::unitsOf(text, lineBreak)) << "edit " << i;
+            if (i % 8 == 0) {
+                ASSERT_EQ(b.units(), TextBuffer::unitsOf(text, lineBreak)) << "edit " << i;
+                const TextBuffer::Longest want = longestOf(text, lineBreak), got = b.longestLine();
+                ASSERT_EQ(got.line, want.line) << "edit " << i;
+                ASSERT_EQ(got.units, want.units) << "edit " << i;
+            }
         }
         EXPECT_EQ(b.str(), text);
         EXPECT_EQ(b.units(), TextBuffer::unitsOf(text, lineBreak));
@@ -177,6 +197,37 @@ TEST(TextDisplay, EveryCharacterComesBackFromTheBox) {
     EXPECT_EQ(display::toDisplay(std::string("\0", 1), u"\n"), u"\u2400");
     // What a widget gives for a line break: its separator, CR LF, lone CR or LF.
     EXPECT_EQ(display::fromDisplay(u"a\u2029b\r\nc\rd\ne"), "a\r\nb\r\nc\r\nd\r\ne");
+}
+
+// The longest line is known without reading the text: a line that runs over
+// several pieces, one inside a piece, one at the very end, and the first of
+// two equal lines.
+TEST(TextBuffer, KnowsItsLongestLine) {
+    const std::string longRun(3 * TextBuffer::kPiece + 5, 'x');
+    struct Case {
+        std::string text;
+        int lineBreak;
+        std::size_t line, units;
+    } cases[] = {
+        {"", 1, 0, 0},
+        {"ab\r\nabc\r\nab", 2, 1, 3},
+        {"abc\r\nabc", 1, 0, 3},
+        {"a\r\n" + longRun + "\r\nb", 1, 1, longRun.size()},
+        {"a\r\nb\r\n" + longRun, 2, 2, longRun.size()},
+        {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80\r\nabc", 1, 0, 4},  // pairs count two
+    };
+    for (const Case& c : cases) {
+        TextBuffer b(c.lineBreak);
+        b.assign(c.text);
+        EXPECT_EQ(b.longestLine().line, c.line) << c.text.substr(0, 20);
+        EXPECT_EQ(b.longestLine().units, c.units) << c.text.substr(0, 20);
+    }
+    // Shortening the long line hands the title to the next one.
+    TextBuffer b(1);
+    b.assign("abcd\r\nabcdef\r\nabcde");
+    ASSERT_TRUE(b.replace(5, 3, ""));
+    EXPECT_EQ(b.longestLine().line, 2u);
+    EXPECT_EQ(b.longestLine().units, 5u);
 }
 
 }  // namespace

@@ -369,6 +369,7 @@ TEST(TextEditor, ClicksSelectACaretAWordOrALineAndDraggingExtendsByThem) {
         b.editor.press(1, false, 2, dct);
         b.clock.advance(dct + std::chrono::milliseconds(1));
         b.editor.press(1, false, 1, dct);
+        b.editor.release(1, false);  // inside the word: a click once released
         EXPECT_EQ("u|no dos tres\ncuatro", marked(b.editor));
         b.editor.press(1, false, 2, dct);
         b.editor.press(line2, false, 1, dct);
@@ -377,6 +378,60 @@ TEST(TextEditor, ClicksSelectACaretAWordOrALineAndDraggingExtendsByThem) {
         EXPECT_EQ("u|no dos tres\ncua^tro", marked(b.editor));
         b.editor.dragTo(2);
         EXPECT_EQ("un|o dos tres\ncua^tro", marked(b.editor));
+    }
+}
+
+// A press inside the selection and a release elsewhere drops the selected
+// text there: moved, or copied with Ctrl, in one undo step.
+TEST(TextEditor, DraggingTheSelectionMovesOrCopiesIt) {
+    const auto dct = std::chrono::milliseconds(400);
+    struct Case {
+        const char* start;
+        const char* drop;  // "|" where the mouse is released
+        bool ctrl;
+        const char* want;
+    } cases[] = {
+        {"a^bc|d\nef", "abcd\ne|f", false, "ad\ne^bc|f"},       // forward, over a line break
+        {"ab\nc^de|f", "a|b\ncdef", false, "a^de|b\ncf"},       // backward
+        {"a^b\nc|d", "ab\ncd|", false, "ad^b\nc|"},             // a line break moved along
+        {"a^bc|d\nef", "abcd\nef|", true, "abcd\nef^bc|"},      // copied with Ctrl
+        {"|ab^cd", "abc|d", true, "abc^ab|d"},                   // copied past its end
+        {"a^bcd|e", "ab|cde", false, "a^bcd|e"},                 // dropped inside itself
+        {"a^bcd|e", "abcd|e", true, "a^bcd|e"},                  // at its own end
+    };
+    for (const EditConventions& conv : kBoth) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(conv.lineBreakUnits) + " " + c.start + " -> " + c.drop);
+            Box b(conv, c.start);
+            const Marked start = parse(c.start, conv.lineBreakUnits);
+            const std::size_t to = parse(c.drop, conv.lineBreakUnits).caret;
+            b.editor.press(std::min(start.anchor, start.caret), false, 1, dct);
+            EXPECT_EQ(c.start, marked(b.editor));  // the selection stays while it is held
+            b.editor.dragTo(to);
+            EXPECT_EQ(to, b.editor.dropTarget());
+            b.editor.release(to, c.ctrl);
+            EXPECT_EQ(c.want, marked(b.editor));
+            EXPECT_EQ(SIZE_MAX, b.editor.dropTarget());
+            if (std::string(c.want) == c.start) {
+                EXPECT_FALSE(b.editor.canUndo());
+                continue;
+            }
+            EXPECT_TRUE(b.editor.undo());
+            EXPECT_EQ(c.start, marked(b.editor));
+            EXPECT_FALSE(b.editor.canUndo());
+            EXPECT_TRUE(b.editor.redo());
+            EXPECT_EQ(c.want, marked(b.editor));
+        }
+        // Released where it was pressed: a click.
+        Box b(conv, "a^bcd|e");
+        b.editor.press(2, false, 1, dct);
+        b.editor.release(2, false);
+        EXPECT_EQ("ab|cde", marked(b.editor));
+        // Read-only, a press in the selection is a click at once.
+        Box r(conv, "a^bcd|e");
+        r.editor.setReadOnly(true);
+        r.editor.press(2, false, 1, dct);
+        EXPECT_EQ("ab|cde", marked(r.editor));
     }
 }
 
