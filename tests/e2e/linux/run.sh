@@ -544,7 +544,7 @@ scenario_ways_back() {
     # no icon, no lock, and a new start runs at once.
     local lock xtest
     lock=$(readlink /proc/"$first"/fd/* 2>/dev/null | grep -m1 'gm-tolvane-.*\.lock$')
-    setxkbmap ru
+    setxkbmap ru; sleep 0.3  # as before every press under a new layout
     xtest=$(xinput list --id-only "Virtual core XTEST keyboard")
     { xkbcomp -xkb "$DISPLAY" - 2>/dev/null; xkbcomp -xkb -i "$xtest" "$DISPLAY" - 2>/dev/null; } >"$WORK/before.xkb"
     focus_sink
