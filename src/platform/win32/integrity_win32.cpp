@@ -37,7 +37,9 @@ int processIntegrity(DWORD pid) {
 keys::KeyDelivery IntegrityCheckedInjector::takeDelivery() {
     keys::KeyDelivery d = injector_.takeDelivery();
     if (d.asked == 0) return d;
-    d.ownIntegrity = processIntegrity(GetCurrentProcessId());
+    // Our own level does not change while we run: read it once.
+    static const int own = processIntegrity(GetCurrentProcessId());
+    d.ownIntegrity = own;
     d.targetIntegrity = d.target ? processIntegrity(d.target) : -1;
     return d;
 }

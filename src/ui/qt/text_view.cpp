@@ -133,7 +133,7 @@ void TextView::setEditor(TextEditor* editor, EditFn edit) {
     if (editor == editor_) return;
     editor_ = editor;
     widest_ = 0;
-    longest_ = {};
+    longest_.forget();
     setAttribute(Qt::WA_InputMethodEnabled, !readOnly());
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
@@ -158,7 +158,7 @@ void TextView::showText() {
     if (whole) {
         // A new text: its own lines set the width, not the old text's.
         widest_ = 0;
-        longest_ = {};
+        longest_.forget();
     }
     updateScrollBars();
     changed();
@@ -242,13 +242,9 @@ void TextView::updateScrollBars() {
 // lay out at every change is reckoned by the font's average width.
 qreal TextView::longestWidth() {
     if (!editor_) return 0;
-    const TextBuffer::Longest l = editor_->buffer().longestLine();
-    if (l.line == longest_.line && l.units == longest_.units) return longest_.width;
-    constexpr std::size_t kLaidOut = 1 << 18;
-    longest_ = {l.line, l.units, 0};
-    if (l.units > kLaidOut) longest_.width = static_cast<qreal>(l.units) * QFontMetricsF(font()).averageCharWidth();
-    else longest_.width = lineAt(l.line).layout->lineAt(0).naturalTextWidth();
-    return longest_.width;
+    return longest_.get(
+        editor_->buffer(), [&](std::size_t line) { return lineAt(line).layout->lineAt(0).naturalTextWidth(); },
+        [&](std::size_t units) { return static_cast<qreal>(units) * QFontMetricsF(font()).averageCharWidth(); });
 }
 
 // ------------------------------------------------------------ painting
@@ -349,7 +345,7 @@ void TextView::changeEvent(QEvent* e) {
     QAbstractScrollArea::changeEvent(e);
     if (e->type() == QEvent::FontChange) {
         widest_ = 0;
-        longest_ = {};
+        longest_.forget();
         updateScrollBars();
         changed();
     }

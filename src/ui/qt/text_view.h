@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/longest_line.h"
+
 class QPainter;
 class QTextLayout;
 
@@ -116,11 +118,7 @@ private:
     EditFn edit_;
     std::function<void(const A11yChange&)> a11y_;
     qreal widest_ = 0;  // widest line laid out so far
-    // The line with the most characters, when last laid out.
-    struct Longest {
-        std::size_t line = SIZE_MAX, units = 0;
-        qreal width = 0;
-    } longest_;
+    LongestLineWidth<qreal> longest_;
     qreal longestWidth();
     bool caretShown_ = true;
     QBasicTimer blink_;

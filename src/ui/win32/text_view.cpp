@@ -194,7 +194,7 @@ void TextView::showText() {
         // A new text: shown from where its caret is.
         lines_ = lines;
         widest_ = 0;
-        longest_ = {};
+        longest_.forget();
         measured_.clear();
         InvalidateRect(hwnd_, nullptr, TRUE);
         barsLater();
@@ -244,7 +244,7 @@ void TextView::fontChanged(HFONT font) {
     charWidth_ = std::max<int>(1, tm.tmAveCharWidth);
     tabWidth_ = 8 * charWidth_;
     widest_ = 0;
-    longest_ = {};
+    longest_.forget();
     measured_.clear();
     if (focused_) {
         DestroyCaret();
@@ -368,23 +368,21 @@ int TextView::width(HDC dc, std::u16string_view s) const { return tabbedWidth(dc
 int TextView::longestWidth() {
     const TextBuffer* t = buffer();
     if (!t) return 0;
-    const TextBuffer::Longest l = t->longestLine();
-    if (l.line == longest_.line && l.units == longest_.units) return longest_.width;
-    constexpr std::size_t kMeasured = 1 << 18;
-    longest_ = {l.line, l.units, 0};
-    if (l.units > kMeasured) {
-        longest_.width = static_cast<int>(std::min<std::size_t>(l.units * static_cast<std::size_t>(charWidth_), INT_MAX / 2));
-        return longest_.width;
-    }
-    std::size_t start = 0;
-    const std::vector<std::string> lines = t->lineTexts(l.line, 1, &start);
-    const std::u16string s = lines.empty() ? std::u16string() : display::toDisplay(lines.front(), u"\r\n");
-    HDC dc = GetDC(hwnd_);
-    HGDIOBJ old = font_ ? SelectObject(dc, font_) : nullptr;
-    longest_.width = lineWidth(dc, start, s);
-    if (old) SelectObject(dc, old);
-    ReleaseDC(hwnd_, dc);
-    return longest_.width;
+    auto measure = [&](std::size_t line) {
+        std::size_t start = 0;
+        const std::vector<std::string> lines = t->lineTexts(line, 1, &start);
+        const std::u16string s = lines.empty() ? std::u16string() : display::toDisplay(lines.front(), u"\r\n");
+        HDC dc = GetDC(hwnd_);
+        HGDIOBJ old = font_ ? SelectObject(dc, font_) : nullptr;
+        const int w = lineWidth(dc, start, s);
+        if (old) SelectObject(dc, old);
+        ReleaseDC(hwnd_, dc);
+        return w;
+    };
+    auto estimate = [&](std::size_t units) {
+        return static_cast<int>(std::min<std::size_t>(units * static_cast<std::size_t>(charWidth_), INT_MAX / 2));
+    };
+    return longest_.get(*t, measure, estimate);
 }
 
 int TextView::lineWidth(HDC dc, std::size_t start, std::u16string_view s) {

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/longest_line.h"
 #include "runtime/text_editor.h"
 
 namespace gt::win32 {
@@ -144,11 +145,7 @@ private:
     std::size_t lines_ = 1;  // the text's lines when last seen
     int xoff_ = 0;           // pixels scrolled to the right
     int widest_ = 0;         // the widest line drawn so far
-    // The line with the most characters, when last measured.
-    struct Longest {
-        std::size_t line = SIZE_MAX, units = 0;
-        int width = 0;
-    } longest_;
+    LongestLineWidth<int> longest_;
     int longestWidth();
     std::size_t scale_ = 1;  // lines per scroll bar step (more than one past 2^30 lines)
     int wheel_ = 0;

@@ -1,0 +1,41 @@
+// How wide the horizontal scroll range must be: the width of the text's
+// longest line, measured by the view with its font. The line is measured
+// again only when the longest line or its length changes, and a line too
+// long to lay out at a bearable cost is estimated from its length instead.
+#pragma once
+
+#include <cstddef>
+
+#include "runtime/text_buffer.h"
+
+namespace gt {
+
+template <class Width>
+class LongestLineWidth {
+public:
+    // Longer lines are estimated, not laid out.
+    static constexpr std::size_t kMeasured = std::size_t{1} << 18;
+
+    // `measure(line)` lays out line `line` and gives its width;
+    // `estimate(units)` gives the width of a line of `units` characters.
+    template <class Measure, class Estimate>
+    Width get(const TextBuffer& text, Measure&& measure, Estimate&& estimate) {
+        const TextBuffer::Longest l = text.longestLine();
+        if (known_ && l.line == line_ && l.units == units_) return width_;
+        known_ = true;
+        line_ = l.line;
+        units_ = l.units;
+        width_ = l.units > kMeasured ? estimate(l.units) : measure(l.line);
+        return width_;
+    }
+
+    // A new text or a new font: measure again at the next get().
+    void forget() { known_ = false; }
+
+private:
+    bool known_ = false;
+    std::size_t line_ = 0, units_ = 0;
+    Width width_{};
+};
+
+}  // namespace gt
