@@ -19,35 +19,20 @@
 #include <cstdio>
 #include <string>
 
+#include "probe_text.h"
+
 namespace {
+
+using probe::fail;
+using probe::unescape;
+using probe::utf8;
 
 // Our own: the static import library's IID_IAccessible is not always right.
 constexpr GUID kIAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
-std::string utf8(const std::wstring& w) {
-    if (w.empty()) return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
-    return s;
-}
-
 std::wstring escaped(const std::wstring& s) {
     std::wstring o;
     for (wchar_t c : s) o += c == L'\r' ? L"\\r" : c == L'\n' ? L"\\n" : std::wstring(1, c);
-    return o;
-}
-
-std::wstring unescape(const std::wstring& s) {
-    std::wstring o;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == L'\\' && i + 1 < s.size()) {
-            const wchar_t c = s[++i];
-            o += c == L'r' ? L'\r' : c == L'n' ? L'\n' : c;
-        } else {
-            o += s[i];
-        }
-    }
     return o;
 }
 
@@ -73,11 +58,6 @@ void CALLBACK told(HWINEVENTHOOK, DWORD event, HWND h, LONG object, LONG child, 
     if (h != watched || object != OBJID_CLIENT || child != CHILDID_SELF) return;
     if (event == EVENT_OBJECT_VALUECHANGE) heardValue = true;
     if (event == EVENT_OBJECT_TEXTSELECTIONCHANGED) heardSelection = true;
-}
-
-int fail(const char* what) {
-    std::printf("%s\n", what);
-    return 1;
 }
 
 }  // namespace

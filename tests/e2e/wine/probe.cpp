@@ -22,15 +22,13 @@
 #include <string>
 #include <vector>
 
+#include "probe_text.h"
+
 namespace {
 
-std::string utf8(const std::wstring& w) {
-    if (w.empty()) return {};
-    int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
-    return s;
-}
+using probe::fail;
+using probe::unescape;
+using probe::utf8;
 
 std::wstring textOf(HWND h) {
     const int n = static_cast<int>(SendMessageW(h, WM_GETTEXTLENGTH, 0, 0));
@@ -80,24 +78,6 @@ HWND nthEdit(HWND top, int n) {
     for (HWND h : children(top))
         if ((_wcsicmp(className(h).c_str(), L"Edit") == 0 || className(h) == L"GmTolvaneText") && n-- == 0) return h;
     return nullptr;
-}
-
-std::wstring unescape(const std::wstring& s) {
-    std::wstring o;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == L'\\' && i + 1 < s.size()) {
-            const wchar_t c = s[++i];
-            o += c == L'r' ? L'\r' : c == L'n' ? L'\n' : c == L't' ? L'\t' : c;
-        } else {
-            o += s[i];
-        }
-    }
-    return o;
-}
-
-int fail(const char* what) {
-    std::printf("%s\n", what);
-    return 1;
 }
 
 }  // namespace
