@@ -62,6 +62,35 @@ public:
     }
 };
 
+// The hidden temporary a save writes beside the file it replaces:
+// ".<name>.tmp-<process>-<n>". The process in its name tells a save cut
+// short (its process gone) from one still running in another copy of the
+// program.
+inline std::string temporaryName(std::string_view name, unsigned long process, unsigned n) {
+    std::string t(".");
+    t.append(name).append(".tmp-").append(std::to_string(process)).append("-").append(std::to_string(n));
+    return t;
+}
+
+// The process that wrote `entry` as a temporary of `name`; 0 when `entry`
+// is no such temporary.
+inline unsigned long temporaryProcess(std::string_view entry, std::string_view name) {
+    const std::size_t head = name.size() + 6;  // "." name ".tmp-"
+    if (entry.size() <= head || entry[0] != '.' || entry.substr(1, name.size()) != name ||
+        entry.substr(1 + name.size(), 5) != ".tmp-")
+        return 0;
+    unsigned long process = 0;
+    std::size_t i = head;
+    for (; i < entry.size() && entry[i] >= '0' && entry[i] <= '9'; ++i) {
+        process = process * 10 + static_cast<unsigned long>(entry[i] - '0');
+        if (process > 0x7fffffffUL) return 0;  // no process number of either system
+    }
+    if (i == head || i + 1 >= entry.size() || entry[i] != '-') return 0;
+    for (++i; i < entry.size(); ++i)
+        if (entry[i] < '0' || entry[i] > '9') return 0;
+    return process;
+}
+
 // A file open for reading, read in parts.
 class FileReader {
 public:

@@ -50,15 +50,11 @@ int makeFolders(const std::string& folder) {
 void sweepStaleTemporaries(const std::string& folder, std::string_view name) {
     DIR* d = ::opendir(folder.c_str());
     if (!d) return;
-    std::string prefix(".");
-    prefix.append(name).append(".tmp-");
     const std::time_t now = std::time(nullptr);
     while (const dirent* e = ::readdir(d)) {
         const std::string entry = e->d_name;
-        if (entry.compare(0, prefix.size(), prefix) != 0) continue;
-        char* end = nullptr;
-        const long pid = std::strtol(entry.c_str() + prefix.size(), &end, 10);
-        if (pid <= 0 || !end || *end != '-' || pid == ::getpid()) continue;
+        const unsigned long pid = temporaryProcess(entry, name);
+        if (pid == 0 || pid == static_cast<unsigned long>(::getpid())) continue;
         if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
         const std::string path = folder + "/" + entry;
         struct stat st {};
@@ -257,10 +253,7 @@ FileStatus PosixFileStore::replace(std::string_view folderView, std::string_view
     std::string temp;
     Fd f;
     for (int attempt = 0; attempt < 100 && f.fd < 0; ++attempt) {
-        std::string tempName(".");
-        tempName.append(name).append(".tmp-").append(std::to_string(::getpid())).append("-");
-        tempName.append(std::to_string(++counter_));
-        temp = pathOf(folder, tempName);
+        temp = pathOf(folder, temporaryName(name, static_cast<unsigned long>(::getpid()), ++counter_));
         f.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (f.fd < 0 && errno != EEXIST) return fromErrno(errno);
     }

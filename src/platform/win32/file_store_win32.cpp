@@ -246,9 +246,7 @@ FileStatus FileStoreWin32::replace(std::string_view folderView, std::string_view
     std::wstring temp;
     Handle f;
     for (int attempt = 0; attempt < 100 && f.h == INVALID_HANDLE_VALUE; ++attempt) {
-        temp = widen(pathOf(folderUtf8, "." + name + ".tmp-" +
-                                            std::to_string(GetCurrentProcessId()) + "-" +
-                                            std::to_string(++counter_)));
+        temp = widen(pathOf(folderUtf8, temporaryName(name, GetCurrentProcessId(), ++counter_)));
         f.h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (f.h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return fromError(GetLastError());
     }

@@ -56,6 +56,31 @@ TEST_F(Files, ASaveClearsAwayTemporariesLeftByCutShortSaves) {
                                                       ".quests.dat.tmp-1-1", ".notas.dat.tmp-2147483646-1"}));
 }
 
+TEST(TemporaryName, TellsWhichProcessWroteATemporary) {
+    EXPECT_EQ(temporaryName("quests.dat", 4242, 7), ".quests.dat.tmp-4242-7");
+    EXPECT_EQ(temporaryProcess(temporaryName("quests.dat", 4242, 7), "quests.dat"), 4242u);
+    const struct {
+        const char* entry;
+        unsigned long process;
+    } cases[] = {
+        {".quests.dat.tmp-12-3", 12},
+        {".quests.dat.tmp-2147483647-1", 2147483647},
+        {".quests.dat.tmp-2147483648-1", 0},  // no process has that number
+        {".quests.dat.tmp-99999999999999999999999-1", 0},
+        {".quests.dat.tmp-12-", 0},
+        {".quests.dat.tmp-12", 0},
+        {".quests.dat.tmp--3", 0},
+        {".quests.dat.tmp-12-3x", 0},
+        {".quests.dat.tmp-x12-3", 0},
+        {".quests.datx.tmp-12-3", 0},  // another file's
+        {".quests.da.tmp-12-3", 0},
+        {"quests.dat.tmp-12-3", 0},
+        {".quests.dat", 0},
+        {"", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(temporaryProcess(c.entry, "quests.dat"), c.process) << c.entry;
+}
+
 TEST_F(Files, AReplacedFileKeepsItsPermissions) {
     writeFile(dir + "/quests.dat", "viejo\r\n");
     ASSERT_EQ(::chmod((dir + "/quests.dat").c_str(), 0640), 0);
@@ -184,7 +209,9 @@ TEST_F(Links, GuardarWritesThroughALinkAndKeepsIt) {
         ::unlink((dir + "/juego/quests.dat").c_str());
         ::unlink((dir + "/listas/paso").c_str());
         ASSERT_EQ(::symlink(to.c_str(), (dir + "/juego/quests.dat").c_str()), 0);
-        if (c.also) ASSERT_EQ(::symlink(c.also, (dir + "/listas/paso").c_str()), 0);
+        if (c.also) {
+            ASSERT_EQ(::symlink(c.also, (dir + "/listas/paso").c_str()), 0);
+        }
 
         test::RealNotepad n(dir + "/juego");
         n.abrir();
