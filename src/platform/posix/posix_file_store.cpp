@@ -143,15 +143,27 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Opens a file to read it from the start; a folder, pipe or device is not a
+// file.
+FileStatus openToRead(const std::string& path, Fd& f, struct stat* info) {
+    // O_NONBLOCK: a pipe or device under that name must not hang the window.
+    f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (f.fd < 0) return PosixFileStore::fromErrno(errno);
+    struct stat st {};
+    if (::fstat(f.fd, &st) != 0) return PosixFileStore::fromErrno(errno);
+    if (!S_ISREG(st.st_mode)) return {FileFault::NotAFile, {}};
+    if (info) *info = st;
+    return {};
+}
+
+}  // namespace
+
 FileStatus PosixFileStore::openRead(std::string_view folder, std::string_view name,
                                     std::unique_ptr<FileReader>& reader) {
-    const std::string path = pathOf(folder, name);
-    // O_NONBLOCK: a pipe or device under that name must not hang the window.
-    Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-    if (f.fd < 0) return fromErrno(errno);
-    struct stat st {};
-    if (::fstat(f.fd, &st) != 0) return fromErrno(errno);
-    if (!S_ISREG(st.st_mode)) return {FileFault::NotAFile, {}};
+    Fd f;
+    if (FileStatus st = openToRead(pathOf(folder, name), f, nullptr); !st.ok()) return st;
     reader = std::make_unique<PosixReader>(f.release());
     return {};
 }
@@ -185,13 +197,9 @@ std::string PosixFileStore::pathOf(std::string_view folder, std::string_view nam
 
 FileStatus PosixFileStore::readAll(std::string_view folder, std::string_view name,
                                    std::string& bytes) {
-    const std::string path = pathOf(folder, name);
-    // O_NONBLOCK: a pipe or device under that name must not hang the window.
-    Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-    if (f.fd < 0) return fromErrno(errno);
+    Fd f;
     struct stat st {};
-    if (::fstat(f.fd, &st) != 0) return fromErrno(errno);
-    if (!S_ISREG(st.st_mode)) return {FileFault::NotAFile, {}};
+    if (FileStatus s = openToRead(pathOf(folder, name), f, &st); !s.ok()) return s;
     std::string data;
     data.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
