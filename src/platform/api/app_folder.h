@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace gt {
 
@@ -14,6 +15,26 @@ public:
     // can be written, otherwise the user's own data folder (which need not
     // exist yet). Without a trailing separator.
     virtual std::string dataPath() { return path(); }
+};
+
+// The folders decided once, at the program's start: the same for the whole
+// run.
+class DecidedAppFolder : public AppFolder {
+public:
+    std::string path() override { return folder_; }
+    std::string dataPath() override { return data_; }
+
+protected:
+    // `user` is the user's own data folder; empty when the system names none,
+    // and then the program's folder is tried whatever becomes of it.
+    void decide(std::string folder, bool writable, std::string user) {
+        folder_ = std::move(folder);
+        data_ = writable || user.empty() ? folder_ : std::move(user);
+    }
+
+private:
+    std::string folder_;
+    std::string data_;
 };
 
 }  // namespace gt

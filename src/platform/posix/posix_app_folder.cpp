@@ -21,12 +21,12 @@ std::string executableFolder() {
 
 }  // namespace
 
-PosixAppFolder::PosixAppFolder(std::string programFolder)
-    : folder_(programFolder.empty() ? executableFolder() : std::move(programFolder)) {
-    while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
-    // Decided once, at the start: the same folder for the whole run.
+PosixAppFolder::PosixAppFolder(std::string programFolder) {
+    std::string folder = programFolder.empty() ? executableFolder() : std::move(programFolder);
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     // W_OK also fails on a read-only mount, whoever runs the program.
-    data_ = ::access(folder_.c_str(), W_OK) == 0 ? folder_ : userDataFolder();
+    const bool writable = ::access(folder.c_str(), W_OK) == 0;
+    decide(std::move(folder), writable, writable ? std::string() : userDataFolder());
 }
 
 std::string PosixAppFolder::userDataFolder() {

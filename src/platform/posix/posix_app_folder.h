@@ -9,20 +9,13 @@
 
 namespace gt::posix {
 
-class PosixAppFolder final : public AppFolder {
+class PosixAppFolder final : public DecidedAppFolder {
 public:
     // An empty folder means the folder of the running executable.
     explicit PosixAppFolder(std::string programFolder = {});
-    std::string path() override { return folder_; }
-    // Chosen when the object is made (at the program's start).
-    std::string dataPath() override { return data_; }
 
     // The user's own data folder for the program (it may not exist yet).
     static std::string userDataFolder();
-
-private:
-    std::string folder_;
-    std::string data_;
 };
 
 }  // namespace gt::posix

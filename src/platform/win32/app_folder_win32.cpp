@@ -36,12 +36,11 @@ bool writable(const std::string& folder) {
 
 }  // namespace
 
-AppFolderWin32::AppFolderWin32(std::string programFolder)
-    : folder_(programFolder.empty() ? executableFolder() : std::move(programFolder)) {
-    while (folder_.size() > 3 && (folder_.back() == '\\' || folder_.back() == '/')) folder_.pop_back();
-    // Decided once, at the start: the same folder for the whole run.
-    const std::string user = writable(folder_) ? std::string() : userDataFolder();
-    data_ = user.empty() ? folder_ : user;
+AppFolderWin32::AppFolderWin32(std::string programFolder) {
+    std::string folder = programFolder.empty() ? executableFolder() : std::move(programFolder);
+    while (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+    const bool canWrite = writable(folder);
+    decide(std::move(folder), canWrite, canWrite ? std::string() : userDataFolder());
 }
 
 std::string AppFolderWin32::userDataFolder() {

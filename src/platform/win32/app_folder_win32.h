@@ -8,21 +8,14 @@
 
 namespace gt::win32 {
 
-class AppFolderWin32 final : public AppFolder {
+class AppFolderWin32 final : public DecidedAppFolder {
 public:
     // An empty folder means the folder of the running executable.
     explicit AppFolderWin32(std::string programFolder = {});
-    std::string path() override { return folder_; }
-    // Chosen when the object is made (at the program's start).
-    std::string dataPath() override { return data_; }
 
     // The user's own data folder for the program (it may not exist yet);
     // empty when the system names none.
     static std::string userDataFolder();
-
-private:
-    std::string folder_;
-    std::string data_;
 };
 
 }  // namespace gt::win32
