@@ -11,6 +11,7 @@
 #include "platform/win32/window_event_rule_win32.h"
 #include "runtime/accessible_name.h"
 #include "runtime/text_display.h"
+#include "ui/win32/e2e_hooks.h"
 #include "ui/win32/picture.h"
 #include "ui/win32/resource.h"
 #include "ui/win32/text_view.h"
@@ -92,14 +93,6 @@ std::string unshownText(HWND h) {
     GetWindowTextW(h, text.data(), n + 1);
     text.resize(static_cast<std::size_t>(n));
     return unshown(text);
-}
-
-// Milliseconds since `from` (QueryPerformanceCounter), for the trace.
-double msSince(const LARGE_INTEGER& from) {
-    LARGE_INTEGER now, freq;
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&freq);
-    return 1000.0 * static_cast<double>(now.QuadPart - from.QuadPart) / static_cast<double>(freq.QuadPart);
 }
 
 int shiftOf(WPARAM wp) {
@@ -212,15 +205,6 @@ Win32Renderer::Win* Win32Renderer::winOfHandle(HWND h) {
     return nullptr;
 }
 
-void Win32Renderer::log(const char* what, Form& f) {
-    if (!trace) return;
-    Win* w = winOf(f);
-    RECT rc{};
-    if (w) GetClientRect(w->hwnd, &rc);
-    std::fprintf(trace, "%s %s %ldx%ld\n", what, f.name().c_str(), rc.right, rc.bottom);
-    std::fflush(trace);
-}
-
 // ----------------------------------------------------------- form windows
 
 void Win32Renderer::formLoaded(Form& f) {
@@ -308,7 +292,7 @@ void Win32Renderer::formLoaded(Form& f) {
                 SetWindowPos(w.ctl[i], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     f.setNativeHandles(reinterpret_cast<std::uintptr_t>(hwnd),
                        d.hasIcon ? reinterpret_cast<std::uintptr_t>(iconBig_) : 0);
-    log("loaded", f);
+    e2e::formEvent("loaded", f, hwnd);
 }
 
 void Win32Renderer::createControl(Win& w, int slot) {
@@ -402,7 +386,10 @@ void Win32Renderer::createControl(Win& w, int slot) {
     if ((c.kind == ControlKind::CheckBox || c.kind == ControlKind::Frame) && c.foreColor)
         SetWindowTheme(h, L" ", L" ");
     if (c.kind == ControlKind::TextBox) SendMessageW(h, EM_LIMITTEXT, 0, 0);  // no limit of its own
-    if (TextView* view = TextView::of(h)) attachView(w, slot, *view);
+    if (TextView* view = TextView::of(h)) {
+        attachView(w, slot, *view);
+        e2e::watchView(h);
+    }
 
     SetWindowSubclass(h, controlProc, 1, reinterpret_cast<DWORD_PTR>(this));
     applyControl(w, slot);
@@ -483,20 +470,20 @@ void Win32Renderer::formShown(Form& f) {
     const int slot = f.focusSlot();
     if (slot >= 0 && GetActiveWindow() == w->hwnd && w->ctl[static_cast<std::size_t>(slot)])
         SetFocus(w->ctl[static_cast<std::size_t>(slot)]);
-    log("shown", f);
+    e2e::formEvent("shown", f, w->hwnd);
 }
 
 void Win32Renderer::formHidden(Form& f) {
     Win* w = winOf(f);
     if (!w) return;
     ShowWindow(w->hwnd, SW_HIDE);
-    log("hidden", f);
+    e2e::formEvent("hidden", f, w->hwnd);
 }
 
 void Win32Renderer::formUnloaded(Form& f) {
     auto it = wins_.find(&f);
     if (it == wins_.end()) return;
-    log("unloaded", f);
+    e2e::formEvent("unloaded", f, it->second->hwnd);
     std::unique_ptr<Win> w = std::move(it->second);
     wins_.erase(it);
     SetWindowLongPtrW(w->hwnd, GWLP_USERDATA, 0);  // no more events from it
@@ -523,10 +510,7 @@ void Win32Renderer::controlTextReplaced(Form& f, int slot, const TextChange& c) 
         // The view reads the core's text itself: it only draws again what
         // it shows.
         view->showText();
-        if (trace) {
-            std::fprintf(trace, "text %s %zu %.1f ms\n", f.name().c_str(), ctl.buffer().units(), msSince(lastClick_));
-            std::fflush(trace);
-        }
+        e2e::textReplaced(f, ctl);
         return;
     }
     if (!h || ctl.editor().shown() != TextShown::OneBehind) {  // it missed an earlier change: the whole text
@@ -548,10 +532,7 @@ void Win32Renderer::controlTextReplaced(Form& f, int slot, const TextChange& c) 
     SendMessageW(h, EM_SETSEL, moved(selStart), moved(selEnd));
     SendMessageW(h, EM_SCROLLCARET, 0, 0);
     ctl.editor().markShown();
-    if (trace) {
-        std::fprintf(trace, "text %s %d %.1f ms\n", f.name().c_str(), GetWindowTextLengthW(h), msSince(lastClick_));
-        std::fflush(trace);
-    }
+    e2e::textReplaced(f, h);
     --w->updating;
 }
 
@@ -561,8 +542,7 @@ void Win32Renderer::controlTextReplaced(Form& f, int slot, const TextChange& c) 
 // the inserted part is read from the box. An undo, or a change that cannot
 // be told that way, sends the whole text.
 LRESULT Win32Renderer::trackEdit(Win& w, int slot, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    LARGE_INTEGER t0;
-    QueryPerformanceCounter(&t0);
+    const e2e::Edit traced;
     DWORD s0 = 0, e0 = 0;
     SendMessageW(h, EM_GETSEL, reinterpret_cast<WPARAM>(&s0), reinterpret_cast<LPARAM>(&e0));
     const auto len0 = static_cast<long long>(GetWindowTextLengthW(h));
@@ -589,11 +569,7 @@ LRESULT Win32Renderer::trackEdit(Win& w, int slot, HWND h, UINT msg, WPARAM wp, 
         c.removed = static_cast<std::size_t>(removed);
         c.inserted = unshown(inserted);
         const bool applied = app_.textChanged(f, slot, c);
-        if (trace) {
-            std::fprintf(trace, "change %s %zu %zu %zu %.2f ms\n", f.name().c_str(), c.pos, c.removed,
-                         c.inserted.size(), msSince(t0));
-            std::fflush(trace);
-        }
+        traced.sent(f, c);
         Win* now = winOf(f);
         if (!now || !f.loaded()) return r;
         // Refused: the core has put its own text back.
@@ -611,40 +587,24 @@ LRESULT Win32Renderer::trackEdit(Win& w, int slot, HWND h, UINT msg, WPARAM wp, 
                 return r;
         }
     }
-    if (trace) {
-        std::fprintf(trace, "whole %s\n", f.name().c_str());
-        std::fflush(trace);
-    }
+    e2e::wholeTextSent(f);
     app_.textEdited(f, slot, unshownText(h));
     return r;
 }
 
-// A text view sends each edit as the change it makes. The trace tells it
-// once the edit is painted, timed from the key's arrival.
+// A text view sends each edit as the change it makes. The test build's
+// trace tells it once the edit is painted, timed from the key's arrival.
 void Win32Renderer::attachView(Win& w, int slot, TextView& view) {
     Form* const f = w.form;
     TextView::Host host;
     host.editor = [f, slot]() -> TextEditor* { return f->loaded() ? &f->at(slot).editor() : nullptr; };
     host.edit = [this, f, slot](const std::function<void(TextEditor&)>& input) {
-        const std::uint64_t before = f->at(slot).editor().version();
+        const e2e::ViewEdit traced(*f, slot);
         app_.editText(*f, slot, input);
-        if (!trace || !winOf(*f) || !f->loaded() || f->at(slot).editor().version() == before) return;
-        // The bench reads where the change was and when it was painted.
-        char line[160];
-        const TextSpan& c = f->at(slot).editor().lastChange();
-        std::snprintf(line, sizeof line, "change %s %zu %zu %zu", f->name().c_str(), c.pos, c.removed, c.inserted);
-        pendingTrace_ = line;
+        traced.done(e2e::kEnabled && winOf(*f) != nullptr);
     };
     host.moveFocus = [this, f, slot](bool backwards) {
         if (Win* now = winOf(*f)) moveFocus(*now, now->ctl[static_cast<std::size_t>(slot)], backwards);
-    };
-    host.settled = [this](LONGLONG arrived) {
-        if (!trace || pendingTrace_.empty()) return;
-        LARGE_INTEGER t0;
-        t0.QuadPart = arrived;
-        std::fprintf(trace, "%s %.2f ms\n", pendingTrace_.c_str(), msSince(t0));
-        std::fflush(trace);
-        pendingTrace_.clear();
     };
     view.attach(std::move(host));
 }
@@ -657,10 +617,7 @@ void Win32Renderer::focusChanged(Form& f, int slot) {
 }
 
 void Win32Renderer::programEnded() {
-    if (trace) {
-        std::fprintf(trace, "ended\n");
-        std::fflush(trace);
-    }
+    e2e::programEnded();
     PostQuitMessage(0);
 }
 
@@ -791,15 +748,9 @@ LRESULT Win32Renderer::onFormMessage(Win& w, HWND hwnd, UINT msg, WPARAM wp, LPA
         const int code = HIWORD(wp);
         // Each call below may unload this window: `w` is not used after it.
         if (d.kind == ControlKind::Button && code == BN_CLICKED) {
-            LARGE_INTEGER& t0 = lastClick_;
-            QueryPerformanceCounter(&t0);
-            std::FILE* const out = trace;
-            const std::string what = f.name() + "." + d.name;
+            e2e::Click traced(f.name(), d.name);
             app_.click(f, slot);
-            if (out) {
-                std::fprintf(out, "clicked %s %.1f ms\n", what.c_str(), msSince(t0));
-                std::fflush(out);
-            }
+            traced.done();
         } else if (d.kind == ControlKind::CheckBox && code == BN_CLICKED) {
             app_.checkBoxClicked(f, slot);
         } else if (d.kind == ControlKind::Label && code == STN_CLICKED) {
@@ -824,10 +775,7 @@ LRESULT Win32Renderer::onFormMessage(Win& w, HWND hwnd, UINT msg, WPARAM wp, LPA
         const WindowEvent e =
             decodeWindowEvent(msg, static_cast<std::uintptr_t>(lp), ownsNotifyIcon && ownsNotifyIcon(hwnd));
         if (e.kind == WindowEvent::Icon) {
-            if (trace) {
-                std::fprintf(trace, "icon %s %u\n", f.name().c_str(), e.code);
-                std::fflush(trace);
-            }
+            e2e::notifyIcon(f, e.code);
             deliverNotifyIconEvent(app_, e.code);
         }
         return 0;

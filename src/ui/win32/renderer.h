@@ -10,7 +10,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -43,8 +42,6 @@ public:
     // out runs at once, as the process may not outlive the message.
     std::function<void()> sessionEnding;
     static UINT endMessage();
-    // Test hook: when set, one line per window event is written here.
-    std::FILE* trace = nullptr;
 
     // Keyboard handling before dispatch (Tab moves the focus in tab order,
     // Enter presses the focused push button).
@@ -88,7 +85,6 @@ private:
     void paintLines(Win& w, HDC dc, const std::string& container);
     void moveFocus(Win& w, HWND from, bool backwards);
     bool pressFocusedButton(HWND focus);
-    void log(const char* what, Form& f);
     Win* winOf(Form& f);
     Win* winOfHandle(HWND anyWindowOfIt);
     int px(int twips) const { return MulDiv(twips, dpi_, 1440); }
@@ -104,8 +100,6 @@ private:
     HFONT font_ = nullptr;
     std::unique_ptr<TimerPump> timers_;
     std::map<Form*, std::unique_ptr<Win>> wins_;
-    LARGE_INTEGER lastClick_{};  // when the last button click began (for the trace)
-    std::string pendingTrace_;   // the last edit, traced once it is painted
 };
 
 }  // namespace gt::win32
