@@ -78,8 +78,13 @@ private:
 
     LRESULT onFormMessage(Win& w, HWND, UINT, WPARAM, LPARAM);
     LRESULT onControlColor(Win& w, UINT, WPARAM, LPARAM);
+    void onCommand(Win& w, WPARAM, LPARAM);
+    void onActivate(Win& w, HWND hwnd, bool active);
     LRESULT trackEdit(Win& w, int slot, HWND h, UINT msg, WPARAM wp, LPARAM lp);
+    POINT placeOf(const FormDesign& d, DWORD style);
+    void createControls(Win& w);
     void createControl(Win& w, int slot);
+    void setFont(Win& w, int slot, HWND h);
     void attachView(Win& w, int slot, TextView& view);
     void applyControl(Win& w, int slot);
     void paintLines(Win& w, HDC dc, const std::string& container);
