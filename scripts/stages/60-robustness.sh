@@ -31,10 +31,11 @@ echo "kill-during-save: an in-place save is caught, as it should be"
 echo "--- hardening"
 for arch in x86_64 i686; do
   dir=${GT_WIN_BUILD_PREFIX:-build-win}-$arch
-  if [ ! -f "$dir/bin/GmTolvane.exe" ]; then
+  # The test build too: the check of the hooks compares the two.
+  if [ ! -f "$dir/bin/GmTolvane.exe" ] || [ ! -f "$dir/e2e/GmTolvane.exe" ]; then
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-$arch.cmake" >/dev/null
-    cmake --build "$dir" -j"$(nproc)" --target gm-tolvane-win32
+    cmake --build "$dir" -j"$(nproc)" --target gm-tolvane-win32 gm-tolvane-win32-e2e
   fi
 done
 bash scripts/check-hardening.sh "$build"/bin/gm-tolvane \

@@ -16,8 +16,6 @@
 #include <commctrl.h>
 #include <objbase.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -26,45 +24,11 @@
 #include "windows/menu/frmCargar.h"
 #include "windows/menu/frmMain.h"
 #include "ui/win32/message_loop.h"
+#include "ui/win32/e2e_hooks.h"
 #include "ui/win32/raw_input.h"
 #include "ui/win32/renderer.h"
 
 namespace {
-
-#ifdef GT_E2E_HOOKS
-// Test hook for the end-to-end tests: the program's time runs this many
-// times slower, so that the splash stays long enough to be photographed.
-class SlowClock final : public gt::Clock {
-public:
-    explicit SlowClock(int factor) : factor_(factor) {}
-    gt::TimePoint now() const override { return base_.now() / factor_; }
-
-private:
-    gt::SteadyClock base_;
-    int factor_;
-};
-
-int envInt(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? std::atoi(v) : 0;
-}
-
-// Test hook: the system is said to have taken none of the keys typed, as
-// Windows does when the focused window runs with higher rights.
-class RefusingInjector final : public gt::KeyInjector {
-public:
-    explicit RefusingInjector(gt::KeyInjector& injector) : injector_(injector) {}
-    void SendKeys(std::string_view text, bool wait) override { injector_.SendKeys(text, wait); }
-    gt::keys::KeyDelivery takeDelivery() override {
-        gt::keys::KeyDelivery d = injector_.takeDelivery();
-        d.injected = 0;
-        return d;
-    }
-
-private:
-    gt::KeyInjector& injector_;
-};
-#endif
 
 // A console's Ctrl+C, its closing, a log-off or a shutdown, told to a
 // program that has a console: the way out runs on the user-interface thread,
@@ -109,6 +73,62 @@ bool askFirstToShow() {
     return false;
 }
 
+// The platform's services, in the order they are made, and the core's view
+// of them.
+struct Platform {
+    explicit Platform(HINSTANCE instance) : rawInput(instance) {}
+
+    gt::win32::KeyStateWin32 keys;
+    gt::win32::KeyInjectorWin32 sender;
+    gt::win32::IntegrityCheckedInjector injector{sender};
+    gt::win32::CursorWin32 cursor;
+    gt::win32::TopMostWin32 topMost;
+    gt::win32::NotifyIconWin32 notifyIcon;
+    gt::win32::ScreenWin32 screen;
+    gt::win32::MessageBoxWin32 messageBox;
+    gt::win32::RawInput rawInput;
+    gt::win32::AppFolderWin32 appFolder;
+    gt::win32::FileStoreWin32 files;
+    gt::win32::HostInfoWin32 hostInfo;
+
+    gt::Services services() {
+        gt::Services s;
+        s.keys = &keys;
+        s.injector = &gt::win32::e2e::injector(injector);
+        s.cursor = &cursor;
+        s.topMost = &topMost;
+        s.notifyIcon = &notifyIcon;
+        s.screen = &screen;
+        s.messageBox = &messageBox;
+        s.input = &rawInput;
+        s.appFolder = &appFolder;
+        s.files = &files;
+        s.hostInfo = &hostInfo;
+        return s;
+    }
+};
+
+// The renderer and the platform's events wired to the core.
+void connect(gt::App& app, gt::win32::Win32Renderer& renderer, Platform& platform) {
+    renderer.ownsNotifyIcon = [&](HWND h) { return platform.notifyIcon.owns(h); };
+    renderer.taskbarCreated = [&] { platform.notifyIcon.readdAll(); };
+    renderer.anotherStart = [&] { gt::frmMain::showForAnotherStart(app); };
+    gt::win32::e2e::openTrace();
+    app.setObserver(&renderer);
+    app.setEditConventions(gt::EditConventions::windows());  // CR LF as two positions, Tab to the next control
+    // What Raw Input tells of each key goes into the key state first: under
+    // Wine the platform's own state of a key can lag behind by 50 ms.
+    platform.rawInput.key = [&](int vk, bool down) { platform.keys.rawKey(vk, down, GetTickCount64()); };
+    platform.rawInput.keysStopped = [&] { platform.keys.rawStopped(); };
+    // A key or pointer event runs the timers that wait for it at once, in
+    // a modal loop too.
+    platform.rawInput.arrived = [&](gt::InputKind kinds) {
+        app.inputArrived(kinds);
+        renderer.timers().runNow();
+    };
+    gt::win32::e2e::inputHeard(platform.rawInput.reported() != gt::InputKind::Nothing);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -124,87 +144,27 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&icc);
 
-    gt::win32::KeyStateWin32 keys;
-    gt::win32::KeyInjectorWin32 sender;
-    gt::win32::IntegrityCheckedInjector injector(sender);
-    gt::win32::CursorWin32 cursor;
-    gt::win32::TopMostWin32 topMost;
-    gt::win32::NotifyIconWin32 notifyIcon;
-    gt::win32::ScreenWin32 screen;
-    gt::win32::MessageBoxWin32 messageBox;
-    gt::win32::RawInput rawInput(instance);
-
-    gt::Services services;
-    services.keys = &keys;
-    services.injector = &injector;
-#ifdef GT_E2E_HOOKS
-    RefusingInjector refusing(injector);
-    if (envInt("GMTOLVANE_REFUSE_KEYS")) services.injector = &refusing;
-#endif
-    services.cursor = &cursor;
-    services.topMost = &topMost;
-    services.notifyIcon = &notifyIcon;
-    services.screen = &screen;
-    services.messageBox = &messageBox;
-    services.input = &rawInput;
-    gt::win32::AppFolderWin32 appFolder;
-    gt::win32::FileStoreWin32 files;
-    gt::win32::HostInfoWin32 hostInfo;
-    services.appFolder = &appFolder;
-    services.files = &files;
-    services.hostInfo = &hostInfo;
-
-    std::unique_ptr<gt::Clock> clock;
-#ifdef GT_E2E_HOOKS
-    if (const int slow = envInt("GMTOLVANE_SLOWDOWN"); slow > 1) clock = std::make_unique<SlowClock>(slow);
-#endif
+    Platform platform(instance);
+    std::unique_ptr<gt::Clock> clock = gt::win32::e2e::slowClock();
     if (!clock) clock = std::make_unique<gt::SteadyClock>();
-
-    gt::App app(*clock, services);
+    gt::App app(*clock, platform.services());
     gt::win32::Win32Renderer renderer(app, instance);
-    renderer.ownsNotifyIcon = [&](HWND h) { return notifyIcon.owns(h); };
-    renderer.taskbarCreated = [&] { notifyIcon.readdAll(); };
-    renderer.anotherStart = [&] { gt::frmMain::showForAnotherStart(app); };
-#ifdef GT_E2E_HOOKS
-    // Test hook for the end-to-end tests: a line per window event.
-    if (const char* path = std::getenv("GMTOLVANE_TRACE")) renderer.trace = std::fopen(path, "a");
-#endif
-    app.setObserver(&renderer);
-    app.setEditConventions(gt::EditConventions::windows());  // CR LF as two positions, Tab to the next control
-    // What Raw Input tells of each key goes into the key state first: under
-    // Wine the platform's own state of a key can lag behind by 50 ms.
-    rawInput.key = [&](int vk, bool down) { keys.rawKey(vk, down, GetTickCount64()); };
-    rawInput.keysStopped = [&] { keys.rawStopped(); };
-    // A key or pointer event runs the timers that wait for it at once, in
-    // a modal loop too.
-    rawInput.arrived = [&](gt::InputKind kinds) {
-        app.inputArrived(kinds);
-        renderer.timers().runNow();
-    };
-#ifdef GT_E2E_HOOKS
-    if (renderer.trace)
-        std::fprintf(renderer.trace, "input %s\n",
-                     rawInput.reported() == gt::InputKind::Nothing ? "polled every millisecond" : "raw input");
-#endif
+    connect(app, renderer, platform);
 
     // The way out, whichever way the program ends: no dead icon left in the
     // task bar, the one-copy mutex let go.
     bool finished = false;
-    auto finish = [&](const char* how) {
+    auto finish = [&](bool sessionEnded) {
         if (finished) return;
         finished = true;
-        notifyIcon.removeAll();
-        if (renderer.trace) {
-            if (how) std::fprintf(renderer.trace, "%s\n", how);
-            std::fclose(renderer.trace);
-            renderer.trace = nullptr;
-        }
+        platform.notifyIcon.removeAll();
+        gt::win32::e2e::closeTrace(sessionEnded);
         if (single) CloseHandle(single);
         single = nullptr;
     };
     endDone = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     renderer.sessionEnding = [&] {
-        finish("ended with the session");
+        finish(true);
         if (endDone) SetEvent(endDone);
         PostQuitMessage(0);
     };
@@ -214,6 +174,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     app.start<gt::frmCargar>();
     gt::win32::runMessageLoop(app, renderer);
 
-    finish(nullptr);
+    finish(false);
     return 0;
 }

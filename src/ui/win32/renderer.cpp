@@ -5,12 +5,14 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "platform/win32/wide_win32.h"
 #include "platform/win32/window_event_rule_win32.h"
 #include "runtime/accessible_name.h"
 #include "runtime/text_display.h"
+#include "ui/win32/e2e_hooks.h"
 #include "ui/win32/picture.h"
 #include "ui/win32/resource.h"
 #include "ui/win32/text_view.h"
@@ -94,12 +96,104 @@ std::string unshownText(HWND h) {
     return unshown(text);
 }
 
-// Milliseconds since `from` (QueryPerformanceCounter), for the trace.
-double msSince(const LARGE_INTEGER& from) {
-    LARGE_INTEGER now, freq;
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&freq);
-    return 1000.0 * static_cast<double>(now.QuadPart - from.QuadPart) / static_cast<double>(freq.QuadPart);
+// The frame of a window of each border kind.
+struct FrameStyle {
+    DWORD style = 0, ex = 0;
+};
+
+FrameStyle frameStyleOf(const FormDesign& d) {
+    FrameStyle f;
+    switch (d.border) {
+    case BorderKind::FixedToolWindow:
+        f.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+        f.ex = WS_EX_TOOLWINDOW;
+        break;
+    case BorderKind::SizableToolWindow:
+        f.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+        f.ex = WS_EX_TOOLWINDOW;
+        break;
+    case BorderKind::FixedSingle:
+        f.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+        if (d.showInTaskbar) f.ex = WS_EX_APPWINDOW;
+        if (!d.hasIcon) f.ex |= WS_EX_DLGMODALFRAME;  // no icon in the title bar
+        break;
+    case BorderKind::None:
+        f.style = WS_POPUP;
+        if (!d.showInTaskbar) f.ex = WS_EX_TOOLWINDOW;
+        break;
+    }
+    return f;
+}
+
+// The window class and styles that show a control of each kind.
+struct NativeControl {
+    const wchar_t* cls = L"STATIC";
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
+    DWORD ex = 0;
+};
+
+// A left-aligned label without word wrap keeps to one line per line of its
+// text and is cut at its right edge.
+DWORD labelStyle(const ControlDesign& c) {
+    return SS_NOPREFIX | SS_NOTIFY |
+           (c.alignment == Alignment::Center  ? SS_CENTER
+            : c.alignment == Alignment::Right ? SS_RIGHT
+            : c.wordWrap                      ? SS_LEFT
+                                              : SS_LEFTNOWORDWRAP);
+}
+
+// A box the user edits at length, lines unwrapped (the notepad's), is our
+// own view of the core's text; the others (one line, read-only, or a short
+// text that wraps) are the system's edit box.
+void setTextBox(const ControlDesign& c, NativeControl& n) {
+    n.cls = c.multiLine && !c.readOnly && c.hScroll ? TextView::className() : L"EDIT";
+    n.ex = WS_EX_CLIENTEDGE;
+    n.style |= WS_TABSTOP |
+               (c.alignment == Alignment::Center  ? ES_CENTER
+                : c.alignment == Alignment::Right ? ES_RIGHT
+                                                  : ES_LEFT);
+    if (c.multiLine) {
+        n.style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+        if (c.hScroll) n.style |= WS_HSCROLL | ES_AUTOHSCROLL;  // else lines wrap
+        if (c.vScroll) n.style |= WS_VSCROLL;
+    } else {
+        n.style |= ES_AUTOHSCROLL;
+    }
+    if (c.readOnly) n.style |= ES_READONLY;
+}
+
+// Nothing for the kinds that have no window of their own (timers, lines).
+std::optional<NativeControl> nativeControlOf(const ControlDesign& c) {
+    NativeControl n;
+    switch (c.kind) {
+    case ControlKind::Button:
+        n.cls = L"BUTTON";
+        n.style |= BS_PUSHBUTTON | WS_TABSTOP;
+        break;
+    case ControlKind::CheckBox:
+        n.cls = L"BUTTON";
+        n.style |= BS_CHECKBOX | WS_TABSTOP;  // the core toggles the value
+        break;
+    case ControlKind::Frame:
+        n.cls = L"BUTTON";
+        n.style |= BS_GROUPBOX;
+        break;
+    case ControlKind::Label:
+        n.style |= labelStyle(c);
+        break;
+    case ControlKind::TextBox:
+        setTextBox(c, n);
+        break;
+    case ControlKind::PictureBox:
+        n.cls = kPictureClass;
+        break;
+    case ControlKind::ProgressBar:
+        n.cls = PROGRESS_CLASSW;
+        break;
+    default:
+        return std::nullopt;
+    }
+    return n;
 }
 
 int shiftOf(WPARAM wp) {
@@ -212,15 +306,6 @@ Win32Renderer::Win* Win32Renderer::winOfHandle(HWND h) {
     return nullptr;
 }
 
-void Win32Renderer::log(const char* what, Form& f) {
-    if (!trace) return;
-    Win* w = winOf(f);
-    RECT rc{};
-    if (w) GetClientRect(w->hwnd, &rc);
-    std::fprintf(trace, "%s %s %ldx%ld\n", what, f.name().c_str(), rc.right, rc.bottom);
-    std::fflush(trace);
-}
-
 // ----------------------------------------------------------- form windows
 
 void Win32Renderer::formLoaded(Form& f) {
@@ -235,59 +320,45 @@ void Win32Renderer::formLoaded(Form& f) {
     if (d.backColor) w.back = CreateSolidBrush(rgb(*d.backColor));
     wins_[&f] = std::move(owned);
 
-    DWORD style = 0, ex = 0;
-    switch (d.border) {
-    case BorderKind::FixedToolWindow:
-        style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
-        ex = WS_EX_TOOLWINDOW;
-        break;
-    case BorderKind::SizableToolWindow:
-        style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
-        ex = WS_EX_TOOLWINDOW;
-        break;
-    case BorderKind::FixedSingle:
-        style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
-        if (d.showInTaskbar) ex = WS_EX_APPWINDOW;
-        if (!d.hasIcon) ex |= WS_EX_DLGMODALFRAME;  // no icon in the title bar
-        break;
-    case BorderKind::None:
-        style = WS_POPUP;
-        if (!d.showInTaskbar) ex = WS_EX_TOOLWINDOW;
-        break;
-    }
+    const FrameStyle frame = frameStyleOf(d);
     // An ordinary window stays out of the task bar when a hidden window owns it.
-    HWND owner = (!d.showInTaskbar && !(ex & WS_EX_TOOLWINDOW)) ? pump_ : nullptr;
+    HWND owner = (!d.showInTaskbar && !(frame.ex & WS_EX_TOOLWINDOW)) ? pump_ : nullptr;
 
     RECT rc{0, 0, px(d.clientWidth), px(d.clientHeight)};
-    AdjustWindowRectEx(&rc, style, FALSE, ex);
-    int x = CW_USEDEFAULT, y = CW_USEDEFAULT;
-    if (d.startPosition == StartPosition::Manual) {
-        x = px(d.left);
-        y = px(d.top);
-    } else if (style & WS_POPUP) {
-        // Pop-ups know no default placement: take the next default position
-        // the system would give an ordinary window.
-        HWND probe = CreateWindowExW(0, kPumpClass, L"", WS_OVERLAPPED, CW_USEDEFAULT, CW_USEDEFAULT,
-                                     100, 100, nullptr, nullptr, instance_, nullptr);
-        RECT pr{};
-        if (probe && GetWindowRect(probe, &pr)) {
-            x = pr.left;
-            y = pr.top;
-        } else {
-            x = y = 0;
-        }
-        if (probe) DestroyWindow(probe);
-    }
+    AdjustWindowRectEx(&rc, frame.style, FALSE, frame.ex);
+    const POINT at = placeOf(d, frame.style);
 
     const std::wstring caption = widen(d.caption);
-    HWND hwnd = CreateWindowExW(ex, d.hasIcon ? kFormClass : kPlainFormClass, caption.c_str(), style, x, y, rc.right - rc.left,
-                                rc.bottom - rc.top, owner, nullptr, instance_, &w);
+    HWND hwnd = CreateWindowExW(frame.ex, d.hasIcon ? kFormClass : kPlainFormClass, caption.c_str(), frame.style, at.x,
+                                at.y, rc.right - rc.left, rc.bottom - rc.top, owner, nullptr, instance_, &w);
     w.hwnd = hwnd;
     if (d.hasIcon) {
         SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(iconBig_));
         SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(iconSmall_));
     }
+    createControls(w);
+    f.setNativeHandles(reinterpret_cast<std::uintptr_t>(hwnd),
+                       d.hasIcon ? reinterpret_cast<std::uintptr_t>(iconBig_) : 0);
+    e2e::formEvent("loaded", f, hwnd);
+}
 
+// Where a window first appears, in pixels of the screen.
+POINT Win32Renderer::placeOf(const FormDesign& d, DWORD style) {
+    if (d.startPosition == StartPosition::Manual) return {px(d.left), px(d.top)};
+    if (!(style & WS_POPUP)) return {CW_USEDEFAULT, CW_USEDEFAULT};
+    // Pop-ups know no default placement: take the next default position
+    // the system would give an ordinary window.
+    HWND probe = CreateWindowExW(0, kPumpClass, L"", WS_OVERLAPPED, CW_USEDEFAULT, CW_USEDEFAULT,
+                                 100, 100, nullptr, nullptr, instance_, nullptr);
+    RECT pr{};
+    POINT at{0, 0};
+    if (probe && GetWindowRect(probe, &pr)) at = {pr.left, pr.top};
+    if (probe) DestroyWindow(probe);
+    return at;
+}
+
+void Win32Renderer::createControls(Win& w) {
+    const FormDesign& d = w.form->design();
     // Containers first, so that their contents can be created inside them.
     for (std::size_t i = 0; i < d.controls.size(); ++i) {
         const ControlKind k = d.controls[i].kind;
@@ -306,85 +377,51 @@ void Win32Renderer::formLoaded(Form& f) {
         for (std::size_t i = 0; i < d.controls.size(); ++i)
             if (d.controls[i].kind == ControlKind::Label && w.ctl[i] && d.controls[i].transparent != opaque)
                 SetWindowPos(w.ctl[i], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    f.setNativeHandles(reinterpret_cast<std::uintptr_t>(hwnd),
-                       d.hasIcon ? reinterpret_cast<std::uintptr_t>(iconBig_) : 0);
-    log("loaded", f);
 }
 
 void Win32Renderer::createControl(Win& w, int slot) {
     const ControlDesign& c = w.design(slot);
-    if (c.kind == ControlKind::Timer || c.kind == ControlKind::Line) return;
+    const std::optional<NativeControl> n = nativeControlOf(c);
+    if (!n) return;
 
     HWND parent = w.hwnd;
     if (!c.container.empty()) {
         const int cs = w.form->design().slotOf(c.container);
         if (cs >= 0 && w.ctl[static_cast<std::size_t>(cs)]) parent = w.ctl[static_cast<std::size_t>(cs)];
     }
-    const wchar_t* cls = L"STATIC";
-    DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
-    DWORD ex = 0;
-    switch (c.kind) {
-    case ControlKind::Button:
-        cls = L"BUTTON";
-        style |= BS_PUSHBUTTON | WS_TABSTOP;
-        break;
-    case ControlKind::CheckBox:
-        cls = L"BUTTON";
-        style |= BS_CHECKBOX | WS_TABSTOP;  // the core toggles the value
-        break;
-    case ControlKind::Frame:
-        cls = L"BUTTON";
-        style |= BS_GROUPBOX;
-        break;
-    case ControlKind::Label:
-        // A left-aligned label without word wrap keeps to one line per line
-        // of its text and is cut at its right edge.
-        style |= SS_NOPREFIX | SS_NOTIFY |
-                 (c.alignment == Alignment::Center  ? SS_CENTER
-                  : c.alignment == Alignment::Right ? SS_RIGHT
-                  : c.wordWrap                      ? SS_LEFT
-                                                    : SS_LEFTNOWORDWRAP);
-        break;
-    case ControlKind::TextBox:
-        // A box the user edits at length, lines unwrapped (the notepad's), is
-        // our own view of the core's text; the others (one line, read-only,
-        // or a short text that wraps) are the system's edit box.
-        cls = c.multiLine && !c.readOnly && c.hScroll ? TextView::className() : L"EDIT";
-        ex = WS_EX_CLIENTEDGE;
-        style |= WS_TABSTOP |
-                 (c.alignment == Alignment::Center  ? ES_CENTER
-                  : c.alignment == Alignment::Right ? ES_RIGHT
-                                                    : ES_LEFT);
-        if (c.multiLine) {
-            style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
-            if (c.hScroll) style |= WS_HSCROLL | ES_AUTOHSCROLL;  // else lines wrap
-            if (c.vScroll) style |= WS_VSCROLL;
-        } else {
-            style |= ES_AUTOHSCROLL;
-        }
-        if (c.readOnly) style |= ES_READONLY;
-        break;
-    case ControlKind::PictureBox:
-        cls = kPictureClass;
-        break;
-    case ControlKind::ProgressBar:
-        cls = PROGRESS_CLASSW;
-        break;
-    default:
-        return;
-    }
+    DWORD style = n->style;
     if (w.form->at(slot).visible()) style |= WS_VISIBLE;
 
     const std::wstring text = c.kind == ControlKind::TextBox || c.kind == ControlKind::ProgressBar
                                   ? std::wstring()
                                   : widen(w.form->at(slot).text());
-    HWND h = CreateWindowExW(ex, cls, text.c_str(), style, px(c.left), px(c.top), px(c.width),
+    HWND h = CreateWindowExW(n->ex, n->cls, text.c_str(), style, px(c.left), px(c.top), px(c.width),
                              px(c.height), parent,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstId + slot)), instance_,
                              nullptr);
     w.ctl[static_cast<std::size_t>(slot)] = h;
     if (!h) return;
 
+    setFont(w, slot, h);
+    if (c.backColor && !c.transparent) w.brush[static_cast<std::size_t>(slot)] = CreateSolidBrush(rgb(*c.backColor));
+    // Themed buttons ignore the text colour we give them; a check box or a
+    // frame with a designed colour is drawn unthemed.
+    if ((c.kind == ControlKind::CheckBox || c.kind == ControlKind::Frame) && c.foreColor)
+        SetWindowTheme(h, L" ", L" ");
+    if (c.kind == ControlKind::TextBox) SendMessageW(h, EM_LIMITTEXT, 0, 0);  // no limit of its own
+    if (TextView* view = TextView::of(h)) {
+        attachView(w, slot, *view);
+        e2e::watchView(h);
+    }
+
+    SetWindowSubclass(h, controlProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    applyControl(w, slot);
+}
+
+// The designed font, made for this control (and deleted with its window);
+// the window's font where the design names none.
+void Win32Renderer::setFont(Win& w, int slot, HWND h) {
+    const ControlDesign& c = w.design(slot);
     HFONT font = font_;
     if (!c.fontName.empty()) {
         HDC dc = GetDC(h);
@@ -396,16 +433,6 @@ void Win32Renderer::createControl(Win& w, int slot) {
         w.font[static_cast<std::size_t>(slot)] = font;
     }
     SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (c.backColor && !c.transparent) w.brush[static_cast<std::size_t>(slot)] = CreateSolidBrush(rgb(*c.backColor));
-    // Themed buttons ignore the text colour we give them; a check box or a
-    // frame with a designed colour is drawn unthemed.
-    if ((c.kind == ControlKind::CheckBox || c.kind == ControlKind::Frame) && c.foreColor)
-        SetWindowTheme(h, L" ", L" ");
-    if (c.kind == ControlKind::TextBox) SendMessageW(h, EM_LIMITTEXT, 0, 0);  // no limit of its own
-    if (TextView* view = TextView::of(h)) attachView(w, slot, *view);
-
-    SetWindowSubclass(h, controlProc, 1, reinterpret_cast<DWORD_PTR>(this));
-    applyControl(w, slot);
 }
 
 void Win32Renderer::applyControl(Win& w, int slot) {
@@ -483,20 +510,20 @@ void Win32Renderer::formShown(Form& f) {
     const int slot = f.focusSlot();
     if (slot >= 0 && GetActiveWindow() == w->hwnd && w->ctl[static_cast<std::size_t>(slot)])
         SetFocus(w->ctl[static_cast<std::size_t>(slot)]);
-    log("shown", f);
+    e2e::formEvent("shown", f, w->hwnd);
 }
 
 void Win32Renderer::formHidden(Form& f) {
     Win* w = winOf(f);
     if (!w) return;
     ShowWindow(w->hwnd, SW_HIDE);
-    log("hidden", f);
+    e2e::formEvent("hidden", f, w->hwnd);
 }
 
 void Win32Renderer::formUnloaded(Form& f) {
     auto it = wins_.find(&f);
     if (it == wins_.end()) return;
-    log("unloaded", f);
+    e2e::formEvent("unloaded", f, it->second->hwnd);
     std::unique_ptr<Win> w = std::move(it->second);
     wins_.erase(it);
     SetWindowLongPtrW(w->hwnd, GWLP_USERDATA, 0);  // no more events from it
@@ -523,10 +550,7 @@ void Win32Renderer::controlTextReplaced(Form& f, int slot, const TextChange& c) 
         // The view reads the core's text itself: it only draws again what
         // it shows.
         view->showText();
-        if (trace) {
-            std::fprintf(trace, "text %s %zu %.1f ms\n", f.name().c_str(), ctl.buffer().units(), msSince(lastClick_));
-            std::fflush(trace);
-        }
+        e2e::textReplaced(f, ctl);
         return;
     }
     if (!h || ctl.editor().shown() != TextShown::OneBehind) {  // it missed an earlier change: the whole text
@@ -548,10 +572,7 @@ void Win32Renderer::controlTextReplaced(Form& f, int slot, const TextChange& c) 
     SendMessageW(h, EM_SETSEL, moved(selStart), moved(selEnd));
     SendMessageW(h, EM_SCROLLCARET, 0, 0);
     ctl.editor().markShown();
-    if (trace) {
-        std::fprintf(trace, "text %s %d %.1f ms\n", f.name().c_str(), GetWindowTextLengthW(h), msSince(lastClick_));
-        std::fflush(trace);
-    }
+    e2e::textReplaced(f, h);
     --w->updating;
 }
 
@@ -561,8 +582,7 @@ void Win32Renderer::controlTextReplaced(Form& f, int slot, const TextChange& c) 
 // the inserted part is read from the box. An undo, or a change that cannot
 // be told that way, sends the whole text.
 LRESULT Win32Renderer::trackEdit(Win& w, int slot, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    LARGE_INTEGER t0;
-    QueryPerformanceCounter(&t0);
+    const e2e::Edit traced;
     DWORD s0 = 0, e0 = 0;
     SendMessageW(h, EM_GETSEL, reinterpret_cast<WPARAM>(&s0), reinterpret_cast<LPARAM>(&e0));
     const auto len0 = static_cast<long long>(GetWindowTextLengthW(h));
@@ -589,11 +609,7 @@ LRESULT Win32Renderer::trackEdit(Win& w, int slot, HWND h, UINT msg, WPARAM wp, 
         c.removed = static_cast<std::size_t>(removed);
         c.inserted = unshown(inserted);
         const bool applied = app_.textChanged(f, slot, c);
-        if (trace) {
-            std::fprintf(trace, "change %s %zu %zu %zu %.2f ms\n", f.name().c_str(), c.pos, c.removed,
-                         c.inserted.size(), msSince(t0));
-            std::fflush(trace);
-        }
+        traced.sent(f, c);
         Win* now = winOf(f);
         if (!now || !f.loaded()) return r;
         // Refused: the core has put its own text back.
@@ -611,40 +627,24 @@ LRESULT Win32Renderer::trackEdit(Win& w, int slot, HWND h, UINT msg, WPARAM wp, 
                 return r;
         }
     }
-    if (trace) {
-        std::fprintf(trace, "whole %s\n", f.name().c_str());
-        std::fflush(trace);
-    }
+    e2e::wholeTextSent(f);
     app_.textEdited(f, slot, unshownText(h));
     return r;
 }
 
-// A text view sends each edit as the change it makes. The trace tells it
-// once the edit is painted, timed from the key's arrival.
+// A text view sends each edit as the change it makes. The test build's
+// trace tells it once the edit is painted, timed from the key's arrival.
 void Win32Renderer::attachView(Win& w, int slot, TextView& view) {
     Form* const f = w.form;
     TextView::Host host;
     host.editor = [f, slot]() -> TextEditor* { return f->loaded() ? &f->at(slot).editor() : nullptr; };
     host.edit = [this, f, slot](const std::function<void(TextEditor&)>& input) {
-        const std::uint64_t before = f->at(slot).editor().version();
+        const e2e::ViewEdit traced(*f, slot);
         app_.editText(*f, slot, input);
-        if (!trace || !winOf(*f) || !f->loaded() || f->at(slot).editor().version() == before) return;
-        // The bench reads where the change was and when it was painted.
-        char line[160];
-        const TextSpan& c = f->at(slot).editor().lastChange();
-        std::snprintf(line, sizeof line, "change %s %zu %zu %zu", f->name().c_str(), c.pos, c.removed, c.inserted);
-        pendingTrace_ = line;
+        traced.done(e2e::kEnabled && winOf(*f) != nullptr);
     };
     host.moveFocus = [this, f, slot](bool backwards) {
         if (Win* now = winOf(*f)) moveFocus(*now, now->ctl[static_cast<std::size_t>(slot)], backwards);
-    };
-    host.settled = [this](LONGLONG arrived) {
-        if (!trace || pendingTrace_.empty()) return;
-        LARGE_INTEGER t0;
-        t0.QuadPart = arrived;
-        std::fprintf(trace, "%s %.2f ms\n", pendingTrace_.c_str(), msSince(t0));
-        std::fflush(trace);
-        pendingTrace_.clear();
     };
     view.attach(std::move(host));
 }
@@ -657,10 +657,7 @@ void Win32Renderer::focusChanged(Form& f, int slot) {
 }
 
 void Win32Renderer::programEnded() {
-    if (trace) {
-        std::fprintf(trace, "ended\n");
-        std::fflush(trace);
-    }
+    e2e::programEnded();
     PostQuitMessage(0);
 }
 
@@ -783,51 +780,15 @@ LRESULT Win32Renderer::onFormMessage(Win& w, HWND hwnd, UINT msg, WPARAM wp, LPA
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORBTN:
         return onControlColor(w, msg, wp, lp);
-    case WM_COMMAND: {
-        HWND c = reinterpret_cast<HWND>(lp);
-        const int slot = w.slotOf(c);
-        if (slot < 0) break;
-        const ControlDesign& d = w.design(slot);
-        const int code = HIWORD(wp);
-        // Each call below may unload this window: `w` is not used after it.
-        if (d.kind == ControlKind::Button && code == BN_CLICKED) {
-            LARGE_INTEGER& t0 = lastClick_;
-            QueryPerformanceCounter(&t0);
-            std::FILE* const out = trace;
-            const std::string what = f.name() + "." + d.name;
-            app_.click(f, slot);
-            if (out) {
-                std::fprintf(out, "clicked %s %.1f ms\n", what.c_str(), msSince(t0));
-                std::fflush(out);
-            }
-        } else if (d.kind == ControlKind::CheckBox && code == BN_CLICKED) {
-            app_.checkBoxClicked(f, slot);
-        } else if (d.kind == ControlKind::Label && code == STN_CLICKED) {
-            app_.click(f, slot);
-        } else if (d.kind == ControlKind::TextBox && code == EN_CHANGE && w.editing > 0) {
-            w.edited = true;  // trackEdit sends it on as a change
-        } else if (d.kind == ControlKind::TextBox && code == EN_CHANGE && w.updating == 0) {
-            // Only the user's edits: our own SetWindowText runs with `updating`.
-            if (f.at(slot).buffered()) {
-                app_.textEdited(f, slot, unshownText(c));
-            } else {
-                const int n = GetWindowTextLengthW(c);
-                std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
-                GetWindowTextW(c, text.data(), n + 1);
-                text.resize(static_cast<std::size_t>(n));
-                app_.textEdited(f, slot, narrow(text));
-            }
-        }
+    case WM_COMMAND:
+        if (w.slotOf(reinterpret_cast<HWND>(lp)) < 0) break;
+        onCommand(w, wp, lp);
         return 0;
-    }
     case kNotifyIconCallback: {
         const WindowEvent e =
             decodeWindowEvent(msg, static_cast<std::uintptr_t>(lp), ownsNotifyIcon && ownsNotifyIcon(hwnd));
         if (e.kind == WindowEvent::Icon) {
-            if (trace) {
-                std::fprintf(trace, "icon %s %u\n", f.name().c_str(), e.code);
-                std::fflush(trace);
-            }
+            e2e::notifyIcon(f, e.code);
             deliverNotifyIconEvent(app_, e.code);
         }
         return 0;
@@ -838,17 +799,7 @@ LRESULT Win32Renderer::onFormMessage(Win& w, HWND hwnd, UINT msg, WPARAM wp, LPA
         return 0;
     }
     case WM_ACTIVATE:
-        if (LOWORD(wp) == WA_INACTIVE) {
-            HWND focus = GetFocus();
-            if (focus && GetAncestor(focus, GA_ROOT) == hwnd) w.lastFocus = focus;
-        } else {
-            // Back to the control that had the focus, as a dialog does.
-            const int slot = f.focusSlot();
-            HWND target = slot >= 0 ? w.ctl[static_cast<std::size_t>(slot)] : nullptr;
-            if (!target && w.lastFocus && IsWindow(w.lastFocus)) target = w.lastFocus;
-            if (target) SetFocus(target);
-            else SetFocus(hwnd);
-        }
+        onActivate(w, hwnd, LOWORD(wp) != WA_INACTIVE);
         return 0;
     case WM_SIZE:
         InvalidateRect(hwnd, nullptr, TRUE);
@@ -860,6 +811,53 @@ LRESULT Win32Renderer::onFormMessage(Win& w, HWND hwnd, UINT msg, WPARAM wp, LPA
         break;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+// A click or an edit in one of the window's controls.
+void Win32Renderer::onCommand(Win& w, WPARAM wp, LPARAM lp) {
+    Form& f = *w.form;
+    HWND c = reinterpret_cast<HWND>(lp);
+    const int slot = w.slotOf(c);
+    const ControlDesign& d = w.design(slot);
+    const int code = HIWORD(wp);
+    // Each call below may unload this window: `w` is not used after it.
+    if (d.kind == ControlKind::Button && code == BN_CLICKED) {
+        e2e::Click traced(f.name(), d.name);
+        app_.click(f, slot);
+        traced.done();
+    } else if (d.kind == ControlKind::CheckBox && code == BN_CLICKED) {
+        app_.checkBoxClicked(f, slot);
+    } else if (d.kind == ControlKind::Label && code == STN_CLICKED) {
+        app_.click(f, slot);
+    } else if (d.kind == ControlKind::TextBox && code == EN_CHANGE && w.editing > 0) {
+        w.edited = true;  // trackEdit sends it on as a change
+    } else if (d.kind == ControlKind::TextBox && code == EN_CHANGE && w.updating == 0) {
+        // Only the user's edits: our own SetWindowText runs with `updating`.
+        if (f.at(slot).buffered()) {
+            app_.textEdited(f, slot, unshownText(c));
+        } else {
+            const int n = GetWindowTextLengthW(c);
+            std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
+            GetWindowTextW(c, text.data(), n + 1);
+            text.resize(static_cast<std::size_t>(n));
+            app_.textEdited(f, slot, narrow(text));
+        }
+    }
+}
+
+// Leaving a window keeps the control that had the focus; coming back
+// gives it the focus again, as a dialog does.
+void Win32Renderer::onActivate(Win& w, HWND hwnd, bool active) {
+    if (!active) {
+        HWND focus = GetFocus();
+        if (focus && GetAncestor(focus, GA_ROOT) == hwnd) w.lastFocus = focus;
+        return;
+    }
+    const int slot = w.form->focusSlot();
+    HWND target = slot >= 0 ? w.ctl[static_cast<std::size_t>(slot)] : nullptr;
+    if (!target && w.lastFocus && IsWindow(w.lastFocus)) target = w.lastFocus;
+    if (target) SetFocus(target);
+    else SetFocus(hwnd);
 }
 
 void Win32Renderer::paintLines(Win& w, HDC dc, const std::string& container) {

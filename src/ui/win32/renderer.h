@@ -10,7 +10,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -43,8 +42,6 @@ public:
     // out runs at once, as the process may not outlive the message.
     std::function<void()> sessionEnding;
     static UINT endMessage();
-    // Test hook: when set, one line per window event is written here.
-    std::FILE* trace = nullptr;
 
     // Keyboard handling before dispatch (Tab moves the focus in tab order,
     // Enter presses the focused push button).
@@ -81,14 +78,18 @@ private:
 
     LRESULT onFormMessage(Win& w, HWND, UINT, WPARAM, LPARAM);
     LRESULT onControlColor(Win& w, UINT, WPARAM, LPARAM);
+    void onCommand(Win& w, WPARAM, LPARAM);
+    void onActivate(Win& w, HWND hwnd, bool active);
     LRESULT trackEdit(Win& w, int slot, HWND h, UINT msg, WPARAM wp, LPARAM lp);
+    POINT placeOf(const FormDesign& d, DWORD style);
+    void createControls(Win& w);
     void createControl(Win& w, int slot);
+    void setFont(Win& w, int slot, HWND h);
     void attachView(Win& w, int slot, TextView& view);
     void applyControl(Win& w, int slot);
     void paintLines(Win& w, HDC dc, const std::string& container);
     void moveFocus(Win& w, HWND from, bool backwards);
     bool pressFocusedButton(HWND focus);
-    void log(const char* what, Form& f);
     Win* winOf(Form& f);
     Win* winOfHandle(HWND anyWindowOfIt);
     int px(int twips) const { return MulDiv(twips, dpi_, 1440); }
@@ -104,8 +105,6 @@ private:
     HFONT font_ = nullptr;
     std::unique_ptr<TimerPump> timers_;
     std::map<Form*, std::unique_ptr<Win>> wins_;
-    LARGE_INTEGER lastClick_{};  // when the last button click began (for the trace)
-    std::string pendingTrace_;   // the last edit, traced once it is painted
 };
 
 }  // namespace gt::win32

@@ -849,19 +849,12 @@ LRESULT CALLBACK TextView::proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (!v) return DefWindowProcW(h, msg, wp, lp);
     ++v->depth_;
     const bool outer = v->depth_ == 1;
-    if (outer) {
-        LARGE_INTEGER now;
-        QueryPerformanceCounter(&now);
-        v->arrived_ = now.QuadPart;
-        v->changed_ = false;
-    }
+    if (outer) v->changed_ = false;
     const LRESULT r = v->handle(msg, wp, lp);
-    // A change made while handling a message is told to the host once the
-    // message is handled and what it changed is painted.
+    // What a message changed is painted before the next one is handled.
     if (outer && !v->dead_ && v->changed_) {
         v->changed_ = false;
         UpdateWindow(h);
-        if (v->host_.settled) v->host_.settled(v->arrived_);
     }
     if (--v->depth_ == 0 && v->dead_) delete v;
     return r;

@@ -44,9 +44,6 @@ public:
         std::function<void(const std::function<void(TextEditor&)>&)> edit;
         // Moves the focus to the next control of the window (or the one before).
         std::function<void(bool backwards)> moveFocus;
-        // Called once a message that made a change has been handled and
-        // painted, with the performance counter's value when it arrived.
-        std::function<void(LONGLONG arrived)> settled;
     };
 
     static const wchar_t* className();
@@ -158,7 +155,6 @@ private:
     bool changed_ = false;   // the message being handled made a change
     int depth_ = 0;          // messages being handled
     bool dead_ = false;      // destroyed while handling one
-    LONGLONG arrived_ = 0;
 };
 
 }  // namespace gt::win32
