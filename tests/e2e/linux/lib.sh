@@ -1,5 +1,6 @@
 # Helpers of the Linux end-to-end tests: an X server of our own with a window
-# manager, the program with its state dump, the sink, and checks.
+# manager, the program with its state dump, its windows, and checks (the
+# sink's are in sink.sh).
 # Everything started here is stopped by stop_all, also on failure.
 
 PIDS=()
