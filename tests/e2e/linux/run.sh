@@ -26,6 +26,7 @@ done
 
 . "$here/lib.sh"
 . "$here/sink.sh"
+. "$here/../commands.sh"
 for s in "${scenarios[@]}"; do . "$here/scenarios/$s.sh"; done
 
 for b in "$BIN" "$SINK_BIN"; do

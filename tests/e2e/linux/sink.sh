@@ -2,7 +2,6 @@
 # holds the focus and writes every character it receives to a file, and the
 # check of what a key press typed there. Needs lib.sh, SINK_BIN and WORK.
 
-CR=$'\r'
 SINK=""
 SINK_TYPED=""
 start_sink() {

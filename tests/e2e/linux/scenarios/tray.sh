@@ -316,27 +316,17 @@ notepad_long_line() {
 }
 
 # ------------------------------------------------------- the macro window
-# The commands of each profile, as the sink receives them.
+# The commands of each profile, as the sink receives them; the keys without
+# a command type nothing.
 users_keys() {
-  press_expect F1 "${CR}/Boveda${CR}"
-  press_expect F2 "${CR}/Online${CR}"
-  press_expect F3 "${CR}/Resucitar${CR}${CR}/Curar${CR}"
-  press_expect F4 "${CR}/OnlineGm${CR}"
-  press_expect F7 "${CR}/Meditar${CR}"
-  press_expect F8 "${CR}/Comerciar${CR}"
-  press_expect F12 "${CR}/Salir${CR}"
+  local i
+  for i in "${!USER_KEYS[@]}"; do press_expect "${USER_KEYS[i]}" "${USER_TEXT[i]}"; done
   press_expect F5 ""
   press_expect F10 ""
 }
 gm_keys() {
-  press_expect F1 "${CR}/Show sos${CR}"
-  press_expect F2 "${CR}/Online${CR}"
-  press_expect F3 "${CR}/Telep yo 1 50 50${CR}${CR}/Curar${CR}"
-  press_expect F4 "${CR}/Teleploc${CR}"
-  press_expect F6 "${CR}/Mata${CR}"
-  press_expect F7 "${CR}/Meditar${CR}"
-  press_expect F8 "${CR}/Comerciar${CR}"
-  press_expect F12 "${CR}/Salir${CR}"
+  local i
+  for i in "${!GM_KEYS[@]}"; do press_expect "${GM_KEYS[i]}" "${GM_TEXT[i]}"; done
   press_expect F9 ""
 }
 
