@@ -10,24 +10,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-sources=(
-  tests/unit/notepad_fault/win32_files_check.cpp
-  src/platform/win32/ansi_code_page_win32.cpp
-  src/platform/win32/app_folder_win32.cpp
-  src/platform/win32/file_store_win32.cpp
-  src/platform/win32/host_info_win32.cpp
-  src/platform/win32/wide_win32.cpp
-  src/windows/notepad/quests_codec.cpp
-  src/windows/pcinfo/local_address.cpp
-  src/base/cp1252.cpp
-  src/runtime/text_buffer.cpp
-)
-mapfile -t defines < <(sed -n 's/^\([A-Za-z_]\)/-D\1/p' cmake/win32-defines.txt)
-for cxx in x86_64-w64-mingw32-g++ i686-w64-mingw32-g++; do
-  $cxx -std=c++20 -Wall -Wextra -Werror -O1 "${defines[@]}" -Isrc "${sources[@]}" -static \
-    -lws2_32 -liphlpapi -o "$work/${cxx%%-*}.exe"
+root=$PWD
+# The check (tests/unit/notepad_fault/win32_files_check.cpp) on the services
+# as the program links them, built for both; the 64-bit one runs.
+for arch in x86_64 i686; do
+  dir=build-win-$arch
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-$arch.cmake" >/dev/null
+  cmake --build "$dir" -j"$(nproc)" --target win32_files_check
 done
 
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all
 mkdir -p "$work/scratch"
-timeout -k 10 300 /usr/lib/wine/wine64 "$work/x86_64.exe" "Z:${work//\//\\}\\scratch"
+timeout -k 10 300 /usr/lib/wine/wine64 build-win-x86_64/e2e/win32_files_check.exe "Z:${work//\//\\}\\scratch"

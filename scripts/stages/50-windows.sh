@@ -20,6 +20,9 @@ for arch in x86_64 i686; do
   # The test builds the tests drive: the 64-bit one, and the 32-bit one where
   # this Wine can run 32-bit programs.
   if [ "$arch" = x86_64 ] || [ "$wine32" = yes ]; then targets="$targets gm-tolvane-win32-e2e"; fi
+  # The test programs of ours, 64-bit only: the sink, the probe and the
+  # screen readers' probe.
+  if [ "$arch" = x86_64 ]; then targets="$targets wine_sink wine_probe wine_a11y_probe"; fi
   cmake --build "$dir" -j"$(nproc)" --target $targets
   dlls=$("$arch-w64-mingw32-objdump" -p "$dir/bin/GmTolvane.exe" | sed -n 's/.*DLL Name: //p' | tr 'A-Z' 'a-z' | sort | paste -sd' ')
   echo "$arch: GmTolvane.exe imports $dlls"
@@ -43,15 +46,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The test programs of ours: the sink, the probe and the screen readers' probe.
-for p in sink probe a11y_probe; do
-  flags=""
-  [ $p = sink ] && flags=-mwindows
-  [ $p = a11y_probe ] && flags="-loleacc -lole32 -loleaut32"
-  x86_64-w64-mingw32-g++ -O2 -Wall -Wextra -static -DUNICODE -D_UNICODE \
-    -o "$work/$p.exe" "tests/e2e/wine/$p.cpp" $flags -lshell32 -luser32
-done
-
 # X server on a free display, window manager, notification area.
 . tests/e2e/wine/lib.sh
 x_session "$work" 1024x768 || exit 1
@@ -63,15 +57,16 @@ export WINE=/usr/lib/wine/wine64
 timeout 120 "$WINE" wineboot -i >/dev/null 2>&1 || true
 timeout 60 /usr/lib/wine/wineserver -w || true
 
+tools=build-win-x86_64/e2e   # beside the test build of the program
 out=${GT_WINE_OUT:-$root/build-win-x86_64/e2e-out}  # the screenshots stay in shots/
-timeout -k 10 900 bash tests/e2e/wine/run_tests.sh build-win-x86_64/e2e/GmTolvane.exe "$work/sink.exe" "$work/probe.exe" "$out"
+timeout -k 10 900 bash tests/e2e/wine/run_tests.sh build-win-x86_64/e2e/GmTolvane.exe "$tools/sink.exe" "$tools/probe.exe" "$out"
 # What a screen reader gets from the notepad.
-timeout -k 10 300 bash tests/e2e/wine/a11y.sh build-win-x86_64/e2e/GmTolvane.exe "$work/probe.exe" "$work/a11y_probe.exe" "$out"
+timeout -k 10 300 bash tests/e2e/wine/a11y.sh build-win-x86_64/e2e/GmTolvane.exe "$tools/probe.exe" "$tools/a11y_probe.exe" "$out"
 
 # The notification icon at every common scaling, one Wine session each.
-timeout -k 10 600 bash tests/e2e/wine/dpi.sh build-win-x86_64/e2e/GmTolvane.exe "$work/probe.exe" "$out"
+timeout -k 10 600 bash tests/e2e/wine/dpi.sh build-win-x86_64/e2e/GmTolvane.exe "$tools/probe.exe" "$out"
 if [ "$wine32" = yes ]; then
-  WINE=/usr/lib/wine/wine timeout -k 10 600 bash tests/e2e/wine/dpi.sh build-win-i686/e2e/GmTolvane.exe "$work/probe.exe" "$out/i686"
+  WINE=/usr/lib/wine/wine timeout -k 10 600 bash tests/e2e/wine/dpi.sh build-win-i686/e2e/GmTolvane.exe "$tools/probe.exe" "$out/i686"
 else
   echo "windows: this Wine runs no 32-bit program (no wine32, or a kernel without i386 programs): the 32-bit .exe is built and checked above, not run"
 fi

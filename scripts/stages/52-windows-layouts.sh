@@ -8,11 +8,13 @@ cd "$(dirname "$0")/../.."
 root=$PWD
 t0=$(date +%s)
 
-# The Windows test build (as stage 50 makes it) and the Linux program.
-# Build folders made by the earlier stages are used as they are configured.
+# The Windows test build (as stage 50 makes it) with the test programs (the
+# layout table and the probe), and the Linux program. Build folders made by
+# the earlier stages are used as they are configured.
 [ -f build-win-x86_64/CMakeCache.txt ] || cmake -S . -B build-win-x86_64 -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" >/dev/null
-cmake --build build-win-x86_64 -j"$(nproc)" --target gm-tolvane-win32-e2e
+cmake --build build-win-x86_64 -j"$(nproc)" --target gm-tolvane-win32-e2e wine_layouts wine_probe
+tools=$root/build-win-x86_64/e2e
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" --target gm-tolvane-e2e
 echo "windows-layouts: builds ready after $(($(date +%s) - t0)) s"
@@ -26,14 +28,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-# The test programs: the layout table and the probe.
-mapfile -t defines < <(sed -n 's/^\([A-Za-z_]\)/-D\1/p' cmake/win32-defines.txt)
-x86_64-w64-mingw32-g++ -std=c++20 -O1 -Wall -Wextra -Werror -static "${defines[@]}" -Isrc \
-  tests/e2e/wine/layouts.cpp src/platform/win32/key_injector_win32.cpp src/base/virtual_keys.cpp \
-  src/base/keystroke_plan.cpp src/base/cp1252.cpp -luser32 -o "$work/layouts.exe"
-x86_64-w64-mingw32-g++ -O2 -Wall -Wextra -static -DUNICODE -D_UNICODE \
-  -o "$work/probe.exe" tests/e2e/wine/probe.cpp -lshell32 -luser32
 
 . tests/e2e/wine/lib.sh
 x_session "$work" 1024x768 || exit 1
@@ -53,7 +47,7 @@ for l in us:00000409 es:0000040A latam:0000080A fr:0000040C de:00000407 ru:00000
   setxkbmap "$xkb"
   # Wine answers every layout query from the X keymap, whatever layout was
   # loaded: the X layout is set to match.
-  if ! (cd "$work" && timeout 120 "$WINE" layouts.exe "$id" ${kind:-latin} | tr -d '\r' >"$work/layouts.out"); then
+  if ! (cd "$work" && timeout 120 "$WINE" "$tools/layouts.exe" "$id" ${kind:-latin} | tr -d '\r' >"$work/layouts.out"); then
     grep -v '^  ok' "$work/layouts.out" || true
     echo "  FAIL layout table $xkb"
     failed=1
@@ -70,11 +64,11 @@ xkbcomp -xkb "$DISPLAY" - >"$work/keymap-before.xkb" 2>/dev/null
 # runs a list of one's own.
 layouts=${GT_NOTEPAD_LAYOUTS:-us es latam fr de ru us,ru:1}
 window_manager
-GT_NOTEPAD_LAYOUTS=$layouts bash tests/e2e/wine/notepad_layouts.sh exe build-win-x86_64/e2e/GmTolvane.exe "$work/probe.exe" "$work/exe" || failed=1
+GT_NOTEPAD_LAYOUTS=$layouts bash tests/e2e/wine/notepad_layouts.sh exe build-win-x86_64/e2e/GmTolvane.exe "$tools/probe.exe" "$work/exe" || failed=1
 echo "windows-layouts: .exe into notepad done after $(($(date +%s) - t0)) s"
 setxkbmap us
 window_manager
-GT_NOTEPAD_LAYOUTS=$layouts bash tests/e2e/wine/notepad_layouts.sh linux build/e2e/gm-tolvane-e2e "$work/probe.exe" "$work/linux" || failed=1
+GT_NOTEPAD_LAYOUTS=$layouts bash tests/e2e/wine/notepad_layouts.sh linux build/e2e/gm-tolvane-e2e "$tools/probe.exe" "$work/linux" || failed=1
 echo "windows-layouts: Linux program into notepad done after $(($(date +%s) - t0)) s"
 setxkbmap us
 xkbcomp -xkb "$DISPLAY" - >"$work/keymap-after.xkb" 2>/dev/null

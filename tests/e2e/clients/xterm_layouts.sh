@@ -15,6 +15,7 @@ shift || true
 BIN="$BUILD/e2e/gm-tolvane-e2e"
 . "$here/../linux/lib.sh"
 . "$here/../focus.sh"
+. "$here/../commands.sh"
 [ -x "$BIN" ] || { echo "clients: missing $BIN (build the target gm-tolvane-e2e)"; exit 1; }
 LAYOUTS=("$@")
 [ ${#LAYOUTS[@]} -gt 0 ] || LAYOUTS=(us es latam fr de ru us,ru:1)
@@ -24,7 +25,6 @@ trap 'stop_all; rm -rf "$WORK"' EXIT
 trap 'exit 1' TERM INT
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 XKBSTATE="python3 $here/xkbstate.py"
-CR=$'\r'
 CTRL_Q=$'\x11'
 
 start_x "$WORK" || exit 1
@@ -94,30 +94,22 @@ expect() {
   OFFSET=$(stat -c %s "$CAP")
 }
 
-USER_KEYS=(F1 F2 F3 F4 F7 F8 F12)
-USER_TEXT=("${CR}/Boveda${CR}" "${CR}/Online${CR}" "${CR}/Resucitar${CR}${CR}/Curar${CR}" "${CR}/OnlineGm${CR}"
-           "${CR}/Meditar${CR}" "${CR}/Comerciar${CR}" "${CR}/Salir${CR}")
-GM_KEYS=(F1 F2 F3 F4 F6 F7 F8 F12)
-GM_TEXT=("${CR}/Show sos${CR}" "${CR}/Online${CR}" "${CR}/Telep yo 1 50 50${CR}${CR}/Curar${CR}" "${CR}/Teleploc${CR}"
-         "${CR}/Mata${CR}" "${CR}/Meditar${CR}" "${CR}/Comerciar${CR}" "${CR}/Salir${CR}")
 
 # every_command <mode> <times>: each command of both profiles, <times> in a row.
 every_command() {
-  local mode=$1 times=$2 i n want keys
-  profile usuarios
-  want="" keys=()
-  for i in "${!USER_KEYS[@]}"; do
-    for ((n = 0; n < times; n++)); do keys+=("${USER_KEYS[i]}"); want+="${USER_TEXT[i]}"; done
+  profile_commands usuarios Usuarios USER "$@"
+  profile_commands gm "Game Master" GM "$@"
+}
+# profile_commands <profile> <its name> <its table in commands.sh> <mode> <times>
+profile_commands() {
+  local -n keys_of=$3_KEYS text_of=$3_TEXT
+  local mode=$4 times=$5 i n want="" keys=()
+  profile "$1"
+  for i in "${!keys_of[@]}"; do
+    for ((n = 0; n < times; n++)); do keys+=("${keys_of[i]}"); want+="${text_of[i]}"; done
   done
   presses "$mode" "${keys[@]}"
-  expect "Usuarios ($mode)" "$want"
-  profile gm
-  want="" keys=()
-  for i in "${!GM_KEYS[@]}"; do
-    for ((n = 0; n < times; n++)); do keys+=("${GM_KEYS[i]}"); want+="${GM_TEXT[i]}"; done
-  done
-  presses "$mode" "${keys[@]}"
-  expect "Game Master ($mode)" "$want"
+  expect "$2 ($mode)" "$want"
 }
 
 for L in "${LAYOUTS[@]}"; do

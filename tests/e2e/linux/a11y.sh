@@ -25,7 +25,7 @@ start_x "$WORK" || exit 1
 timeout 20 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null ||
   { echo "a11y: FAIL: the accessibility bus did not start"; exit 1; }
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_app "$WORK" "$BIN"
-wait_window " > Gm Tolvane < ~ .* ~ By Marnoc V 2.0" 100 >/dev/null || { echo "a11y: FAIL: no main window"; exit 1; }
+wait_window "$MAIN_TITLE" 100 >/dev/null || { echo "a11y: FAIL: no main window"; exit 1; }
 rc=0
 timeout -k 5 120 /usr/bin/python3 "$here/a11y_check.py" "$WORK" "$STATE" || rc=1
 shot a11y-quests

@@ -1,5 +1,6 @@
 # Helpers of the Linux end-to-end tests: an X server of our own with a window
-# manager, the program with its state dump, the sink, and checks.
+# manager, the program with its state dump, its windows, and checks (the
+# sink's are in sink.sh).
 # Everything started here is stopped by stop_all, also on failure.
 
 PIDS=()
@@ -103,6 +104,24 @@ start_app() {
 # A visible window by its exact title.
 window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
 wait_window() { wait_for "${2:-50}" "[ -n \"\$(window '$1')\" ]"; window "$1"; }
+
+# The main window's title, as a pattern for window and wait_window (the
+# middle part is the address, which may change).
+MAIN_TITLE=" > Gm Tolvane < ~ .* ~ By Marnoc V 2.0"
+
+# The notification icon's window on an XEmbed tray, once it is docked (not
+# the 1x1 window it starts as).
+icon_window() { xwininfo -root -tree | awk '/"Gm_tolvane": \(/ && !/1x1\+/ {print $1; exit}'; }
+# Whether any window of the icon is left, docked or not.
+icon_present() { xwininfo -root -tree | grep -q '"Gm_tolvane": ('; }
+
+# The message box: titled Gm_tolvane like the icon, but larger than it.
+report_box() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '^Gm_tolvane$' 2>/dev/null); do
+    if xwininfo -id "$id" | grep -q 'Width: [0-9][0-9][0-9]'; then echo "$id"; return; fi
+  done
+}
 
 # click <window> <x> <y>: pixels inside the client area.
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.15; }

@@ -29,7 +29,7 @@ open_shot() { # <x> <y> <caption> <name>
 SCREEN_SIZE=1600x1200 start_x "$WORK" || exit 1
 echo "Xft.dpi: $DPI" | xrdb -merge
 start_app "$WORK" "$BIN"
-main=$(wait_window " > Gm Tolvane < ~ .* ~ By Marnoc V 2.0")
+main=$(wait_window "$MAIN_TITLE")
 [ -n "$main" ] || { fail "no main window"; exit 1; }
 sleep 0.3; shot main "$main"
 xdotool mousemove --window "$main" $(at 76 32); sleep 0.5; shot main-help "$main"
@@ -52,7 +52,7 @@ if [ -n "$m" ]; then
   [ -n "$lg" ] && { sleep 0.4; shot legend-gm "$lg"; close_window "$lg"; }
   close_window "$m"
 fi
-main=$(wait_window " > Gm Tolvane < ~ .* ~ By Marnoc V 2.0")
+main=$(wait_window "$MAIN_TITLE")
 click "$main" $(at 76 80)
 c=$(wait_window "Contador")
 [ -n "$c" ] && { sleep 0.5; shot contador "$c"; close_window "$c"; }

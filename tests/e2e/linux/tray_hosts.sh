@@ -24,7 +24,6 @@ if [ "${1:-}" = --one ]; then
   export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" NO_AT_BRIDGE=1
   mkdir -p "$XDG_CONFIG_HOME"
   start_x "$WORK" || exit 1
-  MAIN_TITLE=" > Gm Tolvane < ~ .* ~ By Marnoc V 2.0"
 
   sni_items() {
     dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \

@@ -27,7 +27,7 @@ export WINEDEBUG=-all
 here=$(cd "$(dirname "$0")" && pwd)
 XKBSTATE="python3 $here/../clients/xkbstate.py"
 . "$here/../focus.sh"
-CR=$'\r'
+. "$here/../commands.sh"
 mkdir -p "$WORK"
 passed=0 failed=0 FAILED_LAYOUTS=""
 ok() { passed=$((passed + 1)); }
@@ -122,12 +122,6 @@ else
 fi
 
 # ------------------------------------------------------------------ typing
-USER_KEYS=(F1 F2 F3 F4 F7 F8 F12)
-USER_TEXT=("${CR}/Boveda${CR}" "${CR}/Online${CR}" "${CR}/Resucitar${CR}${CR}/Curar${CR}" "${CR}/OnlineGm${CR}"
-           "${CR}/Meditar${CR}" "${CR}/Comerciar${CR}" "${CR}/Salir${CR}")
-GM_KEYS=(F1 F2 F3 F4 F6 F7 F8 F12)
-GM_TEXT=("${CR}/Show sos${CR}" "${CR}/Online${CR}" "${CR}/Telep yo 1 50 50${CR}${CR}/Curar${CR}" "${CR}/Teleploc${CR}"
-         "${CR}/Mata${CR}" "${CR}/Meditar${CR}" "${CR}/Comerciar${CR}" "${CR}/Salir${CR}")
 
 # press <mode> <key>: a function key as a hand presses it; Shift held around
 # it in mode "shift"; Control around F1 and F3 (see above).
@@ -171,18 +165,15 @@ print("from byte", i, "got", repr(a[max(0, i - 20):i + 40]), "expected", repr(b[
     fi
 }
 
-user_commands() {  # <mode> <times>
-    local i n
-    profile usuarios
-    for i in "${!USER_KEYS[@]}"; do
-        for ((n = 0; n < $2; n++)); do press "$1" "${USER_KEYS[i]}"; add "${USER_TEXT[i]}"; done
-    done
-}
-gm_commands() {  # <mode> <times>
-    local i n
-    profile gm
-    for i in "${!GM_KEYS[@]}"; do
-        for ((n = 0; n < $2; n++)); do press "$1" "${GM_KEYS[i]}"; add "${GM_TEXT[i]}"; done
+# profile_commands <usuarios|gm> <mode> <times>: each command of the
+# profile, <times> in a row.
+profile_commands() {
+    local table=USER i n
+    [ "$1" = gm ] && table=GM
+    local -n keys_of=${table}_KEYS text_of=${table}_TEXT
+    profile "$1"
+    for i in "${!keys_of[@]}"; do
+        for ((n = 0; n < $3; n++)); do press "$2" "${keys_of[i]}"; add "${text_of[i]}"; done
     done
 }
 
@@ -212,15 +203,15 @@ for L in ${GT_NOTEPAD_LAYOUTS:-us es latam fr de ru us,ru:1}; do
     # Every command twice in a row; then Caps Lock on for the user
     # profile's and Shift held for the Game Master's (one check of the text
     # per layout: each look at notepad costs a Wine process).
-    user_commands plain 2
-    gm_commands plain 2
+    profile_commands usuarios plain 2
+    profile_commands gm plain 2
     same_state "$s0" "plain"
     $XKBSTATE caps on
     s1=$($XKBSTATE state)
-    user_commands caps 1
+    profile_commands usuarios caps 1
     same_state "$s1" "Caps Lock"
     $XKBSTATE caps off
-    gm_commands shift 1
+    profile_commands gm shift 1
     same_state "$s0" "Shift"
     check_text "plain, Caps Lock, Shift"
     same_keymap "$WORK/layout.xkb" "after typing"

@@ -29,8 +29,9 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' TERM INT
 
-x86_64-w64-mingw32-g++ -O2 -static -DUNICODE -D_UNICODE -o "$work/probe.exe" \
-  tests/e2e/wine/probe.cpp -lshell32 -luser32 || exit 1
+# The probe, from the 64-bit build folder that stage 50 configures.
+cmake --build build-win-x86_64 --target wine_probe >/dev/null ||
+  { echo "shots: no probe (configure build-win-x86_64 as scripts/stages/50-windows.sh does)"; exit 1; }
 
 . tests/e2e/wine/lib.sh
 x_session "$work" 1600x1200 || exit 1
@@ -42,7 +43,7 @@ timeout 60 /usr/lib/wine/wineserver -w || true
 
 APP=$work/app
 mkdir -p "$APP"
-cp "$EXE" "$APP/GmTolvane.exe"; cp "$work/probe.exe" "$APP/probe.exe"
+cp "$EXE" "$APP/GmTolvane.exe"; cp build-win-x86_64/e2e/probe.exe "$APP/probe.exe"
 probe() { (cd "$APP" && timeout 40 "$WINE" probe.exe "$@" 2>/dev/null | tr -d '\r'); }
 info() { probe info "$1"; }
 waitfor() { probe wait "$1" "${2:-10000}" >/dev/null; }

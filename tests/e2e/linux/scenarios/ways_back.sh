@@ -1,0 +1,152 @@
+# Each window minimised through the window manager comes back by each of its
+# ways back; a report opened from a window kept on top is above it. Under
+# openbox, then xfwm4; under openbox the program then ends by SIGTERM right
+# after a command that needed spare keycodes.
+scenario_ways_back() {
+  ways_back_under openbox
+  ways_back_under xfwm4
+  WM=openbox
+}
+
+# viewable_focused <window> <what>: mapped, not hidden by the window manager,
+# and holding the focus.
+viewable_focused() {
+  if wait_for 30 "xwininfo -id $1 | grep -q IsViewable && ! xprop -id $1 _NET_WM_STATE | grep -q HIDDEN && [ \"\$(xdotool getactivewindow)\" = $1 ]"
+  then ok; else fail "$2: $(xwininfo -id "$1" | awk '/Map State/ {print $3}'), $(xprop -id "$1" _NET_WM_STATE), active $(xdotool getactivewindow)"; fi
+}
+minimise() { xdotool windowminimize "$1"; wait_for 30 "xprop -id $1 _NET_WM_STATE | grep -q HIDDEN" || fail "$2 was not minimised"; }
+# allowed <window> <what>: the window manager offers no maximise, and (where
+# it honours the hints) no minimise either.
+allowed() {
+  local acts; acts=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS)
+  local no=MAXIMIZE
+  [ "$WM" = xfwm4 ] && no='MINIMIZE|MAXIMIZE'
+  if echo "$acts" | grep -q _NET_WM_ACTION_CLOSE && ! echo "$acts" | grep -Eq "_NET_WM_ACTION_($no)"; then ok
+  else fail "$WM, $2: $acts"; fi
+}
+
+# ways_back_under <window manager>: one program, its steps in turn. They share
+# `main` (the main window) and `first` (the program's pid).
+ways_back_under() {
+  WM=$1
+  log "--- ways back to a minimised window, under $WM"
+  start_x "$WORK" tray || return
+  start_sink || return
+  start_app "$WORK" "$BIN"
+  local main first=$APP_PID
+  main=$(wait_window "$MAIN_TITLE")
+  [ -n "$main" ] || { fail "no main window"; return; }
+  allowed "$main" "main window"
+  ways_back_main
+  ways_back_tool_window
+  ways_back_report
+  ways_back_legend || return
+  [ "$WM" = openbox ] && ways_back_sigterm
+  stop_all
+}
+
+# The main window: another start, and the icon.
+ways_back_main() {
+  minimise "$main" "main window"
+  (cd "$WORK" && timeout 15 ./gm-tolvane >"$WORK/second.log" 2>&1) || fail "the second start: $(cat "$WORK/second.log")"
+  viewable_focused "$main" "main window after another start"
+  local icon
+  icon=$(icon_window)
+  if [ -n "$icon" ]; then
+    minimise "$main" "main window"
+    xdotool mousemove --window "$icon" 10 10 click --repeat 2 --delay 60 1
+    viewable_focused "$main" "main window after the icon's double-click"
+  else fail "no notification icon under $WM"; fi
+}
+
+# A tool window: its menu button.
+ways_back_tool_window() {
+  click "$main" 76 16
+  local w
+  w=$(wait_window "Comandos Gm" 150)
+  if [ -n "$w" ]; then
+    allowed "$w" "Comandos Gm"
+    minimise "$w" "Comandos Gm"
+    click "$main" 76 16
+    viewable_focused "$w" "Comandos Gm after its menu button"
+    close_window "$w"
+  else fail "Comandos Gm did not open"; fi
+}
+
+# The report above the stopwatch kept on top.
+ways_back_report() {
+  click "$main" 76 80
+  local c box
+  c=$(wait_window "Contador")
+  if [ -n "$c" ]; then
+    click "$c" 20 85     # Siempre Visible
+    expect_state frmContador.Check1.value "1"
+    click "$c" 88 36     # Stop
+    wait_for 30 '[ -n "$(report_box)" ]'
+    box=$(report_box)
+    local order
+    order=$(xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | tr ' ' '\n' | grep '^0x' |
+      awk -v c="$(printf '0x%x' "$c")" -v b="$(printf '0x%x' "${box:-0}")" '$1 == c {ci = NR} $1 == b {bi = NR} END {print (bi > ci && ci > 0) ? "above" : "below"}')
+    if [ -n "$box" ] && [ "$order" = above ]; then ok; else fail "$WM: the report is not above the stopwatch kept on top"; fi
+    [ -n "$box" ] && { xdotool windowactivate --sync "$box"; xdotool key Return; sleep 0.3; }
+    close_window "$c"
+  else fail "stopwatch did not open"; fi
+}
+
+# A legend: "Teclas" in the macro window. Fails without a macro window.
+ways_back_legend() {
+  main=$(wait_window "$MAIN_TITLE")
+  click "$main" 76 96
+  local m lu
+  m=$(wait_window "Macro Usuarios / GM")
+  [ -n "$m" ] || { fail "no macro window"; return 1; }
+  click "$m" 168 56
+  lu=$(wait_window "Usuarios")
+  if [ -n "$lu" ]; then
+    allowed "$lu" "the user legend"
+    minimise "$lu" "the user legend"
+    # xfwm4 leaves no window focused then, and takes the first click on one
+    # for itself.
+    xdotool windowactivate --sync "$m" >/dev/null 2>&1
+    click "$m" 168 56
+    viewable_focused "$lu" "the user legend after Teclas"
+    close_window "$lu"
+  else fail "user legend did not open"; fi
+}
+
+# SIGTERM 0.2 s after a command typed under a layout without Latin letters
+# (its characters go on spare keycodes): the keymap as it was, no icon, no
+# lock, and a new start runs at once. A second signal ends it at once.
+ways_back_sigterm() {
+  local lock xtest
+  lock=$(readlink /proc/"$first"/fd/* 2>/dev/null | grep -m1 'gm-tolvane-.*\.lock$')
+  setxkbmap ru; sleep 0.3  # as before every press under a new layout
+  xtest=$(xinput list --id-only "Virtual core XTEST keyboard")
+  { xkbcomp -xkb "$DISPLAY" - 2>/dev/null; xkbcomp -xkb -i "$xtest" "$DISPLAY" - 2>/dev/null; } >"$WORK/before.xkb"
+  focus_sink
+  : >"$SINK_TYPED"
+  xdotool keydown F1; sleep 0.1; xdotool keyup F1
+  sleep 0.2
+  kill -TERM "$first"
+  local t0 rc
+  t0=$(date +%s%N)
+  wait_for 80 "! kill -0 $first"
+  wait "$first" 2>/dev/null; rc=$?
+  log "ended $(( ($(date +%s%N) - t0) / 1000000 )) ms after SIGTERM, status $rc"
+  if [ "$rc" = 143 ]; then ok; else fail "SIGTERM: exit status $rc"; fi
+  { xkbcomp -xkb "$DISPLAY" - 2>/dev/null; xkbcomp -xkb -i "$xtest" "$DISPLAY" - 2>/dev/null; } >"$WORK/after.xkb"
+  if cmp -s "$WORK/before.xkb" "$WORK/after.xkb"; then ok
+  else fail "keymap changed after SIGTERM: $(diff "$WORK/before.xkb" "$WORK/after.xkb" | head -6 | tr '\n' ' ')"; fi
+  # What the command typed is told, not checked: a signal may come while
+  # the sink still reads it, and an end may drop what waits. (Seen here:
+  # now and then the letters on spare keycodes are missing.)
+  log "typed before SIGTERM: '$(cat -v "$SINK_TYPED")'"
+  if icon_present; then fail "icon left behind after SIGTERM"; else ok; fi
+  if [ -n "$lock" ] && flock -n "$lock" true; then ok; else fail "lock '$lock' still held after SIGTERM"; fi
+  setxkbmap us
+  start_app "$WORK" "$BIN"
+  if [ -n "$(wait_window "$MAIN_TITLE" 50)" ] && kill -0 "$APP_PID"; then ok
+  else fail "no new start after SIGTERM"; fi
+  kill -INT "$APP_PID"; kill -INT "$APP_PID"
+  if wait_for 20 "! kill -0 $APP_PID"; then ok; else fail "two signals did not end the program"; fi
+}
