@@ -141,6 +141,11 @@ ways_back_sigterm() {
   # the sink still reads it, and an end may drop what waits. (Seen here:
   # now and then the letters on spare keycodes are missing.)
   log "typed before SIGTERM: '$(cat -v "$SINK_TYPED")'"
+  # When letters are missing, what the sink was told of each key, to tell a
+  # key never sent from one it read with another keymap.
+  if [ "$(cat "$SINK_TYPED")" != "${USER_TEXT[0]}" ]; then
+    log "the sink's keys since F1: $(tac "$WORK/sink-events.log" | sed '/^press F1$/q' | tac | tr '\n' ';')"
+  fi
   if icon_present; then fail "icon left behind after SIGTERM"; else ok; fi
   if [ -n "$lock" ] && flock -n "$lock" true; then ok; else fail "lock '$lock' still held after SIGTERM"; fi
   setxkbmap us
