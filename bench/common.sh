@@ -13,6 +13,16 @@ bench_need() {
   done
 }
 
+# bench_wine_programs <target>...: our Wine helper programs, built in the
+# 64-bit Windows build (GT_WIN_BUILD, else build-win-x86_64); prints the
+# folder that holds them.
+bench_wine_programs() {
+  local win=${GT_WIN_BUILD:-$BENCH_ROOT/build-win-x86_64}
+  [ -f "$win/CMakeCache.txt" ] || { echo "bench: no Windows build in $win (see README)" >&2; return 1; }
+  cmake --build "$win" --target "$@" >&2 || return 1
+  echo "$win/e2e"
+}
+
 # The time on CLOCK_MONOTONIC, in nanoseconds.
 mono_ns() { $PY -c 'import time; print(time.monotonic_ns())'; }
 

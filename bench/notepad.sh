@@ -52,7 +52,8 @@ if [ "$front" = wine ]; then
   [ -f "$exe" ] || { echo "bench: $exe is missing; build the Windows test build (see README)"; exit 1; }
   trap wine_session_end EXIT
   wine_session_start
-  x86_64-w64-mingw32-g++ -O2 -static -DUNICODE -D_UNICODE -o "$X_WORK/probe.exe" "$BENCH_ROOT/tests/e2e/wine/probe.cpp" -lshell32 -luser32
+  wine_programs=$(bench_wine_programs wine_probe) || exit 1
+  cp "$wine_programs/probe.exe" "$X_WORK/probe.exe"
   main=" > Gm Tolvane < ~ www.gmtolvane.example ~ By Marnoc V 2.0"
   notes="Quests / Torneos"
   probe() { timeout 60 "$WINE" "$X_WORK/probe.exe" "$@" 2>/dev/null | tr -d '\r'; }

@@ -26,10 +26,9 @@ hz=$(getconf CLK_TCK)
 for e in "${exes[@]}"; do [ -f "$e" ] || { echo "bench: $e is missing"; exit 1; }; done
 trap wine_session_end EXIT
 wine_session_start
-for p in probe; do
-  x86_64-w64-mingw32-g++ -O2 -static -DUNICODE -D_UNICODE -o "$X_WORK/$p.exe" "$BENCH_ROOT/tests/e2e/wine/$p.cpp" -lshell32 -luser32
-done
-x86_64-w64-mingw32-g++ -O2 -static -mwindows -DUNICODE -D_UNICODE -DGT_SINK_TIMED -o "$X_WORK/sink.exe" "$BENCH_ROOT/tests/e2e/wine/sink.cpp" -luser32
+wine_programs=$(bench_wine_programs wine_probe wine_sink_timed) || exit 1
+cp "$wine_programs/probe.exe" "$X_WORK/probe.exe"
+cp "$wine_programs/sink_timed.exe" "$X_WORK/sink.exe"
 main=" > Gm Tolvane < ~ www.gmtolvane.example ~ By Marnoc V 2.0"
 probe() { "$WINE" "$X_WORK/probe.exe" "$@"; }
 winpath() { echo "Z:${1//\//\\}"; }
