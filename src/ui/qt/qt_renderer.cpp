@@ -182,7 +182,6 @@ QWidget* QtRenderer::windowOf(const Form& f) const {
 // ------------------------------------------------------------ building
 
 void QtRenderer::formLoaded(Form& f) {
-    if (trace_) trace_("loaded", f);
     const FormDesign& d = f.design();
     if (View* old = viewOf(f)) formUnloaded(*old->form);
     View& v = views_[&f];
@@ -475,7 +474,6 @@ void QtRenderer::applyFocus(View& v) {
 }
 
 void QtRenderer::formShown(Form& f) {
-    if (trace_) trace_("shown", f);
     View* v = viewOf(f);
     if (!v) return;
     applyFocus(*v);
@@ -491,12 +489,10 @@ void QtRenderer::formShown(Form& f) {
 }
 
 void QtRenderer::formHidden(Form& f) {
-    if (trace_) trace_("hidden", f);
     if (View* v = viewOf(f)) v->window->hide();
 }
 
 void QtRenderer::formUnloaded(Form& f) {
-    if (trace_) trace_("unloaded", f);
     auto it = views_.find(&f);
     if (it == views_.end()) return;
     View& v = it->second;

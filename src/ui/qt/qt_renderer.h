@@ -38,9 +38,6 @@ public:
     // Runs after every event the renderer hands to the App (the event loop
     // re-arms its timer there).
     void setAfterEvent(std::function<void()> fn) { afterEvent_ = std::move(fn); }
-    // Told of every window that is loaded, shown, hidden or unloaded (for the
-    // end-to-end tests' record).
-    void setTrace(std::function<void(const char* what, const Form&)> fn) { trace_ = std::move(fn); }
     // Runs `fn` as one event of the App, then the after-event step.
     void dispatch(const std::function<void()>& fn);
 
@@ -88,7 +85,6 @@ private:
 
     App& app_;
     std::function<void()> afterEvent_;
-    std::function<void(const char*, const Form&)> trace_;
     std::map<const Form*, View> views_;
     QHash<QWidget*, std::pair<Form*, int>> owners_;  // control widget -> form, slot
     QHash<QString, QImage> pictures_;
