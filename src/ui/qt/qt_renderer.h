@@ -77,6 +77,18 @@ private:
     };
     View* viewOf(const Form& f);
     void buildControl(View& v, int slot);
+    // A widget for each kind of control, its events connected.
+    QWidget* makeLine(QWidget* parent, const ControlDesign& c);
+    QWidget* makeButton(QWidget* parent, Form& form, int slot);
+    QWidget* makeLabel(QWidget* parent, const ControlDesign& c);
+    QWidget* makeTextBox(QWidget* parent, const ControlDesign& c, Form& form, int slot);
+    QWidget* makeTextView(QWidget* parent, const ControlDesign& c);
+    QWidget* makeMultiLineBox(QWidget* parent, const ControlDesign& c, Form& form, int slot);
+    QWidget* makeLineEdit(QWidget* parent, const ControlDesign& c, Form& form, int slot);
+    QWidget* makeCheckBox(QWidget* parent, Form& form, int slot);
+    QWidget* makeFrame(QWidget* parent);
+    QWidget* makeProgressBar(QWidget* parent);
+    void dress(QWidget* w, const ControlDesign& c);
     void apply(View& v, int slot);
     void applyFocus(View& v);
     void onFocusChanged(QWidget* old, QWidget* now);
