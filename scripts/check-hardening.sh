@@ -5,7 +5,9 @@
 #
 # Linux (default build/bin/gm-tolvane): position-independent executable,
 # full RELRO (a GNU_RELRO segment and BIND_NOW), stack protector (calls to
-# __stack_chk_fail) and FORTIFY (calls to the checked *_chk functions).
+# __stack_chk_fail) and FORTIFY (calls to the checked *_chk functions); no
+# end-to-end test hooks, which the test build beside it (../e2e/gm-tolvane-e2e,
+# or GT_LINUX_E2E) must have.
 # Windows (each .exe given, or build-win-x86_64/bin/GmTolvane.exe and
 # build-win-i686/bin/GmTolvane.exe when they exist): ASLR (dynamic base), DEP
 # (NX compatible) and, for 64-bit programs, high-entropy addresses.
@@ -54,6 +56,43 @@ else
   bad "FORTIFY: no checked (_chk) libc function is called"
 fi
 if grep -q 'GNU_STACK.*RWE' <<<"$segments"; then bad "executable stack"; else ok "non-executable stack"; fi
+
+# The end-to-end tests' hooks (state dump, record of the windows, event
+# timings) belong to the test build alone: the program carries none of their
+# names, and the test build beside it (the control, so that a list of stale
+# names cannot pass) carries every one.
+linux_e2e=${GT_LINUX_E2E:-$(dirname "$(dirname "$linux")")/e2e/gm-tolvane-e2e}
+hook_strings=(GT_E2E_STATE GT_E2E_TIMES ' loaded=' '.hscroll=' '.caretx=' 'change %.3f' unloaded)
+hook_symbols=(StateDump TimedApplication 'gt::qt::e2e::')
+# Every symbol, from the symbol table where there is one (else the dynamic
+# symbols of a stripped program).
+symbols_of() {
+  local syms
+  syms=$(nm -C "$1" 2>/dev/null || true)
+  [ -n "$syms" ] || syms=$(nm -DC "$1" 2>/dev/null || true)
+  echo "$syms"
+}
+hooks_in() {  # <binary>: the hook names it carries, one a line
+  local text syms name
+  text=$(strings -a "$1")
+  syms=$(symbols_of "$1")
+  for name in "${hook_strings[@]}"; do grep -qF -- "$name" <<<"$text" && echo "string '$name'"; done
+  for name in "${hook_symbols[@]}"; do grep -qF -- "$name" <<<"$syms" && echo "symbol $name"; done
+  return 0
+}
+found=$(hooks_in "$linux")
+if [ -z "$found" ]; then ok "no test hooks"; else bad "test hooks in the program: $(paste -sd, - <<<"$found")"; fi
+if [ ! -f "$linux_e2e" ]; then
+  bad "control: $linux_e2e is missing (build gm-tolvane-e2e)"
+else
+  want=$(( ${#hook_strings[@]} + ${#hook_symbols[@]} ))
+  have=$(hooks_in "$linux_e2e" | grep -c . || true)
+  if [ "$have" -eq "$want" ]; then
+    ok "control: the test build $linux_e2e carries all $want hook names"
+  else
+    bad "control: the test build carries $have of the $want hook names (the list is stale)"
+  fi
+fi
 
 for exe in "${exes[@]}"; do
   echo "hardening: $exe"
