@@ -5,7 +5,9 @@
 #
 # Linux (default build/bin/gm-tolvane): position-independent executable,
 # full RELRO (a GNU_RELRO segment and BIND_NOW), stack protector (calls to
-# __stack_chk_fail) and FORTIFY (calls to the checked *_chk functions).
+# __stack_chk_fail) and FORTIFY (calls to the checked *_chk functions); no
+# end-to-end test hooks, which the test build beside it (../e2e/gm-tolvane-e2e,
+# or GT_LINUX_E2E) must have.
 # Windows (each .exe given, or build-win-x86_64/bin/GmTolvane.exe and
 # build-win-i686/bin/GmTolvane.exe when they exist): ASLR (dynamic base), DEP
 # (NX compatible) and, for 64-bit programs, high-entropy addresses; and none
@@ -58,10 +60,54 @@ else
 fi
 if grep -q 'GNU_STACK.*RWE' <<<"$segments"; then bad "executable stack"; else ok "non-executable stack"; fi
 
-# What only the test build has: its environment variables, the words of its
-# trace lines, and its code.
-win_hook_strings='GMTOLVANE_[A-Z_]+|clicked %s|change %s|whole %s|text %s|icon %s|input %s|ended with the session|polled every millisecond'
-win_hook_symbols='gt::win32::e2e::[A-Za-z_:]+|SlowClock|RefusingInjector'
+# The end-to-end tests' hooks (state dump, traces, timings, slowed clock,
+# refused keys) belong to the test build alone: the program carries none of
+# their names, and the test build beside it (the control, so that a list of
+# stale names cannot pass) carries every one.
+linux_hooks=("string GT_E2E_STATE" "string GT_E2E_TIMES" "string  loaded=" "string .hscroll="
+  "string .caretx=" "string change %.3f" "string unloaded"
+  "symbol StateDump" "symbol TimedApplication" "symbol gt::qt::e2e::")
+win_hooks=("string GMTOLVANE_TRACE" "string GMTOLVANE_SLOWDOWN" "string GMTOLVANE_REFUSE_KEYS"
+  "string clicked %s" "string change %s" "string whole %s" "string text %s" "string icon %s"
+  "string input %s" "string ended with the session" "string polled every millisecond"
+  "symbol gt::win32::e2e::" "symbol SlowClock" "symbol RefusingInjector")
+
+# hooks_in <binary> <nm> <hook>...: the hooks it carries, one a line. Strings
+# narrow and UTF-16; symbols from the symbol table, else the dynamic ones.
+hooks_in() {
+  local file=$1 nm=$2 text syms hook
+  shift 2
+  text=$(strings -a "$file"; strings -a -el "$file")
+  syms=$("$nm" -C "$file" 2>/dev/null || true)
+  [ -n "$syms" ] || syms=$("$nm" -DC "$file" 2>/dev/null || true)
+  for hook in "$@"; do
+    case $hook in
+      string\ *) grep -qF -- "${hook#string }" <<<"$text" && echo "$hook" ;;
+      symbol\ *) grep -qF -- "${hook#symbol }" <<<"$syms" && echo "$hook" ;;
+    esac
+  done
+  return 0
+}
+
+# check_hooks <program> <test build> <nm> <hook>...
+check_hooks() {
+  local program=$1 test_build=$2 nm=$3 found have
+  shift 3
+  found=$(hooks_in "$program" "$nm" "$@")
+  if [ -z "$found" ]; then ok "no test hooks"; else bad "test hooks in the program: $(paste -sd, - <<<"$found")"; fi
+  if [ ! -f "$test_build" ]; then
+    bad "control: the test build $test_build is missing"
+    return
+  fi
+  have=$(hooks_in "$test_build" "$nm" "$@" | grep -c . || true)
+  if [ "$have" -eq $# ]; then
+    ok "control: the test build $test_build carries all $# hook names"
+  else
+    bad "control: the test build carries $have of the $# hook names (the list is stale): missing $(comm -23 <(printf '%s\n' "$@" | sort) <(hooks_in "$test_build" "$nm" "$@" | sort) | paste -sd, -)"
+  fi
+}
+
+check_hooks "$linux" "${GT_LINUX_E2E:-$(dirname "$(dirname "$linux")")/e2e/gm-tolvane-e2e}" nm "${linux_hooks[@]}"
 
 for exe in "${exes[@]}"; do
   echo "hardening: $exe"
@@ -84,36 +130,7 @@ for exe in "${exes[@]}"; do
     nm=i686-w64-mingw32-nm
   fi
 
-  test_build=$(dirname "$(dirname "$exe")")/e2e/GmTolvane.exe
-  if [ ! -f "$test_build" ]; then
-    bad "test hooks: the test build $test_build is missing (build gm-tolvane-win32-e2e)"
-    continue
-  fi
-  for which in program test; do
-    file=$exe
-    [ $which = test ] && file=$test_build
-    # Narrow and UTF-16 strings; the symbols where the file still has them.
-    text=$( (strings -a "$file"; strings -a -el "$file") | grep -oE "$win_hook_strings" | sort -u | paste -sd' ' || true)
-    symbols=$("$nm" -C "$file" 2>/dev/null | grep -oE "$win_hook_symbols" | sort -u | paste -sd' ' || true)
-    has_symbols=$("$nm" "$file" 2>/dev/null | wc -l)
-    [ "$has_symbols" -gt 0 ] || has_symbols=
-    if [ $which = program ]; then
-      [ -z "$text" ] && ok "no test hooks in its strings" || bad "test hooks in the program's strings: $text"
-      if [ -n "$symbols" ]; then
-        bad "test hook symbols in the program: $symbols"
-      elif [ -n "$has_symbols" ]; then
-        ok "no test hook symbols"
-      else
-        ok "no symbol table to look for test hooks in"
-      fi
-    else
-      [ -n "$text" ] && ok "control: the test build carries them ($text)" \
-        || bad "control: the test build has none of the hook strings looked for"
-      if [ -n "$has_symbols" ] && [ -z "$symbols" ]; then
-        bad "control: the test build has none of the hook symbols looked for"
-      fi
-    fi
-  done
+  check_hooks "$exe" "$(dirname "$(dirname "$exe")")/e2e/GmTolvane.exe" "$nm" "${win_hooks[@]}"
 done
 
 if [ "$failed" -ne 0 ]; then

@@ -14,7 +14,8 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 else
   cmake -S . -B "$build" -DGT_TESTS=ON >/dev/null  # off in a folder that scripts/run.sh configured
 fi
-cmake --build "$build" -j"$(nproc)" --target save_driver gm-tolvane
+# gm-tolvane-e2e: the hardening check's control (the test hooks it must find).
+cmake --build "$build" -j"$(nproc)" --target save_driver gm-tolvane gm-tolvane-e2e
 
 echo "--- fuzzing"
 timeout -k 10 900 bash tests/fuzz/run.sh "${GT_FUZZ_SECONDS:-60}" build-fuzz

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFont>
 #include <QSocketNotifier>
-#include <QTimer>
 #include <cstdio>
 #include <string>
 
@@ -18,23 +17,184 @@
 #include "platform/x11/x11_window.h"
 #include "runtime/app.h"
 #include "runtime/clock.h"
+#include "runtime/scheduler.h"
 #include "windows/menu/frmCargar.h"
 #include "windows/menu/frmMain.h"
+#include "ui/qt/e2e_hooks.h"
 #include "ui/qt/event_loop.h"
 #include "ui/qt/qt_renderer.h"
 #include "ui/qt/qt_services.h"
-#ifdef GT_E2E_HOOKS
-#include "ui/qt/state_dump.h"
-#endif
+
+namespace {
+
+// No X display: say what is missing instead of the toolkit's abort.
+bool displayOpens() {
+    const std::string problem = gt::x11::displayProblem();
+    if (!problem.empty()) std::fprintf(stderr, "%s\n", problem.c_str());
+    return problem.empty();
+}
+
+void setUpToolkit() {
+    QApplication::setApplicationName("Gm_tolvane");
+    QApplication::setQuitOnLastWindowClosed(false);
+    // A small sans face, as the windows were laid out for (Liberation Sans
+    // has Arial's metrics).
+    QApplication::setFont(QFont("Liberation Sans", 8));
+}
+
+// The services of the X connection: without the first two the program
+// cannot run; without the injector it runs but types nothing.
+struct XServices {
+    gt::x11::X11Display display;
+    gt::x11::X11KeyState keys;
+    gt::x11::X11KeyInjector injector;
+
+    // Says what is missing; false when the program cannot run.
+    bool usable() const {
+        if (!display.ok() || !keys.ok()) {
+            std::fprintf(stderr, "gm-tolvane: cannot open the X display.\n");
+            return false;
+        }
+        if (!injector.ok()) std::fprintf(stderr, "gm-tolvane: the XTEST extension is missing; no keys can be typed.\n");
+        if (!qgetenv("WAYLAND_DISPLAY").isEmpty())
+            std::fprintf(stderr, "gm-tolvane: on Wayland only keys pressed in X11 (XWayland) windows are seen and typed into.\n");
+        return true;
+    }
+};
+
+// Every service the core is given.
+struct AllServices {
+    explicit AllServices(XServices& xs)
+        : x(xs), inputProblem(gt::x11::missingInputExtensions(xs.display.get())), cursor(xs.display),
+          topMost(xs.display) {}
+
+    gt::Services table() {
+        gt::Services s;
+        s.keys = &x.keys;
+        s.injector = &x.injector;
+        s.cursor = &cursor;
+        s.topMost = &topMost;
+        s.notifyIcon = &notifyIcon;
+        s.hostInfo = &host;
+        s.appFolder = &folder;
+        s.messageBox = &messageBox;
+        s.screen = &screen;
+        s.files = &files;
+        if (!inputProblem.empty()) s.macroInputProblem = inputProblem.c_str();
+        s.input = &x.keys;
+        return s;
+    }
+
+    XServices& x;
+    const std::string inputProblem;
+    gt::x11::X11Cursor cursor;
+    gt::x11::X11TopMost topMost;
+    gt::posix::PosixAppFolder folder;
+    gt::posix::PosixFileStore files;
+    gt::posix::PosixHostInfo host;
+    gt::qt::QtMessageBox messageBox;
+    gt::qt::QtScreen screen;
+    gt::qt::QtNotifyIcon notifyIcon;
+};
+
+// What wakes the event loop besides the toolkit's own events: raw key and
+// motion events, later starts of the program, and the signals that end it.
+class Wakers {
+public:
+    Wakers(gt::App& app, gt::qt::QtRenderer& renderer, gt::qt::TimerPump& pump, gt::x11::X11KeyState& keys,
+           gt::x11::SingleInstance& instance, gt::posix::EndSignals& endSignals)
+        : keyEvents_(keys.fd(), QSocketNotifier::Read),
+          instanceEvents_(instance.fd(), QSocketNotifier::Read),
+          endEvents_(endSignals.fd(), QSocketNotifier::Read) {
+        watchKeys(app, pump, keys);
+        watchLaterStarts(app, renderer, instance);
+        watchEndSignals(endSignals);
+    }
+
+    // The signal that ended the program, 0 for none.
+    int endedBy() const { return endedBy_; }
+
+private:
+    // Raw key and motion events are read as they come, so none pile up
+    // while no key is polled; the timers that wait for them run at once.
+    void watchKeys(gt::App& app, gt::qt::TimerPump& pump, gt::x11::X11KeyState& keys) {
+        QObject::connect(&keyEvents_, &QSocketNotifier::activated, [&app, &pump, &keys] {
+            const gt::InputKind input = keys.processEvents();
+            if (input == gt::InputKind::Nothing || app.ended()) return;
+            app.inputArrived(input);
+            pump.runNow();
+        });
+        keys.setWatchedByEventLoop(true);
+        if (keys.reported() == gt::InputKind::Nothing)
+            std::fprintf(stderr, "gm-tolvane: no XInput2; the keys are polled every millisecond.\n");
+    }
+
+    // Later starts ask for the main window through the X server.
+    void watchLaterStarts(gt::App& app, gt::qt::QtRenderer& renderer, gt::x11::SingleInstance& instance) {
+        QObject::connect(&instanceEvents_, &QSocketNotifier::activated, [&instance] { instance.processEvents(); });
+        instance.setOnShow([&app, &renderer] { renderer.dispatch([&app] { gt::frmMain::showForAnotherStart(app); }); });
+        instance.processEvents();
+    }
+
+    // Every running event loop ends (a message box's too); the windows are
+    // left as they are, as at any end of the program.
+    void watchEndSignals(gt::posix::EndSignals& endSignals) {
+        endEvents_.setEnabled(endSignals.ok());
+        QObject::connect(&endEvents_, &QSocketNotifier::activated, [this, &endSignals] {
+            endedBy_ = endSignals.take();
+            QCoreApplication::exit(0);
+        });
+    }
+
+    QSocketNotifier keyEvents_;
+    QSocketNotifier instanceEvents_;
+    QSocketNotifier endEvents_;
+    int endedBy_ = 0;
+};
+
+// The core and its windows, run until the last window closes or a signal
+// ends the program; then the way out. Gives the exit status.
+int run(gt::qt::e2e::Application& qapp, XServices& x, gt::x11::SingleInstance& instance,
+        gt::posix::EndSignals& endSignals) {
+    AllServices services(x);
+    gt::SteadyClock clock;
+    gt::App app(clock, services.table());
+    gt::qt::QtRenderer renderer(app);
+    app.setObserver(&renderer);
+    services.notifyIcon.attach(app, renderer);
+    gt::qt::TimerPump pump(app, clock);
+    // Characters the layout lacks are bound to spare keycodes for a moment;
+    // this timer types what waits for one and gives the keymap back once
+    // clients have read them.
+    gt::SingleShotTimer keymapTimer(app.scheduler(), [&] { x.injector.onTimer(); });
+    x.injector.setRestoreScheduler([&](int ms) { keymapTimer.start(ms); });
+    gt::qt::e2e::Hooks hooks(qapp, app, renderer);
+    renderer.setAfterEvent([&] {
+        pump.rearm();
+        hooks.afterEvent();
+    });
+    Wakers wakers(app, renderer, pump, x.keys, instance, endSignals);
+
+    renderer.dispatch([&] { app.start<gt::frmCargar>(); });
+    int rc = 0;
+    if (!app.ended()) rc = QApplication::exec();
+
+    hooks.finish();
+    services.notifyIcon.removeAll();
+    // No timer runs from here on: what waits is typed and the keymap given
+    // back after their own waits.
+    x.injector.setRestoreScheduler({});
+    x.injector.restoreKeymap();
+    // A program ended by a signal says so in its exit status, as a shell does.
+    return wakers.endedBy() ? 128 + wakers.endedBy() : rc;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    // No X display: say what is missing instead of the toolkit's abort.
-    if (const std::string problem = gt::x11::displayProblem(); !problem.empty()) {
-        std::fprintf(stderr, "%s\n", problem.c_str());
-        return 1;
-    }
+    if (!displayOpens()) return 1;
     // Ended by a signal, the program takes the same way out as when its last
-    // window closes (below, after the event loop). The limit covers giving
+    // window closes (in run, after the event loop). The limit covers giving
     // back spare keycodes, which waits until clients have read them.
     gt::posix::EndSignals endSignals(8);
     // One copy per user and display: a later start brings the first one's
@@ -53,123 +213,10 @@ int main(int argc, char** argv) {
     (void)argc;
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
-#ifdef GT_E2E_HOOKS
-    gt::qt::TimedApplication qapp(qtArgc, qtArgv);
-#else
-    QApplication qapp(qtArgc, qtArgv);
-#endif
-    QApplication::setApplicationName("Gm_tolvane");
-    QApplication::setQuitOnLastWindowClosed(false);
-    // A small sans face, as the windows were laid out for (Liberation Sans
-    // has Arial's metrics).
-    QApplication::setFont(QFont("Liberation Sans", 8));
+    gt::qt::e2e::Application qapp(qtArgc, qtArgv);
+    setUpToolkit();
 
-    gt::x11::X11Display display;
-    gt::x11::X11KeyState keys;
-    gt::x11::X11KeyInjector injector;
-    if (!display.ok() || !keys.ok()) {
-        std::fprintf(stderr, "gm-tolvane: cannot open the X display.\n");
-        return 1;
-    }
-    if (!injector.ok()) std::fprintf(stderr, "gm-tolvane: the XTEST extension is missing; no keys can be typed.\n");
-    if (!qgetenv("WAYLAND_DISPLAY").isEmpty())
-        std::fprintf(stderr, "gm-tolvane: on Wayland only keys pressed in X11 (XWayland) windows are seen and typed into.\n");
-    // Characters the layout lacks are bound to spare keycodes for a moment;
-    // this timer types what waits for one and gives the keymap back once
-    // clients have read them.
-    QTimer keymapRestore;
-    keymapRestore.setSingleShot(true);
-    QObject::connect(&keymapRestore, &QTimer::timeout, [&] { injector.onTimer(); });
-    injector.setRestoreScheduler([&](int ms) { keymapRestore.start(ms); });
-    const std::string inputProblem = gt::x11::missingInputExtensions(display.get());
-    gt::x11::X11Cursor cursor(display);
-    gt::x11::X11TopMost topMost(display);
-    gt::posix::PosixAppFolder folder;
-    gt::posix::PosixFileStore files;
-    gt::posix::PosixHostInfo host;
-    gt::qt::QtMessageBox messageBox;
-    gt::qt::QtScreen screen;
-    gt::qt::QtNotifyIcon notifyIcon;
-
-    gt::Services services;
-    services.keys = &keys;
-    services.injector = &injector;
-    services.cursor = &cursor;
-    services.topMost = &topMost;
-    services.notifyIcon = &notifyIcon;
-    services.hostInfo = &host;
-    services.appFolder = &folder;
-    services.messageBox = &messageBox;
-    services.screen = &screen;
-    services.files = &files;
-    if (!inputProblem.empty()) services.macroInputProblem = inputProblem.c_str();
-    services.input = &keys;
-
-    gt::SteadyClock clock;
-    gt::App app(clock, services);
-    gt::qt::QtRenderer renderer(app);
-    app.setObserver(&renderer);
-    notifyIcon.attach(app, renderer);
-    gt::qt::TimerPump pump(app, clock);
-#ifdef GT_E2E_HOOKS
-    qapp.watch(&app);
-#endif
-
-#ifdef GT_E2E_HOOKS
-    std::unique_ptr<gt::qt::StateDump> dump;
-    if (const QByteArray path = qgetenv("GT_E2E_STATE"); !path.isEmpty())
-        dump = std::make_unique<gt::qt::StateDump>(app, QString::fromLocal8Bit(path));
-    renderer.setAfterEvent([&] {
-        pump.rearm();
-        if (dump) dump->touch();
-    });
-    if (dump) renderer.setTrace([&](const char* what, const gt::Form& f) { dump->trace(what, f); });
-    QTimer dumpTicker;
-    if (dump) {
-        QObject::connect(&dumpTicker, &QTimer::timeout, [&] { dump->touch(); });
-        dumpTicker.start(100);
-    }
-#else
-    renderer.setAfterEvent([&] { pump.rearm(); });
-#endif
-
-    // Raw key and motion events are read as they come, so none pile up
-    // while no key is polled; the timers that wait for them run at once.
-    QSocketNotifier keyEvents(keys.fd(), QSocketNotifier::Read);
-    QObject::connect(&keyEvents, &QSocketNotifier::activated, [&] {
-        const gt::InputKind input = keys.processEvents();
-        if (input == gt::InputKind::Nothing || app.ended()) return;
-        app.inputArrived(input);
-        pump.runNow();
-    });
-    keys.setWatchedByEventLoop(true);
-    if (keys.reported() == gt::InputKind::Nothing)
-        std::fprintf(stderr, "gm-tolvane: no XInput2; the keys are polled every millisecond.\n");
-
-    // Later starts ask for the main window through the X server.
-    QSocketNotifier instanceEvents(instance.fd(), QSocketNotifier::Read);
-    QObject::connect(&instanceEvents, &QSocketNotifier::activated, [&] { instance.processEvents(); });
-    instance.setOnShow([&] { renderer.dispatch([&] { gt::frmMain::showForAnotherStart(app); }); });
-    instance.processEvents();
-
-    // Every running event loop ends (a message box's too); the windows are
-    // left as they are, as at any end of the program.
-    int endedBy = 0;
-    QSocketNotifier endEvents(endSignals.fd(), QSocketNotifier::Read);
-    endEvents.setEnabled(endSignals.ok());
-    QObject::connect(&endEvents, &QSocketNotifier::activated, [&] {
-        endedBy = endSignals.take();
-        QCoreApplication::exit(0);
-    });
-
-    renderer.dispatch([&] { app.start<gt::frmCargar>(); });
-    int rc = 0;
-    if (!app.ended()) rc = QApplication::exec();
-#ifdef GT_E2E_HOOKS
-    if (dump) dump->writeNow();
-#endif
-    notifyIcon.removeAll();
-    injector.restoreKeymap();
-    // A program ended by a signal says so in its exit status, as a shell does.
-    return endedBy ? 128 + endedBy : rc;
+    XServices x;
+    if (!x.usable()) return 1;
+    return run(qapp, x, instance, endSignals);
 }

@@ -142,4 +142,18 @@ const Scheduler::Entry* Scheduler::find(TimerId id) const {
     return nullptr;
 }
 
+SingleShotTimer::SingleShotTimer(Scheduler& scheduler, Scheduler::Callback cb) : scheduler_(scheduler) {
+    id_ = scheduler_.add(1, false, [this, cb = std::move(cb)] {
+        // Off before the callback, which may start it again.
+        scheduler_.setEnabled(id_, false);
+        cb();
+    });
+}
+
+void SingleShotTimer::start(int ms) {
+    // A new interval puts the timer on a new grid from now, running or not.
+    scheduler_.setInterval(id_, std::max(ms, 1));
+    scheduler_.setEnabled(id_, true);
+}
+
 }  // namespace gt

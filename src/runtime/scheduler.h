@@ -89,4 +89,24 @@ private:
     TimerId nextId_ = 1;
 };
 
+// A timer that runs once, `ms` after it is started, on a scheduler's clock:
+// started again before then, it waits from the new start; it may be started
+// again from its own callback.
+class SingleShotTimer {
+public:
+    SingleShotTimer(Scheduler& scheduler, Scheduler::Callback cb);
+    ~SingleShotTimer() { scheduler_.remove(id_); }
+    SingleShotTimer(const SingleShotTimer&) = delete;
+    SingleShotTimer& operator=(const SingleShotTimer&) = delete;
+
+    // A wait of 0 runs it at the first millisecond, as a grid timer needs one.
+    void start(int ms);
+    void stop() { scheduler_.setEnabled(id_, false); }
+    bool active() const { return scheduler_.enabled(id_); }
+
+private:
+    Scheduler& scheduler_;
+    Scheduler::TimerId id_;
+};
+
 }  // namespace gt

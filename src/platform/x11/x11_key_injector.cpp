@@ -473,6 +473,52 @@ void X11KeyInjector::SendKeys(std::string_view text, bool wait) {
     typeSteps(std::move(plan), wait);
 }
 
+// One burst: the user's group, locked modifiers and held keys as it began,
+// the group it has locked, and how far it has come.
+struct X11KeyInjector::Burst {
+    Burst(Display* d, std::vector<KeyStep> steps, const XkbStateRec& st)
+        : dpy(d),
+          plan(std::move(steps)),
+          userGroup(st.locked_group),
+          locked(st.locked_mods & ~LockMask & 0xff),
+          lockedGroup(userGroup),
+          user{d, (st.locked_mods & LockMask) != 0, (st.base_mods & kHeldMods) != 0} {}
+
+    bool done() const { return next >= plan.size(); }
+
+    // The held keys go down again while the burst's group is still locked: a
+    // client that turns keys into characters only later, with the group of
+    // the last key it was sent (Wine), then reads the burst in that group.
+    void end() {
+        user.end();
+        if (lockedGroup != userGroup) XkbLockGroup(dpy, XkbUseCoreKbd, static_cast<unsigned>(userGroup));
+    }
+
+    Display* dpy;
+    std::vector<KeyStep> plan;
+    const int userGroup;
+    const unsigned locked;  // locked modifiers other than Caps Lock
+    int lockedGroup;
+    UserKeys user;
+    std::size_t next = 0;
+};
+
+// One part of a burst, typed with the keymap as it is now: what the rest of
+// the burst needs, the group for all of it, and what no key types.
+struct X11KeyInjector::Part {
+    explicit Part(Keymap& m) : map(m) {}
+
+    Keymap& map;
+    std::vector<Need> needs;  // in order of first use
+    bool control = false;     // a step holds Control
+    int group = 0;
+    std::vector<SpareSyms> missing;
+    bool makeControl = false;  // a Control key of ours is needed
+    bool changed = false;      // bindings were written for this part
+    KeyCode controlKey = 0;
+    std::vector<KeyCode> ours;  // our keycodes, which no character is looked for on
+};
+
 void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
     Display* dpy = display_.get();
     if (plan.empty()) return;
@@ -480,143 +526,150 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
 
     XkbStateRec st{};
     XkbGetState(dpy, XkbUseCoreKbd, &st);
-    const int userGroup = st.locked_group;
-    const bool capsLocked = st.locked_mods & LockMask;
-    const unsigned locked = st.locked_mods & ~LockMask & 0xff;
-    const bool modifierHeld = st.base_mods & kHeldMods;
-
-    UserKeys user{dpy, capsLocked, modifierHeld};
-    std::size_t next = 0;
-    int lockedGroup = userGroup;
-    while (next < plan.size()) {
-        Keymap* kept = cache_->keymap(dpy, xtestId_);
-        if (!kept) break;
-        Keymap& map = *kept;
-
-        // Our bindings that a new keymap has replaced are gone.
-        bound_.forget([&](const SpareKeycodes::Binding& b) { return !map->holds(b.code, b.keysym, b.upper); });
-        std::vector<KeyCode> ours = bound_.codes();
-
-        // What the rest of the burst needs, in order of first use.
-        std::vector<Need> needs;
-        bool control = false;
-        for (std::size_t i = next; i < plan.size(); ++i) {
-            const Need n = needFor(plan[i]);
-            if (std::find(needs.begin(), needs.end(), n) == needs.end()) needs.push_back(n);
-            control |= plan[i].kind == KeyStep::ControlKey;
-        }
-
-        const int group = map->burstGroup(
-            needs, [](const Need& n) { return [&n](unsigned long ks) { return n.matches(ks); }; }, userGroup, locked,
-            ours);
-
-        // What has no key: a spare keycode each, all bound at once.
-        auto boundStroke = [&](KeySym ks, Stroke& out) -> SpareKeycodes::Binding* {
-            bool shifted = false;
-            SpareKeycodes::Binding* b = bound_.find(ks, shifted);
-            if (b) out = {b->code, shifted ? static_cast<unsigned>(ShiftMask) : 0u};
-            return b;
-        };
-        std::vector<SpareSyms> missing;
-        Stroke s;
-        const bool shift = map->canHold(ShiftMask);
-        for (const Need& n : needs) {
-            if (map.find(n, group, locked, ours, s) || boundStroke(n.bindAs(), s)) continue;
-            const SpareSyms syms = spareSyms(n, shift);
-            if (std::find(missing.begin(), missing.end(), syms) == missing.end()) missing.push_back(syms);
-        }
-        const bool makeControl = control && !map->modifierKey(ControlMask) && !bound_.codeOf(XK_Control_L);
-        const std::size_t wanted = missing.size() + (makeControl ? 1 : 0);
-        std::vector<KeyCode> free = freeKeycodes(dpy, xtestId_, map.view(), bound_, wanted, needs);
-        XkbDescPtr xkb = map.desc();
-        std::vector<KeyCode> changedCodes;
-        const unsigned what = bindKeys(xkb, free, makeControl, missing, bound_, changedCodes);
-        const bool changed = !changedCodes.empty();
-        if (changed) cache_->changed();  // read again at the next part or burst
-        if (changed) changeKeys(dpy, xkb, changedCodes, what, static_cast<unsigned>(xtestId_));
-        if (changed && !syncChecked(dpy)) {
-            // Refused: take back whatever did get through.
-            releaseBindings(true);
-            break;
-        }
-        // The same change to the core keyboard. A change of the XTEST
-        // keyboard alone reaches the core keyboard only with our first key,
-        // so clients are told of it after that key: one that keeps a key
-        // table of its own, rebuilt when told of a change (Wine), would read
-        // our keys with the old table and drop them. The keys are typed
-        // through the XTEST keyboard whatever becomes of this one.
-        if (changed && xtestId_ != XkbUseCoreKbd) {
-            changeKeys(dpy, xkb, changedCodes, what, XkbUseCoreKbd);
-            syncChecked(dpy);
-        }
-        const KeyCode controlKey = makeControl ? bound_.codeOf(XK_Control_L) : map->modifierKey(ControlMask);
-        ours = bound_.codes();
-
-        // Type every step that has its keys now; a step whose character found
-        // no keycode ends this part of the burst.
-        auto hold = [&](unsigned mods, bool down) {
-            for (unsigned m = 0; m < 8; ++m) {
-                const unsigned bit = 1u << m;
-                if (!(mods & bit)) continue;
-                const KeyCode kc = bit == ControlMask ? controlKey : map->modifierKey(bit);
-                XTestFakeKeyEvent(dpy, kc, down, CurrentTime);
-            }
-        };
-        const std::size_t first = next;
-        for (; next < plan.size(); ++next) {
-            const KeyStep& step = plan[next];
-            const Need n = needFor(step);
-            Stroke stroke;
-            if (!map.find(n, group, locked, ours, stroke)) {
-                SpareKeycodes::Binding* b = boundStroke(n.bindAs(), stroke);
-                if (!b) break;
-                b->used = Clock::now();
-            }
-            if (step.kind == KeyStep::ControlKey) {
-                if (!controlKey) continue;  // nothing can hold Control: typed as nothing rather than a letter
-                stroke.mods |= ControlMask;
-            }
-            user.begin([&]() -> const std::vector<KeyCode>& { return cache_->modifiers(dpy); });
-            if (group != lockedGroup) {
-                XkbLockGroup(dpy, XkbUseCoreKbd, static_cast<unsigned>(group));
-                lockedGroup = group;
-            }
-            hold(stroke.mods, true);
-            XTestFakeKeyEvent(dpy, stroke.code, True, CurrentTime);
-            XTestFakeKeyEvent(dpy, stroke.code, False, CurrentTime);
-            hold(stroke.mods, false);
-        }
-        if (next < plan.size()) {
-            if (bound_.empty() && missing.empty()) break;  // nothing more can be done
-            if (bound_.empty()) {
-                ++next;  // a character no keycode could take at all
-                continue;
-            }
-            if (next == first && !changed) {
-                // Every keycode we could use holds a character clients may
-                // not have read yet. The rest waits for them, without holding
-                // up the program; once all have settled, all are free again.
-                if (bound_.allSettled(Clock::now())) {
-                    releaseBindings(true);
-                    continue;
-                }
-                pending_.assign(plan.begin() + static_cast<std::ptrdiff_t>(next), plan.end());
-                break;
-            }
-        }
-    }
-
-    // The held keys go down again while the burst's group is still locked: a
-    // client that turns keys into characters only later, with the group of
-    // the last key it was sent (Wine), then reads the burst in that group.
-    user.end();
-    if (lockedGroup != userGroup) XkbLockGroup(dpy, XkbUseCoreKbd, static_cast<unsigned>(userGroup));
+    Burst burst(dpy, std::move(plan), st);
+    // Part by part: binding keycodes makes a new keymap for the next one.
+    for (bool more = true; more && !burst.done();) more = typePart(burst);
+    burst.end();
     // One ordered burst, handed over at once.
     if (wait)
         XSync(dpy, False);
     else
         XFlush(dpy);
     scheduleNext();
+}
+
+bool X11KeyInjector::typePart(Burst& burst) {
+    Keymap* kept = cache_->keymap(display_.get(), xtestId_);
+    if (!kept) return false;
+    Keymap& map = *kept;
+    // Our bindings that a new keymap has replaced are gone.
+    bound_.forget([&](const SpareKeycodes::Binding& b) { return !map->holds(b.code, b.keysym, b.upper); });
+    Part part(map);
+    part.ours = bound_.codes();
+    planPart(burst, part);
+    if (!bindPart(part)) return false;
+    const std::size_t first = burst.next;
+    typeReady(burst, part);
+    return carryOn(burst, part, first);
+}
+
+SpareKeycodes::Binding* X11KeyInjector::boundStroke(Sym ks, Stroke& out) {
+    bool shifted = false;
+    SpareKeycodes::Binding* b = bound_.find(ks, shifted);
+    if (b) out = {b->code, shifted ? static_cast<unsigned>(ShiftMask) : 0u};
+    return b;
+}
+
+void X11KeyInjector::planPart(const Burst& burst, Part& part) {
+    for (std::size_t i = burst.next; i < burst.plan.size(); ++i) {
+        const Need n = needFor(burst.plan[i]);
+        if (std::find(part.needs.begin(), part.needs.end(), n) == part.needs.end()) part.needs.push_back(n);
+        part.control |= burst.plan[i].kind == KeyStep::ControlKey;
+    }
+    const Keymap& map = part.map;
+    part.group = map->burstGroup(
+        part.needs, [](const Need& n) { return [&n](unsigned long ks) { return n.matches(ks); }; },
+        burst.userGroup, burst.locked, part.ours);
+
+    // What has no key: a spare keycode each, all bound at once.
+    Stroke s;
+    const bool shift = map->canHold(ShiftMask);
+    for (const Need& n : part.needs) {
+        if (map.find(n, part.group, burst.locked, part.ours, s) || boundStroke(n.bindAs(), s)) continue;
+        const SpareSyms syms = spareSyms(n, shift);
+        if (std::find(part.missing.begin(), part.missing.end(), syms) == part.missing.end())
+            part.missing.push_back(syms);
+    }
+    part.makeControl = part.control && !map->modifierKey(ControlMask) && !bound_.codeOf(XK_Control_L);
+}
+
+bool X11KeyInjector::bindPart(Part& part) {
+    Display* dpy = display_.get();
+    const std::size_t wanted = part.missing.size() + (part.makeControl ? 1 : 0);
+    std::vector<KeyCode> free = freeKeycodes(dpy, xtestId_, part.map.view(), bound_, wanted, part.needs);
+    XkbDescPtr xkb = part.map.desc();
+    std::vector<KeyCode> changedCodes;
+    const unsigned what = bindKeys(xkb, free, part.makeControl, part.missing, bound_, changedCodes);
+    part.changed = !changedCodes.empty();
+    if (part.changed) {
+        cache_->changed();  // read again at the next part or burst
+        changeKeys(dpy, xkb, changedCodes, what, static_cast<unsigned>(xtestId_));
+        if (!syncChecked(dpy)) {
+            // Refused: take back whatever did get through.
+            releaseBindings(true);
+            return false;
+        }
+    }
+    // The same change to the core keyboard. A change of the XTEST keyboard
+    // alone reaches the core keyboard only with our first key, so clients
+    // are told of it after that key: one that keeps a key table of its own,
+    // rebuilt when told of a change (Wine), would read our keys with the old
+    // table and drop them. The keys are typed through the XTEST keyboard
+    // whatever becomes of this one.
+    if (part.changed && xtestId_ != XkbUseCoreKbd) {
+        changeKeys(dpy, xkb, changedCodes, what, XkbUseCoreKbd);
+        syncChecked(dpy);
+    }
+    part.controlKey = part.makeControl ? bound_.codeOf(XK_Control_L) : part.map->modifierKey(ControlMask);
+    part.ours = bound_.codes();
+    return true;
+}
+
+void X11KeyInjector::typeReady(Burst& burst, const Part& part) {
+    Display* dpy = display_.get();
+    const Keymap& map = part.map;
+    // Presses or releases the keys that hold `mods`.
+    auto hold = [&](unsigned mods, bool down) {
+        for (unsigned m = 0; m < 8; ++m) {
+            const unsigned bit = 1u << m;
+            if (!(mods & bit)) continue;
+            const KeyCode kc = bit == ControlMask ? part.controlKey : map->modifierKey(bit);
+            XTestFakeKeyEvent(dpy, kc, down, CurrentTime);
+        }
+    };
+    // A step whose character found no keycode ends this part of the burst.
+    for (; !burst.done(); ++burst.next) {
+        const KeyStep& step = burst.plan[burst.next];
+        const Need n = needFor(step);
+        Stroke stroke;
+        if (!map.find(n, part.group, burst.locked, part.ours, stroke)) {
+            SpareKeycodes::Binding* b = boundStroke(n.bindAs(), stroke);
+            if (!b) break;
+            b->used = Clock::now();
+        }
+        if (step.kind == KeyStep::ControlKey) {
+            if (!part.controlKey) continue;  // nothing can hold Control: typed as nothing rather than a letter
+            stroke.mods |= ControlMask;
+        }
+        burst.user.begin([&]() -> const std::vector<KeyCode>& { return cache_->modifiers(dpy); });
+        if (part.group != burst.lockedGroup) {
+            XkbLockGroup(dpy, XkbUseCoreKbd, static_cast<unsigned>(part.group));
+            burst.lockedGroup = part.group;
+        }
+        hold(stroke.mods, true);
+        XTestFakeKeyEvent(dpy, stroke.code, True, CurrentTime);
+        XTestFakeKeyEvent(dpy, stroke.code, False, CurrentTime);
+        hold(stroke.mods, false);
+    }
+}
+
+bool X11KeyInjector::carryOn(Burst& burst, const Part& part, std::size_t first) {
+    if (burst.done()) return true;
+    if (bound_.empty() && part.missing.empty()) return false;  // nothing more can be done
+    if (bound_.empty()) {
+        ++burst.next;  // a character no keycode could take at all
+        return true;
+    }
+    if (burst.next != first || part.changed) return true;
+    // Every keycode we could use holds a character clients may not have read
+    // yet. The rest waits for them, without holding up the program; once all
+    // have settled, all are free again.
+    if (bound_.allSettled(Clock::now())) {
+        releaseBindings(true);
+        return true;
+    }
+    pending_.assign(burst.plan.begin() + static_cast<std::ptrdiff_t>(burst.next), burst.plan.end());
+    return false;
 }
 
 }  // namespace gt::x11

@@ -33,6 +33,8 @@
 
 namespace gt::x11 {
 
+struct Stroke;
+
 class X11KeyInjector final : public KeyInjector {
 public:
     X11KeyInjector();  // opens its own connection
@@ -56,12 +58,30 @@ public:
 
 private:
     struct Cache;
+    struct Burst;
+    struct Part;
 
     int xtestDevice();
     // Reads the events on our connection; a keymap change among them makes
     // the cached keymaps stale.
     void drainEvents();
     void typeSteps(std::vector<KeyStep> plan, bool wait);
+    // One part of a burst, typed with the keymap as it is now; false when
+    // the burst ends with it.
+    bool typePart(Burst& burst);
+    // What the rest of the burst needs, the group it is typed in, and what
+    // no key of that group types.
+    void planPart(const Burst& burst, Part& part);
+    // Binds what no key types to spare keycodes; false when the server
+    // refused the change.
+    bool bindPart(Part& part);
+    // Types every step that has its keys now.
+    void typeReady(Burst& burst, const Part& part);
+    // After a part: whether the burst goes on, or the rest waits for a
+    // keycode (or cannot be typed at all).
+    bool carryOn(Burst& burst, const Part& part, std::size_t first);
+    // The binding of ours that types `keysym`, and its stroke.
+    SpareKeycodes::Binding* boundStroke(Sym keysym, Stroke& out);
     // Clears our bindings that have settled (all of them with `all`).
     void releaseBindings(bool all);
     void scheduleNext();

@@ -182,7 +182,6 @@ QWidget* QtRenderer::windowOf(const Form& f) const {
 // ------------------------------------------------------------ building
 
 void QtRenderer::formLoaded(Form& f) {
-    if (trace_) trace_("loaded", f);
     const FormDesign& d = f.design();
     if (View* old = viewOf(f)) formUnloaded(*old->form);
     View& v = views_[&f];
@@ -247,118 +246,142 @@ void QtRenderer::formLoaded(Form& f) {
 void QtRenderer::buildControl(View& v, int slot) {
     const ControlDesign& c = v.form->design().controls[static_cast<std::size_t>(slot)];
     QWidget* parent = v.window;
+    Form& form = *v.form;
     QWidget* w = nullptr;
-    Form* form = v.form;
-    const QRect geom(px(c.left), px(c.top), px(c.width), px(c.height));
     switch (c.kind) {
-        case ControlKind::Timer:
-            return;
-        case ControlKind::Button: {
-            auto* b = new QPushButton(parent);
-            // Enter presses the focused button, as Space does (as in a
-            // dialog, on Windows and in GTK).
-            b->setAutoDefault(true);
-            QObject::connect(b, &QPushButton::clicked, this,
-                             [this, form, slot] { dispatch([&] { app_.click(*form, slot); }); });
-            w = b;
-            break;
-        }
-        case ControlKind::Label: {
-            auto* l = new QLabel(parent);
-            l->setTextFormat(Qt::PlainText);
-            l->setWordWrap(c.wordWrap);
-            l->setAlignment(alignmentOf(c.alignment) | Qt::AlignTop);
-            l->setAutoFillBackground(!c.transparent);
-            w = l;
-            break;
-        }
-        case ControlKind::TextBox: {
-            if (c.multiLine && c.hScroll) {
-                // A box whose lines do not wrap (the notepad) shows the
-                // core's text itself and lays out only the lines in sight.
-                auto* t = new TextView(parent);
-                t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-                t->setVerticalScrollBarPolicy(c.vScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-                t->viewport()->setMouseTracking(true);
-                t->viewport()->installEventFilter(this);
-                w = t;
-            } else if (c.multiLine) {
-                auto* t = new TextBox(parent, !c.vScroll);
-                t->setHorizontalScrollBarPolicy(c.hScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-                t->setVerticalScrollBarPolicy(c.vScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-                // Without a horizontal scroll bar long lines wrap at words.
-                t->setLineWrapMode(c.hScroll ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-                t->setTabChangesFocus(false);
-                t->document()->setDocumentMargin(1);
-                t->setReadOnly(c.readOnly);
-                if (c.readOnly)
-                    t->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-                t->viewport()->setMouseTracking(true);
-                t->viewport()->installEventFilter(this);
-                // Each edit reaches the core as the part that changed, so a
-                // keystroke costs the same in a line as in a 200 MB list.
-                QObject::connect(t->document(), &QTextDocument::contentsChange, this,
-                                 [this, form, slot, t](int pos, int removed, int added) {
-                                     if (applying_) return;
-                                     reportTextChange(*form, slot, t, pos, removed, added);
-                                 });
-                w = t;
-            } else {
-                auto* t = new QLineEdit(parent);
-                t->setReadOnly(c.readOnly);
-                t->setTextMargins(0, 0, 0, 0);
-                t->setAlignment(alignmentOf(c.alignment) | Qt::AlignVCenter);
-                // textEdited comes from the user only, never from setText.
-                QObject::connect(t, &QLineEdit::textEdited, this, [this, form, slot](const QString& s) {
-                    if (applying_) return;
-                    std::string text = s.toStdString();
-                    dispatch([&] { app_.textEdited(*form, slot, std::move(text)); });
-                });
-                w = t;
-            }
-            break;
-        }
-        case ControlKind::CheckBox: {
-            auto* b = new QCheckBox(parent);
-            b->setBackgroundRole(QPalette::Window);
-            b->setAutoFillBackground(true);
-            QObject::connect(b, &QCheckBox::clicked, this, [this, form, slot] {
-                dispatch([&] { app_.checkBoxClicked(*form, slot); });
-                // The core owns the value; show what it decided.
-                if (View* vv = viewOf(*form); vv && form->loaded()) apply(*vv, slot);
-            });
-            w = b;
-            break;
-        }
-        case ControlKind::Frame: {
-            auto* g = new FrameBox(parent);
-            g->setAutoFillBackground(true);
-            w = g;
-            break;
-        }
+        case ControlKind::Timer: return;
         case ControlKind::Line: {
-            const QColor col = c.foreColor ? fromBgr(*c.foreColor) : QColor(Qt::black);
-            auto* l = new LineWidget(parent, QPoint(px(c.left), px(c.top)), QPoint(px(c.width), px(c.height)), col);
             // Lines are drawn on the window's background, under every control.
-            l->lower();
+            QWidget* l = makeLine(parent, c);
             v.widgets[static_cast<std::size_t>(slot)] = l;
-            owners_.insert(l, {form, slot});
+            owners_.insert(l, {&form, slot});
             return;
         }
+        case ControlKind::Button: w = makeButton(parent, form, slot); break;
+        case ControlKind::Label: w = makeLabel(parent, c); break;
+        case ControlKind::TextBox: w = makeTextBox(parent, c, form, slot); break;
+        case ControlKind::CheckBox: w = makeCheckBox(parent, form, slot); break;
+        case ControlKind::Frame: w = makeFrame(parent); break;
         case ControlKind::PictureBox: {
             const QColor back = c.backColor ? fromBgr(*c.backColor) : parent->palette().color(QPalette::Base);
             w = new PictureBox(parent, c.picture.empty() ? QImage() : picture(c.picture), back);
             break;
         }
-        case ControlKind::ProgressBar: {
-            auto* p = new QProgressBar(parent);
-            p->setTextVisible(false);
-            p->setOrientation(Qt::Horizontal);
-            w = p;
-            break;
-        }
+        case ControlKind::ProgressBar: w = makeProgressBar(parent); break;
     }
-    w->setGeometry(geom);
+    w->setGeometry(QRect(px(c.left), px(c.top), px(c.width), px(c.height)));
+    dress(w, c);
+    w->setMouseTracking(true);
+    w->installEventFilter(this);
+    v.widgets[static_cast<std::size_t>(slot)] = w;
+    owners_.insert(w, {&form, slot});
+}
+
+QWidget* QtRenderer::makeLine(QWidget* parent, const ControlDesign& c) {
+    const QColor col = c.foreColor ? fromBgr(*c.foreColor) : QColor(Qt::black);
+    auto* l = new LineWidget(parent, QPoint(px(c.left), px(c.top)), QPoint(px(c.width), px(c.height)), col);
+    l->lower();
+    return l;
+}
+
+QWidget* QtRenderer::makeButton(QWidget* parent, Form& form, int slot) {
+    auto* b = new QPushButton(parent);
+    // Enter presses the focused button, as Space does (as in a dialog, on
+    // Windows and in GTK).
+    b->setAutoDefault(true);
+    QObject::connect(b, &QPushButton::clicked, this, [this, f = &form, slot] { dispatch([&] { app_.click(*f, slot); }); });
+    return b;
+}
+
+QWidget* QtRenderer::makeLabel(QWidget* parent, const ControlDesign& c) {
+    auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(c.wordWrap);
+    l->setAlignment(alignmentOf(c.alignment) | Qt::AlignTop);
+    l->setAutoFillBackground(!c.transparent);
+    return l;
+}
+
+QWidget* QtRenderer::makeTextBox(QWidget* parent, const ControlDesign& c, Form& form, int slot) {
+    if (c.multiLine && c.hScroll) return makeTextView(parent, c);
+    if (c.multiLine) return makeMultiLineBox(parent, c, form, slot);
+    return makeLineEdit(parent, c, form, slot);
+}
+
+// A box whose lines do not wrap (the notepad) shows the core's text itself
+// and lays out only the lines in sight.
+QWidget* QtRenderer::makeTextView(QWidget* parent, const ControlDesign& c) {
+    auto* t = new TextView(parent);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    t->setVerticalScrollBarPolicy(c.vScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    t->viewport()->setMouseTracking(true);
+    t->viewport()->installEventFilter(this);
+    return t;
+}
+
+QWidget* QtRenderer::makeMultiLineBox(QWidget* parent, const ControlDesign& c, Form& form, int slot) {
+    auto* t = new TextBox(parent, !c.vScroll);
+    t->setHorizontalScrollBarPolicy(c.hScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    t->setVerticalScrollBarPolicy(c.vScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    // Without a horizontal scroll bar long lines wrap at words.
+    t->setLineWrapMode(c.hScroll ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+    t->setTabChangesFocus(false);
+    t->document()->setDocumentMargin(1);
+    t->setReadOnly(c.readOnly);
+    if (c.readOnly) t->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    t->viewport()->setMouseTracking(true);
+    t->viewport()->installEventFilter(this);
+    // Each edit reaches the core as the part that changed, so a keystroke
+    // costs the same in a line as in a 200 MB list.
+    QObject::connect(t->document(), &QTextDocument::contentsChange, this,
+                     [this, f = &form, slot, t](int pos, int removed, int added) {
+                         if (applying_) return;
+                         reportTextChange(*f, slot, t, pos, removed, added);
+                     });
+    return t;
+}
+
+QWidget* QtRenderer::makeLineEdit(QWidget* parent, const ControlDesign& c, Form& form, int slot) {
+    auto* t = new QLineEdit(parent);
+    t->setReadOnly(c.readOnly);
+    t->setTextMargins(0, 0, 0, 0);
+    t->setAlignment(alignmentOf(c.alignment) | Qt::AlignVCenter);
+    // textEdited comes from the user only, never from setText.
+    QObject::connect(t, &QLineEdit::textEdited, this, [this, f = &form, slot](const QString& s) {
+        if (applying_) return;
+        std::string text = s.toStdString();
+        dispatch([&] { app_.textEdited(*f, slot, std::move(text)); });
+    });
+    return t;
+}
+
+QWidget* QtRenderer::makeCheckBox(QWidget* parent, Form& form, int slot) {
+    auto* b = new QCheckBox(parent);
+    b->setBackgroundRole(QPalette::Window);
+    b->setAutoFillBackground(true);
+    QObject::connect(b, &QCheckBox::clicked, this, [this, f = &form, slot] {
+        dispatch([&] { app_.checkBoxClicked(*f, slot); });
+        // The core owns the value; show what it decided.
+        if (View* vv = viewOf(*f); vv && f->loaded()) apply(*vv, slot);
+    });
+    return b;
+}
+
+QWidget* QtRenderer::makeFrame(QWidget* parent) {
+    auto* g = new FrameBox(parent);
+    g->setAutoFillBackground(true);
+    return g;
+}
+
+QWidget* QtRenderer::makeProgressBar(QWidget* parent) {
+    auto* p = new QProgressBar(parent);
+    p->setTextVisible(false);
+    p->setOrientation(Qt::Horizontal);
+    return p;
+}
+
+// The design's colours, font and focus.
+void QtRenderer::dress(QWidget* w, const ControlDesign& c) {
     QPalette pal = w->palette();
     const bool isText = c.kind == ControlKind::TextBox;
     if (c.backColor) {
@@ -387,10 +410,6 @@ void QtRenderer::buildControl(View& v, int slot) {
         w->setFont(font);
     }
     if (!c.takesFocus()) w->setFocusPolicy(Qt::NoFocus);
-    w->setMouseTracking(true);
-    w->installEventFilter(this);
-    v.widgets[static_cast<std::size_t>(slot)] = w;
-    owners_.insert(w, {form, slot});
 }
 
 // ------------------------------------------------------------ mirroring
@@ -475,7 +494,6 @@ void QtRenderer::applyFocus(View& v) {
 }
 
 void QtRenderer::formShown(Form& f) {
-    if (trace_) trace_("shown", f);
     View* v = viewOf(f);
     if (!v) return;
     applyFocus(*v);
@@ -491,12 +509,10 @@ void QtRenderer::formShown(Form& f) {
 }
 
 void QtRenderer::formHidden(Form& f) {
-    if (trace_) trace_("hidden", f);
     if (View* v = viewOf(f)) v->window->hide();
 }
 
 void QtRenderer::formUnloaded(Form& f) {
-    if (trace_) trace_("unloaded", f);
     auto it = views_.find(&f);
     if (it == views_.end()) return;
     View& v = it->second;

@@ -38,9 +38,6 @@ public:
     // Runs after every event the renderer hands to the App (the event loop
     // re-arms its timer there).
     void setAfterEvent(std::function<void()> fn) { afterEvent_ = std::move(fn); }
-    // Told of every window that is loaded, shown, hidden or unloaded (for the
-    // end-to-end tests' record).
-    void setTrace(std::function<void(const char* what, const Form&)> fn) { trace_ = std::move(fn); }
     // Runs `fn` as one event of the App, then the after-event step.
     void dispatch(const std::function<void()>& fn);
 
@@ -80,6 +77,18 @@ private:
     };
     View* viewOf(const Form& f);
     void buildControl(View& v, int slot);
+    // A widget for each kind of control, its events connected.
+    QWidget* makeLine(QWidget* parent, const ControlDesign& c);
+    QWidget* makeButton(QWidget* parent, Form& form, int slot);
+    QWidget* makeLabel(QWidget* parent, const ControlDesign& c);
+    QWidget* makeTextBox(QWidget* parent, const ControlDesign& c, Form& form, int slot);
+    QWidget* makeTextView(QWidget* parent, const ControlDesign& c);
+    QWidget* makeMultiLineBox(QWidget* parent, const ControlDesign& c, Form& form, int slot);
+    QWidget* makeLineEdit(QWidget* parent, const ControlDesign& c, Form& form, int slot);
+    QWidget* makeCheckBox(QWidget* parent, Form& form, int slot);
+    QWidget* makeFrame(QWidget* parent);
+    QWidget* makeProgressBar(QWidget* parent);
+    void dress(QWidget* w, const ControlDesign& c);
     void apply(View& v, int slot);
     void applyFocus(View& v);
     void onFocusChanged(QWidget* old, QWidget* now);
@@ -88,7 +97,6 @@ private:
 
     App& app_;
     std::function<void()> afterEvent_;
-    std::function<void(const char*, const Form&)> trace_;
     std::map<const Form*, View> views_;
     QHash<QWidget*, std::pair<Form*, int>> owners_;  // control widget -> form, slot
     QHash<QString, QImage> pictures_;

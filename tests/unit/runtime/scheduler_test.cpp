@@ -120,3 +120,30 @@ TEST_F(SchedulerTest, ReleasedTimerResumesOnItsGridWithoutMakingUpHeldTicks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SchedulerTest, ASingleShotRunsOnceFromItsLatestStartAndMayStartItselfAgain) {
+    int restarts = 1;
+    SingleShotTimer once(sched, [&] {
+        log.emplace_back('s', std::chrono::duration_cast<std::chrono::milliseconds>(clock.now()).count());
+        if (restarts-- > 0) once.start(30);
+    });
+    EXPECT_FALSE(once.active());
+    once.start(2020);
+    stepTo(1000ms);
+    once.start(500);  // waits from the new start, not the first
+    stepTo(5000ms);
+    EXPECT_FALSE(once.active());
+    EXPECT_FALSE(sched.nextDue());
+
+    once.start(0);  // at once: the next millisecond
+    stepTo(5010ms);
+    once.start(100);
+    once.stop();
+    stepTo(6000ms);
+    const std::vector<std::pair<char, long long>> want{{'s', 1500}, {'s', 1530}, {'s', 5001}};
+    EXPECT_EQ(log, want);
+}
+
+}  // namespace
