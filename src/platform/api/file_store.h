@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -89,6 +90,31 @@ inline unsigned long temporaryProcess(std::string_view entry, std::string_view n
     for (++i; i < entry.size(); ++i)
         if (entry[i] < '0' || entry[i] > '9') return 0;
     return process;
+}
+
+// A file beside the one a save replaced, as the folder lists it.
+struct FolderEntry {
+    std::string name;
+    bool regular = false;  // a plain file (not a link, folder or device)
+    long long ageSeconds = 0;  // since it was last written
+};
+
+// A save that was cut short (the program killed, the machine switched off)
+// leaves its hidden temporary behind; the old file is whole, but the litter
+// would pile up. The temporaries of `name` among `entries` to remove: those
+// of another process that is gone (`gone`), once they are ten minutes old,
+// so that a save still running elsewhere (another copy of the program,
+// another machine on a shared folder) is never touched.
+inline std::vector<std::string> staleTemporaries(const std::vector<FolderEntry>& entries, std::string_view name,
+                                                 unsigned long ownProcess,
+                                                 const std::function<bool(unsigned long)>& gone) {
+    std::vector<std::string> out;
+    for (const FolderEntry& e : entries) {
+        const unsigned long process = temporaryProcess(e.name, name);
+        if (process == 0 || process == ownProcess || !e.regular || e.ageSeconds < 10 * 60) continue;
+        if (gone(process)) out.push_back(e.name);
+    }
+    return out;
 }
 
 // A file open for reading, read in parts.

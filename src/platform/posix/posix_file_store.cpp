@@ -41,28 +41,25 @@ int makeFolders(const std::string& folder) {
     return 0;
 }
 
-// A save that was cut short (the program killed, the machine switched off)
-// leaves its hidden temporary behind; the old file is whole, but the litter
-// would pile up. Removes the temporaries of `name` whose process is gone,
-// once they are older than a few minutes, so a save still running elsewhere
-// (another copy of the program, another machine on a shared folder) is
-// never touched.
+// Removes the temporaries that saves cut short left beside `name`.
 void sweepStaleTemporaries(const std::string& folder, std::string_view name) {
     DIR* d = ::opendir(folder.c_str());
     if (!d) return;
     const std::time_t now = std::time(nullptr);
+    std::vector<FolderEntry> entries;
     while (const dirent* e = ::readdir(d)) {
-        const std::string entry = e->d_name;
-        const unsigned long pid = temporaryProcess(entry, name);
-        if (pid == 0 || pid == static_cast<unsigned long>(::getpid())) continue;
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-        const std::string path = folder + "/" + entry;
+        FolderEntry entry{e->d_name};
+        if (temporaryProcess(entry.name, name) == 0) continue;
         struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (now - st.st_mtime < 10 * 60) continue;
-        ::unlink(path.c_str());
+        if (::lstat((folder + "/" + entry.name).c_str(), &st) != 0) continue;
+        entry.regular = S_ISREG(st.st_mode);
+        entry.ageSeconds = now - st.st_mtime;
+        entries.push_back(std::move(entry));
     }
     ::closedir(d);
+    const auto gone = [](unsigned long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; };
+    for (const std::string& stale : staleTemporaries(entries, name, static_cast<unsigned long>(::getpid()), gone))
+        ::unlink((folder + "/" + stale).c_str());
 }
 
 int writeAll(int fd, std::string_view bytes) {

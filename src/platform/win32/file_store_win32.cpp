@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace gt::win32 {
 
@@ -204,6 +205,36 @@ FileStatus FileStoreWin32::openRead(std::string_view folder, std::string_view na
     return {};
 }
 
+// Removes the temporaries that saves cut short left beside `name`.
+static void sweepStaleTemporaries(const std::wstring& folder, const std::string& name) {
+    WIN32_FIND_DATAW found;
+    const HANDLE h = FindFirstFileW((folder + L"\\." + widen(name) + L".tmp-*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return;
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    const auto ticks = [](const FILETIME& t) {  // 100 ns since 1601
+        return static_cast<long long>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+    };
+    std::vector<FolderEntry> entries;
+    do {
+        FolderEntry e{narrow(found.cFileName)};
+        e.regular = !(found.dwFileAttributes &
+                      (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE));
+        e.ageSeconds = (ticks(now) - ticks(found.ftLastWriteTime)) / 10000000;
+        entries.push_back(std::move(e));
+    } while (FindNextFileW(h, &found));
+    FindClose(h);
+    const auto gone = [](unsigned long pid) {
+        const HANDLE p = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+        if (!p) return GetLastError() == ERROR_INVALID_PARAMETER;  // refused: it runs, as someone else's
+        const bool ended = WaitForSingleObject(p, 0) == WAIT_OBJECT_0;
+        CloseHandle(p);
+        return ended;
+    };
+    for (const std::string& stale : staleTemporaries(entries, name, GetCurrentProcessId(), gone))
+        DeleteFileW((folder + L"\\" + widen(stale)).c_str());
+}
+
 FileStatus FileStoreWin32::replace(std::string_view folderView, std::string_view nameView, std::string_view bytes) {
     std::wstring folder = widen(folderView);
     std::wstring target = widen(pathOf(folderView, nameView));
@@ -275,6 +306,7 @@ FileStatus FileStoreWin32::replace(std::string_view folderView, std::string_view
         if (err == ERROR_ACCESS_DENIED) s.fault = FileFault::InUse;
         return s;
     }
+    sweepStaleTemporaries(folder, name);
     return {};
 }
 

@@ -81,6 +81,21 @@ TEST(TemporaryName, TellsWhichProcessWroteATemporary) {
     for (const auto& c : cases) EXPECT_EQ(temporaryProcess(c.entry, "quests.dat"), c.process) << c.entry;
 }
 
+TEST(TemporaryName, OnlyOldTemporariesOfProcessesThatAreGoneAreStale) {
+    const long long old = 10 * 60, recent = 10 * 60 - 1;
+    const std::vector<FolderEntry> entries = {
+        {".quests.dat.tmp-12-1", true, old},      // stale
+        {".quests.dat.tmp-12-2", true, recent},   // its save may still run on another machine
+        {".quests.dat.tmp-13-1", true, old},      // a process that runs
+        {".quests.dat.tmp-7-1", true, old},       // our own
+        {".quests.dat.tmp-12-3", false, old},     // a link or folder under that name
+        {".notas.dat.tmp-12-1", true, old},       // another file's
+        {"quests.dat", true, old},
+    };
+    const auto gone = [](unsigned long pid) { return pid != 13; };
+    EXPECT_EQ(staleTemporaries(entries, "quests.dat", 7, gone), std::vector<std::string>{".quests.dat.tmp-12-1"});
+}
+
 TEST_F(Files, AReplacedFileKeepsItsPermissions) {
     writeFile(dir + "/quests.dat", "viejo\r\n");
     ASSERT_EQ(::chmod((dir + "/quests.dat").c_str(), 0640), 0);

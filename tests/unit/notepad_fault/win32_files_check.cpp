@@ -1,8 +1,9 @@
 // The Windows file, folder and host services, run under Wine by
 // scripts/stages/36-win32-files.sh: a save replaces the file whole, a
-// read-only or held file stays as it was with no temporary file left, and
-// the ANSI code page refuses what it cannot hold, and quests.dat as other
-// editors leave it is read and saved as it came.
+// read-only or held file stays as it was with no temporary file left, what
+// saves cut short left behind is cleared away, the ANSI code page refuses
+// what it cannot hold, and quests.dat as other editors leave it is read and
+// saved as it came.
 #include <windows.h>
 
 #include <algorithm>
@@ -90,6 +91,35 @@ void faultsKeepTheOldFile(const std::string& scratch) {
     CHECK(listFolder(dir) == std::vector<std::string>{"quests.dat"});
 }
 
+// A save clears away what saves cut short left behind: an old temporary of
+// a process that is gone, never a recent one or another file's.
+void sweepsTemporariesOfCutShortSaves(const std::string& scratch) {
+    win32::FileStoreWin32 fs;
+    const std::string dir = scratch + "\\restos";
+    CreateDirectoryW(win32::widen(dir).c_str(), nullptr);
+    // Process numbers are multiples of four: none has this one.
+    const std::string dead = ".quests.dat.tmp-2147483646-1", fresh = ".quests.dat.tmp-2147483646-2",
+                      other = ".notas.dat.tmp-2147483646-1";
+    FILETIME old{};
+    GetSystemTimeAsFileTime(&old);
+    ULARGE_INTEGER t{{old.dwLowDateTime, old.dwHighDateTime}};
+    t.QuadPart -= 3600ULL * 10000000ULL;  // an hour ago
+    old = {t.LowPart, t.HighPart};
+    for (const std::string& n : {dead, fresh, other}) {
+        const HANDLE h = CreateFileW(win32::widen(dir + "\\" + n).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+        CHECK(h != INVALID_HANDLE_VALUE);
+        DWORD wrote = 0;
+        WriteFile(h, "medio", 5, &wrote, nullptr);
+        if (n != fresh) CHECK(SetFileTime(h, nullptr, nullptr, &old));
+        CloseHandle(h);
+    }
+    CHECK(fs.replace(dir, "quests.dat", "nuevo\r\n").ok());
+    std::vector<std::string> left = listFolder(dir);
+    std::sort(left.begin(), left.end());
+    CHECK((left == std::vector<std::string>{other, fresh, "quests.dat"}));
+}
+
 void codePage() {
     const win32::AnsiCodePageWin32 cp(1252);
     std::vector<char32_t> bad;
@@ -175,6 +205,7 @@ int main(int argc, char** argv) {
     const std::string dir = argv[1];
     savesAndOpens(dir);
     faultsKeepTheOldFile(dir);
+    sweepsTemporariesOfCutShortSaves(dir);
     codePage();
     questsFiles();
     folders();
