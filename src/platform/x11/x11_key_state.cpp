@@ -1,5 +1,8 @@
 #include "platform/x11/x11_key_state.h"
 #include "platform/x11/x11_press_rule.h"
+#include "platform/x11/x11_virtual_keys_rule.h"
+
+#include <algorithm>
 
 #include <X11/Xlib.h>
 #include <X11/XKBlib.h>
@@ -10,31 +13,8 @@ namespace gt::x11 {
 
 namespace {
 
-// The keysym that a virtual-key code names; 0 for codes this program never asks.
-KeySym keysymOfVirtualKey(int vk) {
-    if (vk >= 0x70 && vk <= 0x87) return XK_F1 + static_cast<KeySym>(vk - 0x70);
-    if (vk >= 'A' && vk <= 'Z') return XK_a + static_cast<KeySym>(vk - 'A');
-    if (vk >= '0' && vk <= '9') return XK_0 + static_cast<KeySym>(vk - '0');
-    switch (vk) {
-        case 0x08: return XK_BackSpace;
-        case 0x09: return XK_Tab;
-        case 0x0D: return XK_Return;
-        case 0x10: return XK_Shift_L;
-        case 0x11: return XK_Control_L;
-        case 0x12: return XK_Alt_L;
-        case 0x1B: return XK_Escape;
-        case 0x20: return XK_space;
-        case 0x25: return XK_Left;
-        case 0x26: return XK_Up;
-        case 0x27: return XK_Right;
-        case 0x28: return XK_Down;
-        case 0xA0: return XK_Shift_L;
-        case 0xA1: return XK_Shift_R;
-        case 0xA2: return XK_Control_L;
-        case 0xA3: return XK_Control_R;
-        default: return 0;
-    }
-}
+static_assert(XK_F1 == 0xffbe && XK_F24 == 0xffd5 && XK_Control_R == 0xffe4 && XK_Alt_R == 0xffea &&
+              XK_Meta_L == 0xffe7 && XK_Super_L == 0xffeb && XK_Super_R == 0xffec && XK_Down == 0xff54);
 
 }  // namespace
 
@@ -101,13 +81,13 @@ void X11KeyState::loadKeycodes() {
     for (auto& c : codes_) c.clear();
     if (!map) return;
     for (int vk = 0; vk < 256; ++vk) {
-        const KeySym want = keysymOfVirtualKey(vk);
-        if (!want) continue;
+        const auto want = keysymsOfVirtualKey(vk);
+        if (want.empty()) continue;
         for (int kc = minKc; kc <= maxKc; ++kc) {
             // The key's own symbol (first column), so that F1 is the key
             // marked F1 whatever the group.
             const KeySym ks = map[(kc - minKc) * perCode];
-            if (ks == want) codes_[vk].push_back(kc);
+            if (std::find(want.begin(), want.end(), ks) != want.end()) codes_[vk].push_back(kc);
         }
     }
     XFree(map);

@@ -32,6 +32,14 @@ inline constexpr int kVkF1 = 0x70, kVkF2 = 0x71, kVkF3 = 0x72, kVkF4 = 0x73, kVk
                      kVkF6 = 0x75, kVkF7 = 0x76, kVkF8 = 0x77, kVkF9 = 0x78, kVkF10 = 0x79,
                      kVkF11 = 0x7A, kVkF12 = 0x7B;
 
+// The modifier keys that make a function key the desktop's shortcut
+// (Alt+F4, Ctrl+Alt+F2, the logo key with F1): with any of them down the
+// key is not ours, so nothing is typed and no repeat is switched. Shift and
+// Caps Lock are not among them. Each program's key state answers for these
+// codes: Control and Alt whichever side, and each logo key.
+inline constexpr int kVkControl = 0x11, kVkMenu = 0x12, kVkLWin = 0x5B, kVkRWin = 0x5C;
+inline constexpr int kShortcutModifiers[] = {kVkControl, kVkMenu, kVkLWin, kVkRWin};
+
 // The repeated characters: code 17 for AutoPegar, "O" for AutoOcultar.
 inline constexpr std::string_view kPegarText = "\x11";
 inline constexpr std::string_view kOcultarText = "O";
@@ -79,7 +87,8 @@ public:
     explicit HotkeyDispatcher(const Services& services) : services_(services) {}
 
     // Timer1: queries the keys of the selected profile in table order; each
-    // key that fires is acted on before the next key is queried. With no
+    // key that fires is acted on before the next key is queried, unless a
+    // shortcut modifier is down (then the key is the desktop's). With no
     // profile selected, no key is queried. `profile` is the profile text as
     // the window holds it, looked at once for each table.
     void PollTick(const std::string& profile);
@@ -97,6 +106,12 @@ public:
 private:
     template <std::size_t N>
     void runTable(const KeyEntry (&table)[N]);
+    // Whether a modifier of kShortcutModifiers is down; asked once a tick,
+    // only when a key fires.
+    bool shortcutHeld();
+
+    enum class Modifiers : std::uint8_t { Unread, Up, Down };
+    Modifiers modifiers_ = Modifiers::Unread;  // this tick's
 
     const Services& services_;
 };

@@ -23,11 +23,21 @@ struct Journal {
     std::vector<std::string> lines;
 };
 
+std::string name(int vk) {
+    switch (vk) {
+        case kVkControl: return "Ctrl";
+        case kVkMenu: return "Alt";
+        case kVkLWin: return "LWin";
+        case kVkRWin: return "RWin";
+        default: return "F" + std::to_string(vk - 0x6F);
+    }
+}
+
 class JournalKeys final : public KeyState {
 public:
     explicit JournalKeys(Journal& j) : j_(j) {}
     std::uint16_t GetAsyncKeyState(int vk) override {
-        j_.lines.push_back("query F" + std::to_string(vk - 0x6F));
+        j_.lines.push_back("query " + name(vk));
         auto it = answer.find(vk);
         if (it == answer.end()) return 0;
         const std::uint16_t v = it->second;
@@ -71,7 +81,10 @@ TEST_F(DispatcherTest, EachActionIsCarriedOutBeforeTheNextKeyIsQueried) {
     keys.answer = {{kVkF1, 0x8001}, {kVkF3, 0x8001}, {kVkF6, 0x8001}, {kVkF12, 0x8001}};
     d.PollTick(profile);
     const std::vector<std::string> expected = {
-        "query F1",  "type \r/Boveda\r",
+        "query F1",
+        // The shortcut modifiers, read once in the tick, when a key first fires.
+        "query Ctrl", "query Alt", "query LWin", "query RWin",
+        "type \r/Boveda\r",
         "query F2",
         "query F3",  "type \r/Resucitar\r\r/Curar\r",
         "query F4",
@@ -90,9 +103,9 @@ TEST_F(DispatcherTest, EachTableChecksTheProfileOnItsOwn) {
     injector.onType = [this] { profile = "Game Master"; };
     keys.answer = {{kVkF1, 0x8001}};
     d.PollTick(profile);
-    ASSERT_EQ(journal.lines.size(), 9u + 1u + 8u);
-    EXPECT_EQ(journal.lines[1], "type \r/Boveda\r");
-    EXPECT_EQ(journal.lines[10], "query F1");  // GM table, F1 already reported
+    ASSERT_EQ(journal.lines.size(), 9u + 4u + 1u + 8u);
+    EXPECT_EQ(journal.lines[5], "type \r/Boveda\r");
+    EXPECT_EQ(journal.lines[14], "query F1");  // GM table, F1 already reported
 }
 
 TEST_F(DispatcherTest, RepeatTickTypesCode17ThenOAsTwoInjections) {

@@ -177,6 +177,58 @@ TEST_F(HotkeyTest, F2AndF12InOneTickTypeOnlineFirst) {
     }
 }
 
+// A function key with Control, Alt or a logo key down is the desktop's
+// (Alt+F4, Ctrl+Alt+F2, Super+F7): nothing typed, no switch. Shift and Caps
+// Lock make no difference. The same codes on both programs.
+TEST_F(HotkeyTest, FunctionKeysWithShortcutModifiersAreTheDesktops) {
+    constexpr int kVkShift = 0x10, kVkCapsLock = 0x14;
+    const struct {
+        const char* held;
+        std::vector<int> vks;
+        bool ours;
+    } mods[] = {
+        {"nothing", {}, true},
+        {"Shift", {kVkShift}, true},
+        {"Caps Lock", {kVkCapsLock}, true},
+        {"Control", {kVkControl}, false},
+        {"Alt", {kVkMenu}, false},
+        {"left logo", {kVkLWin}, false},
+        {"right logo", {kVkRWin}, false},
+        {"Control+Alt", {kVkControl, kVkMenu}, false},
+        {"Shift+Control", {kVkShift, kVkControl}, false},
+        {"Shift+Alt", {kVkShift, kVkMenu}, false},
+    };
+    const struct {
+        const char* profile;
+        int vk;
+        const char* typed;  // null: the key toggles a switch
+    } fkeys[] = {
+        {"Usuarios", kVkF1, "\r/Boveda\r"},   {"Usuarios", kVkF4, "\r/OnlineGm\r"},
+        {"Usuarios", kVkF6, nullptr},          {"Usuarios", kVkF9, nullptr},
+        {"Game Master", kVkF2, "\r/Online\r"}, {"Game Master", kVkF6, "\r/Mata\r"},
+    };
+    for (const auto& m : mods)
+        for (const auto& k : fkeys) {
+            SCOPED_TRACE(std::string(m.held) + " + " + k.profile + " vk " + std::to_string(k.vk));
+            setProfile(k.profile);
+            h.fakes.injector.sent.clear();
+            macro().dispatcher().AutoOcultar = macro().dispatcher().AutoPegar = false;
+            for (int vk : m.vks) keys.press(vk);
+            tap(k.vk);
+            h.runForMs(1);
+            const bool switched = macro().dispatcher().AutoOcultar || macro().dispatcher().AutoPegar;
+            if (k.typed) {
+                EXPECT_EQ(sent, m.ours ? Texts{k.typed} : Texts{});
+                EXPECT_FALSE(switched);
+            } else {
+                EXPECT_TRUE(sent.empty());
+                EXPECT_EQ(switched, m.ours);
+            }
+            for (int vk : m.vks) keys.release(vk);
+            keys.script.clear();
+        }
+}
+
 TEST_F(HotkeyTest, ATextThatIsNoProfileQueriesNoKeyAndTypesNoRepeat) {
     macro().dispatcher().AutoOcultar = macro().dispatcher().AutoPegar = true;
     for (const char* text : {"usuarios", "Game master", "Usuarios ", "", " Game Master", "GM"}) {
