@@ -141,7 +141,7 @@ private:
             }
             key.redirectTo = XkbOutOfRangeGroupNumber(info);
             key.modmap = xkb->map->modmap[kc];
-            const bool actions = XkbKeyHasActions(xkb, kc);
+            const bool actions = server && server->key_acts && XkbKeyHasActions(xkb, kc);
             if (actions)
                 key.action = XkbKeyActionEntry(xkb, kc, 0, 0)->type == XkbSA_SetMods ? KeymapTable::Action::SetMods
                                                                                     : KeymapTable::Action::Other;
@@ -424,7 +424,7 @@ void X11KeyInjector::releaseBindings(bool all) {
             xkb->map->modmap[b.code] = 0;
             what |= XkbModifierMapMask;
         }
-        if (XkbKeyHasActions(xkb, b.code)) {
+        if (xkb->server && xkb->server->key_acts && XkbKeyHasActions(xkb, b.code)) {
             xkb->server->key_acts[b.code] = 0;
             what |= XkbKeyActionsMask;
         }

@@ -37,7 +37,8 @@ std::string runtimeFolder() {
 
 // The display as a file-name part: ":1.0" and ":1" are the same server.
 std::string displayKey() {
-    std::string d = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    const char* display = std::getenv("DISPLAY");
+    std::string d = display ? display : "";
     const auto colon = d.rfind(':');
     if (colon != std::string::npos) {
         const auto dot = d.find('.', colon);
