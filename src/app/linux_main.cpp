@@ -184,7 +184,9 @@ int run(gt::qt::e2e::Application& qapp, XServices& x, gt::x11::SingleInstance& i
     // No timer runs from here on: what waits is typed and the keymap given
     // back after their own waits.
     x.injector.setRestoreScheduler({});
-    x.injector.restoreKeymap();
+    // A second signal, or the time limit, cuts the waits short: the keymap
+    // goes back all the same.
+    x.injector.restoreKeymap([&](auto until) { return endSignals.waitUntil(until); });
     // A program ended by a signal says so in its exit status, as a shell does.
     return wakers.endedBy() ? 128 + wakers.endedBy() : rc;
 }
@@ -195,7 +197,8 @@ int main(int argc, char** argv) {
     if (!displayOpens()) return 1;
     // Ended by a signal, the program takes the same way out as when its last
     // window closes (in run, after the event loop). The limit covers giving
-    // back spare keycodes, which waits until clients have read them.
+    // back spare keycodes, which waits until clients have read them; past it
+    // (or at a second signal) they go back without the wait.
     gt::posix::EndSignals endSignals(8);
     // One copy per user and display: a later start brings the first one's
     // main window forward and ends, typing nothing.

@@ -17,6 +17,11 @@ public:
     // What became of the keys sent since the last call, where the platform
     // can tell (Windows); nothing asked otherwise.
     virtual keys::KeyDelivery takeDelivery() { return {}; }
+    // While kept (the macro window is loaded), what the injector sets up to
+    // type a character the layout lacks stays set up, so that a game that
+    // reads its keys late, being busy for seconds, still reads them right;
+    // it goes when no longer kept. Nothing to keep on most systems.
+    virtual void keepBindings(bool kept) { (void)kept; }
 };
 
 }  // namespace gt

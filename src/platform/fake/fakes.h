@@ -61,7 +61,9 @@ public:
         pending_ = eachSend;
     }
     keys::KeyDelivery takeDelivery() override { return std::exchange(pending_, keys::KeyDelivery{}); }
+    void keepBindings(bool k) override { kept = k; }
     std::vector<std::string> sent;
+    bool kept = false;
     std::vector<bool> waits;
     keys::KeyDelivery eachSend;  // what becomes of every text sent (all taken: nothing asked)
 

@@ -202,10 +202,12 @@ bool syncChecked(Display* dpy) {
 // have had time to read, and that the rest of the burst does not use, take
 // new characters, the longest unused first.
 std::vector<KeyCode> freeKeycodes(Display* dpy, int xtestId, const KeymapView& map, SpareKeycodes& bound,
-                                  std::size_t wanted, const std::vector<Need>& needs) {
+                                  std::size_t wanted, const std::vector<Need>& needs, const std::vector<KeyCode>& held) {
     std::vector<KeyCode> spares;
     if (wanted > 0) {
         spares = map.spares();
+        // A key with nothing on it may still be held (a key the layout lacks).
+        std::erase_if(spares, [&](KeyCode kc) { return std::find(held.begin(), held.end(), kc) != held.end(); });
         if (xtestId != XkbUseCoreKbd) {
             Keymap core(dpy, XkbUseCoreKbd);
             std::erase_if(spares, [&](KeyCode kc) { return !core || !core->spare(kc); });
@@ -266,25 +268,21 @@ unsigned bindKeys(XkbDescPtr xkb, const std::vector<KeyCode>& free, bool makeCon
 // release it) is not pressed again.
 class UserKeys {
 public:
-    // `modifierHeld`: set only while a key that sets one of kHeldMods is
-    // held: with none, no key needs to be looked for (one round trip less
-    // before the first key).
-    UserKeys(Display* dpy, bool capsLocked, bool modifierHeld)
-        : dpy_(dpy), capsLocked_(capsLocked), modifierHeld_(modifierHeld) {}
+    // `down`: the keys down as the burst begins.
+    UserKeys(Display* dpy, bool capsLocked, std::vector<KeyCode> down)
+        : dpy_(dpy), capsLocked_(capsLocked), down_(std::move(down)) {}
 
     // Before our first key; `modifierKeys()` gives the keys that set one of
-    // kHeldMods.
+    // kHeldMods (asked only while some key is down).
     template <class ModifierKeys>
     void begin(ModifierKeys modifierKeys) {
         if (begun_) return;
         begun_ = true;
-        char keys[32];
-        if (modifierHeld_) {
-            XQueryKeymap(dpy_, keys);
+        if (!down_.empty())
             for (KeyCode kc : modifierKeys())
-                if (keys[kc / 8] & (1 << (kc % 8))) held_.push_back(kc);
-        }
+                if (std::find(down_.begin(), down_.end(), kc) != down_.end()) held_.push_back(kc);
         if (!held_.empty()) {
+            char keys[32];
             for (KeyCode kc : held_) XTestFakeKeyEvent(dpy_, kc, False, CurrentTime);
             XSync(dpy_, False);
             XQueryKeymap(dpy_, keys);
@@ -300,13 +298,22 @@ public:
         if (capsLocked_) XkbLockModifiers(dpy_, XkbUseCoreKbd, LockMask, LockMask);
     }
 
+    const std::vector<KeyCode>& down() const { return down_; }
+
 private:
     Display* dpy_;
     bool capsLocked_;
-    bool modifierHeld_;
+    std::vector<KeyCode> down_;
     bool begun_ = false;
     std::vector<KeyCode> held_;
 };
+
+// The keys down now: one look at the keyboard.
+std::vector<KeyCode> keysDownNow(Display* dpy) {
+    char keys[32] = {};
+    XQueryKeymap(dpy, keys);
+    return keysDown(keys);
+}
 
 }  // namespace
 
@@ -402,8 +409,14 @@ int X11KeyInjector::xtestDevice() {
     return id;
 }
 
+void X11KeyInjector::keepBindings(bool kept) {
+    bound_.keep(kept);
+    // No longer kept: each goes back once clients have had time to read it.
+    scheduleNext();
+}
+
 void X11KeyInjector::releaseBindings(bool all) {
-    if (bound_.empty() || !ok()) return;
+    if (bound_.empty() || !ok() || (!all && bound_.kept())) return;
     drainEvents();
     const auto now = Clock::now();
     Display* dpy = display_.get();
@@ -449,16 +462,23 @@ void X11KeyInjector::onTimer() {
     scheduleNext();
 }
 
-void X11KeyInjector::restoreKeymap() {
+void X11KeyInjector::restoreKeymap(const Wait& wait) {
     if (!ok()) return;
-    auto settleAll = [&] { std::this_thread::sleep_until(bound_.allSettledAt(Clock::now())); };
+    // False when the wait was cut short.
+    auto settleAll = [&] {
+        const auto until = bound_.allSettledAt(Clock::now());
+        if (wait) return wait(until);
+        std::this_thread::sleep_until(until);
+        return true;
+    };
     // What still waits for keycodes is typed first: it was asked for.
     for (int round = 0; !pending_.empty() && round < 64; ++round) {
-        settleAll();
+        if (!settleAll()) break;
         typeSteps(std::exchange(pending_, {}), true);
     }
     pending_.clear();
     settleAll();
+    // Whether the wait ran its course or not, the keymap goes back.
     releaseBindings(true);
 }
 
@@ -476,13 +496,13 @@ void X11KeyInjector::SendKeys(std::string_view text, bool wait) {
 // One burst: the user's group, locked modifiers and held keys as it began,
 // the group it has locked, and how far it has come.
 struct X11KeyInjector::Burst {
-    Burst(Display* d, std::vector<KeyStep> steps, const XkbStateRec& st)
+    Burst(Display* d, std::vector<KeyStep> steps, const XkbStateRec& st, std::vector<KeyCode> down)
         : dpy(d),
           plan(std::move(steps)),
           userGroup(st.locked_group),
           locked(st.locked_mods & ~LockMask & 0xff),
           lockedGroup(userGroup),
-          user{d, (st.locked_mods & LockMask) != 0, (st.base_mods & kHeldMods) != 0} {}
+          user{d, (st.locked_mods & LockMask) != 0, std::move(down)} {}
 
     bool done() const { return next >= plan.size(); }
 
@@ -516,7 +536,9 @@ struct X11KeyInjector::Part {
     bool makeControl = false;  // a Control key of ours is needed
     bool changed = false;      // bindings were written for this part
     KeyCode controlKey = 0;
-    std::vector<KeyCode> ours;  // our keycodes, which no character is looked for on
+    std::vector<KeyCode> held;  // the keys the user holds
+    // Our keycodes and the held keys, which no character is looked for on.
+    std::vector<KeyCode> ours;
 };
 
 void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
@@ -526,7 +548,7 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
 
     XkbStateRec st{};
     XkbGetState(dpy, XkbUseCoreKbd, &st);
-    Burst burst(dpy, std::move(plan), st);
+    Burst burst(dpy, std::move(plan), st, keysDownNow(dpy));
     // Part by part: binding keycodes makes a new keymap for the next one.
     for (bool more = true; more && !burst.done();) more = typePart(burst);
     burst.end();
@@ -545,7 +567,8 @@ bool X11KeyInjector::typePart(Burst& burst) {
     // Our bindings that a new keymap has replaced are gone.
     bound_.forget([&](const SpareKeycodes::Binding& b) { return !map->holds(b.code, b.keysym, b.upper); });
     Part part(map);
-    part.ours = bound_.codes();
+    part.held = burst.user.down();
+    part.ours = keycodesToAvoid(bound_.codes(), part.held);
     planPart(burst, part);
     if (!bindPart(part)) return false;
     const std::size_t first = burst.next;
@@ -586,7 +609,7 @@ void X11KeyInjector::planPart(const Burst& burst, Part& part) {
 bool X11KeyInjector::bindPart(Part& part) {
     Display* dpy = display_.get();
     const std::size_t wanted = part.missing.size() + (part.makeControl ? 1 : 0);
-    std::vector<KeyCode> free = freeKeycodes(dpy, xtestId_, part.map.view(), bound_, wanted, part.needs);
+    std::vector<KeyCode> free = freeKeycodes(dpy, xtestId_, part.map.view(), bound_, wanted, part.needs, part.held);
     XkbDescPtr xkb = part.map.desc();
     std::vector<KeyCode> changedCodes;
     const unsigned what = bindKeys(xkb, free, part.makeControl, part.missing, bound_, changedCodes);
@@ -611,7 +634,7 @@ bool X11KeyInjector::bindPart(Part& part) {
         syncChecked(dpy);
     }
     part.controlKey = part.makeControl ? bound_.codeOf(XK_Control_L) : part.map->modifierKey(ControlMask);
-    part.ours = bound_.codes();
+    part.ours = keycodesToAvoid(bound_.codes(), part.held);
     return true;
 }
 

@@ -14,7 +14,9 @@
 //    a keycode's binding when they handle the key, so a binding stays until
 //    they have had time to do so (kSettle); then it is taken away (onTimer,
 //    run through the hook given to setRestoreScheduler) or given a new
-//    character. When no keycode is free yet, the rest of the text waits for
+//    character. While the macro window is loaded they are kept (a game
+//    busy for seconds reads its keys late), and taken only when keycodes run
+//    short. When no keycode is free yet, the rest of the text waits for
 //    one without holding up the program, and later text queues behind it.
 //    At the end the keymap is given back as found (restoreKeymap).
 #pragma once
@@ -49,10 +51,16 @@ public:
     // Types what waited for keycodes, and takes away the bindings that
     // clients have had kSettle to read.
     void onTimer();
+    // While kept (the macro window is loaded) our bindings stay, each
+    // character on its own keycode, for clients that read their keys late;
+    // a keycode takes another character only when too few are left.
+    void keepBindings(bool kept) override;
     // At the end: types what still waits, then gives the keymap back as it
     // was found, waiting first until clients have had kSettle to read our
-    // bindings.
-    void restoreKeymap();
+    // bindings. `wait(until)` waits (sleeps when not given); when it returns
+    // false the waits are cut short, and the keymap goes back at once.
+    using Wait = std::function<bool(std::chrono::steady_clock::time_point)>;
+    void restoreKeymap(const Wait& wait = {});
 
     static constexpr std::chrono::milliseconds kSettle = SpareKeycodes::kSettle;
 

@@ -53,6 +53,27 @@ struct Stroke {
     unsigned mods = 0;
 };
 
+// The keys that are down, from the 32 bytes of XQueryKeymap (a bit a keycode).
+inline std::vector<std::uint8_t> keysDown(const char (&bits)[32]) {
+    std::vector<std::uint8_t> out;
+    for (int kc = 0; kc < 256; ++kc)
+        if ((static_cast<unsigned char>(bits[kc / 8]) >> (kc % 8)) & 1) out.push_back(static_cast<std::uint8_t>(kc));
+    return out;
+}
+
+// The keycodes a burst types no character through: ours (their characters
+// go through their bindings) and the keys the user holds. A fake press of a
+// key that is down does nothing, and its release lifts the user's key, which
+// then stops repeating and reads up while the finger is still on it; so a
+// character on a held key goes through another keycode that types it, or a
+// spare one bound to it. (Held modifier keys are released for the burst and
+// pressed again after it; they type no character.)
+inline std::vector<std::uint8_t> keycodesToAvoid(std::vector<std::uint8_t> ours, const std::vector<std::uint8_t>& held) {
+    for (std::uint8_t kc : held)
+        if (std::find(ours.begin(), ours.end(), kc) == ours.end()) ours.push_back(kc);
+    return ours;
+}
+
 class KeymapView {
 public:
     explicit KeymapView(KeymapTable table) : t_(std::move(table)) {

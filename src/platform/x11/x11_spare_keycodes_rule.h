@@ -3,9 +3,12 @@
 // X calls, on time values passed in, so that it can be checked as a table.
 //
 // Clients read a keycode's binding when they handle the key, with the keymap
-// they have then: a binding stays until they have had time to do so
-// (kSettle). Until then its keycode neither takes another character nor goes
-// back.
+// they have then, and a game that is busy (loading a map, starved of CPU)
+// reads its keys seconds late. So while bindings are kept (the macro window
+// is open) each character keeps its keycode, and a keycode is given a new
+// character only when there are too few, the least recently used first, and
+// never before clients had kSettle to read it. Once no longer kept, each
+// binding goes back when it has settled.
 #pragma once
 
 #include <algorithm>
@@ -68,6 +71,11 @@ public:
     };
 
     const std::vector<Binding>& bound() const { return bound_; }
+
+    // Kept: no binding goes back on its own; only a lack of keycodes or the
+    // end takes one away.
+    void keep(bool kept) { kept_ = kept; }
+    bool kept() const { return kept_; }
     bool empty() const { return bound_.empty(); }
 
     std::vector<std::uint8_t> codes() const {
@@ -131,9 +139,10 @@ public:
     }
 
     // The bindings to give back now (all of them with `all`, else those that
-    // have settled); they are no longer bound.
+    // have settled, and none while kept); they are no longer bound.
     std::vector<Binding> release(bool all, TimePoint now) {
         std::vector<Binding> out;
+        if (!all && kept_) return out;
         std::erase_if(bound_, [&](const Binding& b) {
             if (!all && !settled(b, now)) return false;
             out.push_back(b);
@@ -143,10 +152,11 @@ public:
     }
 
     // The delay in milliseconds after which the front end's timer should run
-    // again, or -1 for none: when the first binding settles, or at once for
-    // text that waits with nothing bound.
+    // again, or -1 for none: when the first binding settles (for text that
+    // waits, or to give it back when not kept), or at once for text that
+    // waits with nothing bound.
     int timerDelayMs(bool waiting, TimePoint now) const {
-        if (bound_.empty() && !waiting) return -1;
+        if ((bound_.empty() || kept_) && !waiting) return -1;
         auto due = TimePoint::max();
         for (const Binding& b : bound_) due = std::min(due, b.used + kSettle);
         if (bound_.empty()) due = now;
@@ -163,6 +173,7 @@ public:
 
 private:
     std::vector<Binding> bound_;
+    bool kept_ = false;
 };
 
 }  // namespace gt::x11

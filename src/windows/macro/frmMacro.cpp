@@ -70,6 +70,9 @@ void frmMacro::bindHandlers(HandlerTable& t) {
 }
 
 void frmMacro::Form_Load() {
+    // What the keys need in order to be typed stays ready while the window
+    // is open: a game may read the keys of a command seconds late.
+    if (KeyInjector* injector = app().services().injector) injector->keepBindings(true);
     // Where the desktop cannot give the macro what it needs, the window says
     // so where the user looks, in its frame's caption; the profile stays.
     if (const char* problem = app().services().macroInputProblem)
@@ -127,6 +130,9 @@ void frmMacro::Timer3_Timer() {
 }
 
 // Closing the macro window brings the main menu back; open legends stay.
-void frmMacro::Form_Unload() { app().returnHome(); }
+void frmMacro::Form_Unload() {
+    if (KeyInjector* injector = app().services().injector) injector->keepBindings(false);
+    app().returnHome();
+}
 
 }  // namespace gt

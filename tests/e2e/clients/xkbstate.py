@@ -4,6 +4,9 @@
   xkbstate.py state            prints "group=<locked group> locked=<mods> base=<mods>"
   xkbstate.py group <n>        locks group n
   xkbstate.py caps on|off      locks or unlocks Caps Lock
+  xkbstate.py key <kc> down|up presses or releases keycode <kc> through XTEST
+                               (by keycode: a held letter may have a second
+                               keycode by then, which xdotool could pick)
 """
 import ctypes
 import sys
@@ -39,6 +42,10 @@ if not dpy:
 cmd = sys.argv[1:]
 if cmd[:1] == ["group"]:
     X.XkbLockGroup(dpy, CORE, int(cmd[1]))
+elif cmd[:1] == ["key"]:
+    XTST = ctypes.CDLL("libXtst.so.6")
+    XTST.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+    XTST.XTestFakeKeyEvent(dpy, int(cmd[1]), 1 if cmd[2] == "down" else 0, 0)
 elif cmd[:1] == ["caps"]:
     X.XkbLockModifiers(dpy, CORE, LOCK, LOCK if cmd[1] == "on" else 0)
 else:

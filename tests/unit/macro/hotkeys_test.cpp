@@ -294,13 +294,16 @@ TEST_F(HotkeyTest, SwitchesSurviveACloseAndReopenWhileTheProfileComesBack) {
     tap(kVkF9);
     tap(kVkF6);
     h.click<frmMacro>("Command1");
+    EXPECT_TRUE(h.fakes.injector.kept);  // the injector keeps its bindings while the window is open
     close();
+    EXPECT_FALSE(h.fakes.injector.kept);
     EXPECT_TRUE(macro().dispatcher().AutoOcultar && macro().dispatcher().AutoPegar);
     h.runForMs(5000);  // closed: no poll, no repeat
     EXPECT_TRUE(keys.queried.empty());
     EXPECT_TRUE(sent.empty());
 
     open();
+    EXPECT_TRUE(h.fakes.injector.kept);
     EXPECT_EQ(macro().ctrl("Status").text(), "Usuarios");
     h.runForMs(999);
     EXPECT_TRUE(sent.empty());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/x11/x11_keymap_rule.h"
@@ -94,6 +95,43 @@ TEST(KeymapView, FindsTheKeyAndTheFewestModifiersForASymbol) {
             EXPECT_EQ(s.mods, c.stroke.mods) << c.what;
         }
     }
+}
+
+// A key the user holds types nothing of ours: its character goes through
+// another keycode that types it, or (none) through a spare one bound to it.
+TEST(KeymapView, ACharacterOnAHeldKeyGoesThroughAnotherKeycode) {
+    const KeymapView view(spanishRussian());
+    struct Case {
+        Codes held;
+        unsigned long sym;
+        bool found;  // false: a spare keycode is bound to it
+        Stroke stroke;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{}, '{', true, {16, 0}, "nothing held: the key with no modifier"},
+        {{16}, '{', true, {12, kMod5}, "that key held: AltGr+7 types it"},
+        {{12}, '{', true, {16, 0}, "7 held: the other key, as before"},
+        {{12, 16}, '{', false, {}, "both held: a spare keycode"},
+        {{18}, '}', true, {17, kMod5}, "a second keycode with another modifier"},
+        {{12}, '/', false, {}, "Shift+7 while 7 is held: a spare keycode"},
+        {{12}, '7', false, {}, "the held key's own character too"},
+        {{13}, 'Q', false, {}, "a letter's capital on the held letter key"},
+        {{9}, '/', true, {12, kShift}, "a held Shift is no reason: it is released for the burst"},
+        {{13}, '7', true, {12, 0}, "another key held: nothing changes"},
+    };
+    for (const Case& c : cases) {
+        Stroke s;
+        const Codes avoid = gt::x11::keycodesToAvoid({22}, c.held);
+        const bool found = view.find([&](unsigned long ks) { return ks == c.sym; }, 0, 0, avoid, s);
+        EXPECT_EQ(found, c.found) << c.what;
+        if (found && c.found) EXPECT_EQ(std::pair(s.code, s.mods), std::pair(c.stroke.code, c.stroke.mods)) << c.what;
+    }
+    EXPECT_EQ(gt::x11::keycodesToAvoid({22, 14}, {13, 22}), (Codes{22, 14, 13})) << "ours, then the held ones";
+    char bits[32] = {};
+    bits[40 / 8] = 1 << (40 % 8);
+    bits[31] = static_cast<char>(0x80);
+    EXPECT_EQ(gt::x11::keysDown(bits), (Codes{40, 255}));
 }
 
 TEST(KeymapView, AGroupBeyondAKeysOwnIsWrappedClampedOrRedirected) {

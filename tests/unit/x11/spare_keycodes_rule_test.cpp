@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -130,6 +131,73 @@ TEST(SpareKeycodes, FindsALettersBothCasesAndForgetsReplacedBindings) {
     f.keys.forget([](const SpareKeycodes::Binding& b) { return b.code == 100; });
     EXPECT_EQ(f.keys.codes(), (Codes{101, 102}));
     EXPECT_EQ(f.keys.find(kA, shifted), nullptr);
+}
+
+// Bursts one after another, as the injector makes them: each character that
+// has a binding is typed through it again, the others get a keycode from the
+// spare ones that are left, or, too few, from settled bindings.
+struct Session {
+    SpareKeycodes keys;
+    Codes spares;  // of the keymap, ours included
+    // The keycode each of `syms` is typed through at `ms`; 0 for none.
+    Codes burst(const std::vector<Sym>& syms, int ms) {
+        const auto now = at(std::chrono::milliseconds(ms));
+        std::vector<Sym> missing;
+        for (Sym s : syms) {
+            bool shifted = false;
+            if (!keys.find(s, shifted)) missing.push_back(s);
+        }
+        Codes unbound;
+        for (std::uint8_t kc : spares)
+            if (std::find(keys.codes().begin(), keys.codes().end(), kc) == keys.codes().end()) unbound.push_back(kc);
+        Codes free = gt::x11::pickSpares(unbound, std::min(missing.size(), unbound.size()));
+        if (free.size() < missing.size()) keys.reuseSettled(free, missing.size(), syms, now);
+        for (std::size_t i = 0; i < missing.size() && i < free.size(); ++i) keys.bind(free[i], missing[i], kNoSym, now);
+        Codes used;
+        for (Sym s : syms) {
+            bool shifted = false;
+            SpareKeycodes::Binding* b = keys.find(s, shifted);
+            used.push_back(b ? b->code : 0);
+            if (b) b->used = now;
+        }
+        return used;
+    }
+};
+
+TEST(SpareKeycodes, KeptBindingsStayForASlowClientAndGoBackOnceNoLongerKept) {
+    Session s{{}, {50, 51, 52}};
+    s.keys.keep(true);
+    const Codes first = s.burst({'b', 'o', 'v'}, 0);
+    EXPECT_EQ(first, (Codes{50, 51, 52}));
+    EXPECT_EQ(s.keys.timerDelayMs(false, at(0ms)), -1) << "kept: no timer to give them back";
+    // A client that reads its keys ten seconds late still finds them.
+    EXPECT_TRUE(s.keys.release(false, at(10000ms)).empty());
+    EXPECT_EQ(s.burst({'v'}, 12000), (Codes{52})) << "the same keycode every time";
+    EXPECT_EQ(s.burst({'b'}, 12500), (Codes{50}));
+    EXPECT_EQ(s.burst({'o'}, 13000), (Codes{51}));
+
+    // Too few keycodes: the least recently used that has settled goes, and
+    // only once settled.
+    EXPECT_EQ(s.burst({'x'}, 13500), (Codes{0})) << "none settled yet: 'v' was used 1.5 s ago";
+    EXPECT_EQ(s.burst({'x'}, 14000), (Codes{52})) << "'v', the least recently used";
+    EXPECT_EQ(s.burst({'y'}, 14600), (Codes{50})) << "then 'b'";
+    EXPECT_EQ(s.burst({'z'}, 14700), (Codes{0})) << "'o', 'x' and 'y' not settled";
+    EXPECT_EQ(s.burst({'z'}, 15000), (Codes{51}));
+
+    // No longer kept (the window unloaded): each goes back once settled.
+    s.keys.keep(false);
+    EXPECT_EQ(s.keys.timerDelayMs(false, at(15000ms)), 1000 + SpareKeycodes::kTimerSlackMs);
+    EXPECT_EQ(s.keys.release(false, at(16000ms)).size(), 1u);
+    EXPECT_EQ(s.keys.release(false, at(17000ms)).size(), 2u);
+    EXPECT_TRUE(s.keys.empty());
+}
+
+TEST(SpareKeycodes, AtTheEndKeptBindingsGoBackToo) {
+    Session s{{}, {50, 51}};
+    s.keys.keep(true);
+    s.burst({'a', 'b'}, 0);
+    EXPECT_EQ(s.keys.release(true, at(100ms)).size(), 2u);
+    EXPECT_TRUE(s.keys.empty());
 }
 
 }  // namespace
