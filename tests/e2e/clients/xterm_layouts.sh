@@ -67,6 +67,18 @@ main=$(wait_window " > Gm Tolvane < ~ .* ~ By Marnoc V 2.0")
 click "$main" 76 96
 MACRO=$(wait_window "Macro Usuarios / GM")
 [ -n "$MACRO" ] || { fail "no macro window"; exit 1; }
+# The macro window closed (its bindings go back two seconds later) and
+# opened again from the main window.
+close_macro() {
+  close_window "$MACRO"
+  wait_for 50 "[ -z \"\$(window 'Macro Usuarios / GM')\" ]" || fail "the macro window did not close"
+}
+open_macro() {
+  main=$(wait_window "$MAIN_TITLE")
+  click "$main" 76 96
+  MACRO=$(wait_window "Macro Usuarios / GM")
+  [ -n "$MACRO" ] || { fail "no macro window again"; exit 1; }
+}
 profile() { # usuarios | gm
   if [ "$1" = usuarios ]; then click "$MACRO" 48 16; expect_state frmMacro.Status.text "Usuarios" 100
   else click "$MACRO" 48 48; expect_state frmMacro.Status.text "Game Master" 100; fi
@@ -134,7 +146,10 @@ for L in "${LAYOUTS[@]}"; do
 
   every_command shift 1
   expect_xkb_state "$state0" "after the commands with Shift held"
+  # Bindings stay while the macro window is open, and go once it closes.
+  close_macro
   same_keymaps "$WORK/layout.xkb" "$L"
+  open_macro
 done
 
 # The group or Caps Lock changed right before a press, with no pause between
@@ -158,8 +173,8 @@ set_layout ru; keymaps >"$WORK/layout.xkb"; press plain F12
 expect "switched" "${USER_TEXT[2]}${USER_TEXT[2]}${USER_TEXT[0]}${USER_TEXT[6]}"
 
 # The program ends right after typing: the keymap is as it was before.
-# Alt+F4 as a person presses it: Alt held until the command that F4 types
-# in the user profile is out.
+# Alt+F4 as a person presses it, Alt held a while: the desktop's shortcut,
+# which types nothing.
 alt_f4() { xdotool windowactivate --sync "$1" keydown alt sleep 0.3 key F4 sleep 0.5 keyup alt; }
 press plain F1
 alt_f4 "$MACRO"
