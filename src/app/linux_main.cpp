@@ -168,6 +168,9 @@ int run(gt::qt::e2e::Application& qapp, XServices& x, gt::x11::SingleInstance& i
     // clients have read them.
     gt::SingleShotTimer keymapTimer(app.scheduler(), [&] { x.injector.onTimer(); });
     x.injector.setRestoreScheduler([&](int ms) { keymapTimer.start(ms); });
+    // The keys the user holds, which a command's letters must not go
+    // through, as the key state's events have told of them.
+    x.injector.setKeysDown([&] { return x.keys.keysDown(); });
     gt::qt::e2e::Hooks hooks(qapp, app, renderer);
     renderer.setAfterEvent([&] {
         pump.rearm();

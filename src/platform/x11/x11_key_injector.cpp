@@ -377,6 +377,14 @@ X11KeyInjector::X11KeyInjector() : cache_(std::make_unique<Cache>()) {
     // would say "new keyboard" at every press of a real key.
     constexpr unsigned kMapEvents = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
     XkbSelectEvents(dpy, static_cast<unsigned>(xtestId_), kMapEvents, kMapEvents);
+    // The locked group and modifiers, read once and then kept from the
+    // server's word of each change, so that a burst needs no round trip
+    // before its first key.
+    constexpr unsigned long kLocks = XkbGroupLockMask | XkbModifierLockMask;
+    XkbSelectEventDetails(dpy, XkbUseCoreKbd, XkbStateNotify, kLocks, kLocks);
+    XkbStateRec st{};
+    XkbGetState(dpy, XkbUseCoreKbd, &st);
+    locks_ = {st.locked_group, st.locked_mods};
     // Our own fake keys never block on a grab of the server.
     XTestGrabControl(dpy, True);
     XFlush(dpy);
@@ -387,6 +395,13 @@ void X11KeyInjector::drainEvents() {
     while (XPending(dpy) > 0) {
         XEvent ev;
         XNextEvent(dpy, &ev);
+        if (ev.type == xkbEvent_ && reinterpret_cast<const XkbAnyEvent&>(ev).xkb_type == XkbStateNotify) {
+            // What our own bursts did on their way is no change of the
+            // user's; their end leaves the state as it was (see typeSteps).
+            const auto& state = reinterpret_cast<const XkbStateNotifyEvent&>(ev);
+            if (ev.xany.serial >= ownUntil_) locks_ = {state.locked_group, state.locked_mods};
+            continue;
+        }
         if (ev.type == MappingNotify || ev.type == xkbEvent_) cache_->changed();
     }
 }
@@ -496,13 +511,13 @@ void X11KeyInjector::SendKeys(std::string_view text, bool wait) {
 // One burst: the user's group, locked modifiers and held keys as it began,
 // the group it has locked, and how far it has come.
 struct X11KeyInjector::Burst {
-    Burst(Display* d, std::vector<KeyStep> steps, const XkbStateRec& st, std::vector<KeyCode> down)
+    Burst(Display* d, std::vector<KeyStep> steps, const LockState& st, std::vector<KeyCode> down)
         : dpy(d),
           plan(std::move(steps)),
-          userGroup(st.locked_group),
-          locked(st.locked_mods & ~LockMask & 0xff),
+          userGroup(st.group),
+          locked(st.mods & ~LockMask & 0xff),
           lockedGroup(userGroup),
-          user{d, (st.locked_mods & LockMask) != 0, std::move(down)} {}
+          user{d, (st.mods & LockMask) != 0, std::move(down)} {}
 
     bool done() const { return next >= plan.size(); }
 
@@ -546,12 +561,13 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
     if (plan.empty()) return;
     drainEvents();
 
-    XkbStateRec st{};
-    XkbGetState(dpy, XkbUseCoreKbd, &st);
-    Burst burst(dpy, std::move(plan), st, keysDownNow(dpy));
+    Burst burst(dpy, std::move(plan), locks_, keysDown_ ? keysDown_() : keysDownNow(dpy));
     // Part by part: binding keycodes makes a new keymap for the next one.
     for (bool more = true; more && !burst.done();) more = typePart(burst);
     burst.end();
+    // The burst gives the state back as it found it: the server's word of
+    // what it did on the way, up to its last request, is not the user's.
+    ownUntil_ = NextRequest(dpy) - 1;
     // One ordered burst, handed over at once.
     if (wait)
         XSync(dpy, False);

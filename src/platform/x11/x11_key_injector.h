@@ -45,6 +45,10 @@ public:
 
     void SendKeys(std::string_view text, bool wait) override;
 
+    // The keys that are down now, where the program already knows them
+    // (the key state's raw events); asked of the server otherwise.
+    void setKeysDown(std::function<std::vector<std::uint8_t>()> keysDown) { keysDown_ = std::move(keysDown); }
+
     // The front end's timer: called with a delay in milliseconds after which
     // onTimer() should run.
     void setRestoreScheduler(std::function<void(int)> schedule) { schedule_ = std::move(schedule); }
@@ -67,6 +71,11 @@ public:
 private:
     struct Cache;
     struct Burst;
+    // The locked group and modifiers (Caps Lock among them).
+    struct LockState {
+        int group = 0;
+        unsigned mods = 0;
+    };
     struct Part;
 
     int xtestDevice();
@@ -105,6 +114,11 @@ private:
     SpareKeycodes bound_;            // our bindings on spare keycodes
     std::vector<KeyStep> pending_;   // keys waiting for a keycode to settle
     std::function<void(int)> schedule_;
+    std::function<std::vector<std::uint8_t>()> keysDown_;
+    LockState locks_;
+    // Lock changes the server tells of up to this request of ours are our
+    // bursts' own.
+    unsigned long ownUntil_ = 0;
 };
 
 }  // namespace gt::x11

@@ -180,6 +180,13 @@ bool X11KeyState::anyDown(const std::vector<int>& codes) const {
     return false;
 }
 
+std::vector<std::uint8_t> X11KeyState::keysDown() const {
+    std::vector<std::uint8_t> out;
+    for (int kc = 0; kc < 256; ++kc)
+        if (down_[static_cast<std::size_t>(kc)]) out.push_back(static_cast<std::uint8_t>(kc));
+    return out;
+}
+
 std::uint16_t X11KeyState::GetAsyncKeyState(int virtualKey) {
     if (!display_.ok() || virtualKey < 0 || virtualKey > 255) return 0;
     // A key asked twice from the same snapshot starts the next poll: so a

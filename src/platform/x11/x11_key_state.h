@@ -44,6 +44,9 @@ public:
     void setWatchedByEventLoop(bool watched) { watched_ = watched; }
 
     std::uint16_t GetAsyncKeyState(int virtualKey) override;
+    // The keycodes down as of the events read so far (or the last look at
+    // the keyboard, without XInput2).
+    std::vector<std::uint8_t> keysDown() const;
 
 private:
     void select(bool motion);
