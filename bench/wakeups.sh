@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Idle cost side by side, all measured over the same <seconds>: the Linux
 # program of this build and, when GT_OLD_BUILD names another build folder,
-# the program of that build, both running at once in one X session, beside
-# a bare process that wakes every millisecond (wake_floor). First with the
+# the program of that build, both running at once, each on an X server of
+# its own (on one, the second copy would hand over to the first by the
+# one-copy rule and end), beside a bare process that wakes every
+# millisecond (wake_floor). First with the
 # main menus only, then with both macro windows open; no key is pressed and
 # the pointer rests. For each: share of one core, wake-ups per second
 # (voluntary context switches of all its threads) and the load average.
@@ -17,11 +19,24 @@ x_session_start
 mkdir -p "$X_WORK/home"
 names=(new) dirs=("$BUILD")
 [ -n "${GT_OLD_BUILD:-}" ] && names+=(old) dirs+=("$GT_OLD_BUILD")
+# Each program's display: the session's for the first, a server of its own
+# (with its window manager) for the other.
+displays=("$DISPLAY")
+if [ ${#dirs[@]} -gt 1 ]; then
+  Xvfb -displayfd 8 -screen 0 1280x1024x24 -nolisten tcp -noreset 8>"$X_WORK/display2" 2>"$X_WORK/xvfb2.log" &
+  X_PIDS+=($!)
+  for _ in $(seq 100); do [ -s "$X_WORK/display2" ] && break; sleep 0.05; done
+  [ -s "$X_WORK/display2" ] || { echo "bench: the second Xvfb did not start"; exit 1; }
+  displays+=(":$(head -n1 "$X_WORK/display2")")
+  DISPLAY=${displays[1]} openbox --sm-disable >"$X_WORK/openbox2.log" 2>&1 &
+  X_PIDS+=($!)
+  sleep 1
+fi
 pids=()
-for d in "${dirs[@]}"; do
-  x_run env HOME="$X_WORK/home" "$d/bin/gm-tolvane"
+for i in "${!dirs[@]}"; do
+  DISPLAY=${displays[$i]} x_run env HOME="$X_WORK/home" "${dirs[$i]}/bin/gm-tolvane"
   pids+=("$X_LAST")
-  window_of_pid "$X_LAST" "Gm Tolvane <" >/dev/null
+  DISPLAY=${displays[$i]} window_of_pid "$X_LAST" "Gm Tolvane <" >/dev/null
 done
 if ! "${dirs[0]}/bench/wake_floor" 0.01 >/dev/null 2>&1; then echo "bench: wake_floor does not run"; exit 1; fi
 
@@ -49,13 +64,18 @@ PY
   echo "# $label load average: $(load_avg)"
 }
 measure "main menu only"
-for p in "${pids[@]}"; do
-  x_click "$(window_of_pid "$p" "Gm Tolvane <")" 120 1320 2055 255   # Macro User / GM
-  window_of_pid "$p" "Macro Usuarios / GM" >/dev/null
+for i in "${!pids[@]}"; do
+  export DISPLAY=${displays[$i]}
+  x_click "$(window_of_pid "${pids[$i]}" "Gm Tolvane <")" 120 1320 2055 255   # Macro User / GM
+  window_of_pid "${pids[$i]}" "Macro Usuarios / GM" >/dev/null
 done
 sleep 1
 measure "macro window open"
-x_run xmessage -title gt-focus "another window"
-xdotool search --sync --onlyvisible --name '^gt-focus$' windowactivate --sync >/dev/null 2>&1 || true
+for d in "${displays[@]}"; do
+  export DISPLAY=$d
+  x_run xmessage -title gt-focus "another window"
+  xdotool search --sync --onlyvisible --name '^gt-focus$' windowactivate --sync >/dev/null 2>&1 || true
+done
+export DISPLAY=${displays[0]}
 sleep 1
 measure "macro, focus elsewhere"
