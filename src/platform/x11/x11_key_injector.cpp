@@ -377,14 +377,6 @@ X11KeyInjector::X11KeyInjector() : cache_(std::make_unique<Cache>()) {
     // would say "new keyboard" at every press of a real key.
     constexpr unsigned kMapEvents = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
     XkbSelectEvents(dpy, static_cast<unsigned>(xtestId_), kMapEvents, kMapEvents);
-    // The locked group and modifiers, read once and then kept from the
-    // server's word of each change, so that a burst needs no round trip
-    // before its first key.
-    constexpr unsigned long kLocks = XkbGroupLockMask | XkbModifierLockMask;
-    XkbSelectEventDetails(dpy, XkbUseCoreKbd, XkbStateNotify, kLocks, kLocks);
-    XkbStateRec st{};
-    XkbGetState(dpy, XkbUseCoreKbd, &st);
-    locks_ = {st.locked_group, st.locked_mods};
     // Our own fake keys never block on a grab of the server.
     XTestGrabControl(dpy, True);
     XFlush(dpy);
@@ -395,13 +387,6 @@ void X11KeyInjector::drainEvents() {
     while (XPending(dpy) > 0) {
         XEvent ev;
         XNextEvent(dpy, &ev);
-        if (ev.type == xkbEvent_ && reinterpret_cast<const XkbAnyEvent&>(ev).xkb_type == XkbStateNotify) {
-            // What our own bursts did on their way is no change of the
-            // user's; their end leaves the state as it was (see typeSteps).
-            const auto& state = reinterpret_cast<const XkbStateNotifyEvent&>(ev);
-            if (ev.xany.serial >= ownUntil_) locks_ = {state.locked_group, state.locked_mods};
-            continue;
-        }
         if (ev.type == MappingNotify || ev.type == xkbEvent_) cache_->changed();
     }
 }
@@ -561,13 +546,17 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
     if (plan.empty()) return;
     drainEvents();
 
-    Burst burst(dpy, std::move(plan), locks_, keysDown_ ? keysDown_() : keysDownNow(dpy));
+    // The one question asked before the first key: the locked group and
+    // modifiers. (The core keyboard's state events are no substitute: at
+    // each lock change the server reports the states of its keyboards in
+    // turn, so the last one read need not be the one keys are typed with.)
+    XkbStateRec st{};
+    XkbGetState(dpy, XkbUseCoreKbd, &st);
+    const LockState locks{st.locked_group, st.locked_mods};
+    Burst burst(dpy, std::move(plan), locks, keysDown_ ? keysDown_() : keysDownNow(dpy));
     // Part by part: binding keycodes makes a new keymap for the next one.
     for (bool more = true; more && !burst.done();) more = typePart(burst);
     burst.end();
-    // The burst gives the state back as it found it: the server's word of
-    // what it did on the way, up to its last request, is not the user's.
-    ownUntil_ = NextRequest(dpy) - 1;
     // One ordered burst, handed over at once.
     if (wait)
         XSync(dpy, False);

@@ -115,10 +115,6 @@ private:
     std::vector<KeyStep> pending_;   // keys waiting for a keycode to settle
     std::function<void(int)> schedule_;
     std::function<std::vector<std::uint8_t>()> keysDown_;
-    LockState locks_;
-    // Lock changes the server tells of up to this request of ours are our
-    // bursts' own.
-    unsigned long ownUntil_ = 0;
 };
 
 }  // namespace gt::x11
