@@ -16,9 +16,10 @@
 # commands' texts with every CR written as CR LF. It drops code 17
 # (Control+Q): the F9 repeat leaves nothing, and only the "O" of the F6
 # repeat is seen. Notepad binds F1 (help) and F3 (find next), whose windows
-# would take the focus; Control+F1 and Control+F3 are bound to nothing, so
-# those two keys are pressed with Control held (the program must then set
-# Control aside while it types).
+# would take the focus; Shift+F1 and Shift+F3 are bound to nothing, so those
+# two keys are pressed with Shift held (the program must then set Shift
+# aside while it types). With Control held a function key is the desktop's
+# shortcut and types nothing: checked once, with Alt+F4 on a key legend.
 set -uo pipefail
 
 BUILD=$1 BIN=$2 PROBE=$3 WORK=$4
@@ -124,13 +125,13 @@ fi
 # ------------------------------------------------------------------ typing
 
 # press <mode> <key>: a function key as a hand presses it; Shift held around
-# it in mode "shift"; Control around F1 and F3 (see above).
+# it in mode "shift" and around F1 and F3 (see above), Control in mode "ctrl".
 # Modifiers stay down a while after the key: the program presses again what
 # it found held, so a release it has not yet seen would be undone by it.
 press() {
     local mods=()
-    case $2 in F1|F3) mods+=(ctrl) ;; esac
-    [ "$1" = shift ] && mods+=(shift)
+    [ "$1" = ctrl ] && mods+=(ctrl)
+    case $1:$2 in shift:* | *:F1 | *:F3) mods+=(shift) ;; esac
     local m
     for m in "${mods[@]}"; do xdotool keydown "$m"; done
     xdotool keydown "$2"; sleep 0.25; xdotool keyup "$2"
@@ -228,6 +229,28 @@ for i in "${!USER_KEYS[@]}"; do
 done
 LAYOUT="es/de"
 check_text "switched"
+
+# Function keys with Control held, and Alt+F4 on a key legend, are the
+# desktop's: nothing is typed. (Alt+F4 once typed F4's command into the
+# macro window, whose Enter pressed "Teclas" and opened the legend again.)
+LAYOUT=shortcuts
+echo "[$BUILD] Control+F1, Control+F3, Alt+F4 on a key legend"
+set_layout us
+profile usuarios
+press ctrl F1; press ctrl F3
+if [ "$BUILD" = exe ]; then
+    probe click "$MACRO" "Teclas" >/dev/null
+    if probe wait "Usuarios" 10000 >/dev/null; then
+        give_focus "$(xdotool search --onlyvisible --name '^Usuarios$' | head -n 1)"
+        xdotool keydown alt; sleep 0.2; xdotool key F4; sleep 0.3; xdotool keyup alt
+        if probe gone "Usuarios" 5000 >/dev/null && sleep 1 && probe gone "Usuarios" 100 >/dev/null; then ok
+        else bad "Alt+F4: the legend is open"; fi
+    else
+        bad "Teclas opened no legend"
+    fi
+    focus_notepad
+fi
+check_text "Control+F1, Control+F3, Alt+F4"
 
 # The repeats: code 17 (dropped by notepad) and "O" once a second.
 set_layout us

@@ -1,9 +1,11 @@
 // Abuse of the hotkey dispatcher: random key states and random Status texts,
 // tick after tick. Whatever the platform answers and whatever the user types
 // into the profile box, a command is typed only for a key that fired in a
-// profile whose name was read whole, and nothing crashes.
+// profile whose name was read whole, with no shortcut modifier down, and
+// nothing crashes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <random>
@@ -85,7 +87,11 @@ class StormKeys final : public KeyState {
 public:
     explicit StormKeys(Storm& s) : s_(s) {}
     std::uint16_t GetAsyncKeyState(int vk) override {
-        const std::uint16_t a = s_.answer();
+        // A shortcut modifier is held now and then, so that most presses
+        // still reach the typing paths.
+        const bool modifier = std::find(std::begin(kShortcutModifiers), std::end(kShortcutModifiers), vk) !=
+                              std::end(kShortcutModifiers);
+        const std::uint16_t a = modifier ? (s_.rng() % 8 == 0 ? s_.answer() : std::uint16_t{0}) : s_.answer();
         s_.log.push_back({Step::Query, {}, vk, a});
         return a;
     }
@@ -111,6 +117,7 @@ private:
 int checkPollTick(const std::vector<Step>& log, bool& ocultar, bool& pegar) {
     int typed = 0;
     const std::map<int, std::string>* table = nullptr;
+    bool modifiersRead = false, modifierDown = false;
     for (std::size_t i = 0; i < log.size(); ++i) {
         const Step& s = log[i];
         switch (s.kind) {
@@ -126,7 +133,22 @@ int checkPollTick(const std::vector<Step>& log, bool& ocultar, bool& pegar) {
                 const auto it = table->find(s.vk);
                 EXPECT_NE(it, table->end()) << "key 0x" << std::hex << s.vk << " is not in the profile";
                 if (it == table->end()) return typed;
-                const bool fires = s.answer == kFreshPress;
+                bool fires = s.answer == kFreshPress;
+                // A key that fires is the desktop's while a shortcut
+                // modifier is down: those are read once a tick, right after
+                // the first key that fires.
+                if (fires && !modifiersRead) {
+                    modifiersRead = true;
+                    for (int vk : kShortcutModifiers) {
+                        ++i;
+                        if (i >= log.size() || log[i].kind != Step::Query || log[i].vk != vk) {
+                            ADD_FAILURE() << "the shortcut modifiers are not read in order after a press";
+                            return typed;
+                        }
+                        modifierDown = modifierDown || (log[i].answer & 0x8000) != 0;
+                    }
+                }
+                fires = fires && !modifierDown;
                 const bool sent = i + 1 < log.size() && log[i + 1].kind == Step::Send;
                 if (it->second == "<O>" || it->second == "<P>") {
                     EXPECT_FALSE(sent) << "a switch typed something";
