@@ -28,7 +28,7 @@ test_packages=(
   # notification areas of real desktops, each on a session bus of its own
   lxqt-panel xfce4-panel dbus dbus-x11
   # assets and fuzzing
-  python3-pil clang-14 libclang-rt-14-dev
+  python3-pil clang-14 libclang-rt-14-dev clang-tidy-14
   # the package: its checks
   lintian appstream desktop-file-utils
   # benchmarks
