@@ -377,6 +377,14 @@ X11KeyInjector::X11KeyInjector() : cache_(std::make_unique<Cache>()) {
     // would say "new keyboard" at every press of a real key.
     constexpr unsigned kMapEvents = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
     XkbSelectEvents(dpy, static_cast<unsigned>(xtestId_), kMapEvents, kMapEvents);
+    // Told of every change of the locked group and modifiers, so that the
+    // state read before a burst is kept until one comes: then no question
+    // goes to the server before the first key. (The events themselves are
+    // no record of the state: at a lock change the server may report its
+    // keyboards' states in turn, and the last one need not be the one keys
+    // are typed with. So an event only says "ask again".)
+    constexpr unsigned long kLocks = XkbGroupLockMask | XkbModifierLockMask;
+    XkbSelectEventDetails(dpy, XkbUseCoreKbd, XkbStateNotify, kLocks, kLocks);
     // Our own fake keys never block on a grab of the server.
     XTestGrabControl(dpy, True);
     XFlush(dpy);
@@ -387,6 +395,10 @@ void X11KeyInjector::drainEvents() {
     while (XPending(dpy) > 0) {
         XEvent ev;
         XNextEvent(dpy, &ev);
+        if (ev.type == xkbEvent_ && reinterpret_cast<const XkbAnyEvent&>(ev).xkb_type == XkbStateNotify) {
+            locksKnown_ = false;
+            continue;
+        }
         if (ev.type == MappingNotify || ev.type == xkbEvent_) cache_->changed();
     }
 }
@@ -546,14 +558,16 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
     if (plan.empty()) return;
     drainEvents();
 
-    // The one question asked before the first key: the locked group and
-    // modifiers. (The core keyboard's state events are no substitute: at
-    // each lock change the server reports the states of its keyboards in
-    // turn, so the last one read need not be the one keys are typed with.)
-    XkbStateRec st{};
-    XkbGetState(dpy, XkbUseCoreKbd, &st);
-    const LockState locks{st.locked_group, st.locked_mods};
-    Burst burst(dpy, std::move(plan), locks, keysDown_ ? keysDown_() : keysDownNow(dpy));
+    // The locked group and modifiers, asked only when they changed since
+    // they were last read (a burst that locks another group or unlocks Caps
+    // Lock makes the next one ask too).
+    if (!locksKnown_) {
+        XkbStateRec st{};
+        XkbGetState(dpy, XkbUseCoreKbd, &st);
+        locks_ = {st.locked_group, st.locked_mods};
+        locksKnown_ = true;
+    }
+    Burst burst(dpy, std::move(plan), locks_, keysDown_ ? keysDown_() : keysDownNow(dpy));
     // Part by part: binding keycodes makes a new keymap for the next one.
     for (bool more = true; more && !burst.done();) more = typePart(burst);
     burst.end();

@@ -115,6 +115,8 @@ private:
     std::vector<KeyStep> pending_;   // keys waiting for a keycode to settle
     std::function<void(int)> schedule_;
     std::function<std::vector<std::uint8_t>()> keysDown_;
+    LockState locks_;          // as last read
+    bool locksKnown_ = false;  // no lock change told of since
 };
 
 }  // namespace gt::x11

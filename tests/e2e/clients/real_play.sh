@@ -157,7 +157,7 @@ wait_for 50 "! kill -0 $APP_PID" || fail "the program did not end after two sign
 wait "$APP_PID" 2>/dev/null || rc=$?
 ms=$(( ($(date +%s%N) - start) / 1000000 ))
 log "ended ${ms} ms after the second signal, status $rc"
-if [ "$rc" = 143 ]; then ok; else fail "exit status $rc after two SIGTERMs, expected 143"; fi
+if [ "$rc" = 143 ]; then ok; else fail "exit status $rc after two SIGTERMs, expected 143; the program said: $(tail -5 "$WORK/app.log" | tr '\n' ' ')"; fi
 expect "the command before the signals" "${USER_TEXT[0]}"
 keymaps >"$WORK/now.xkb"
 if cmp -s "$WORK/layout.xkb" "$WORK/now.xkb"; then ok
