@@ -67,9 +67,19 @@ open_macro() {
   expect_state frmMacro.Status.text "Usuarios" 100
   focus_xterm
 }
+# close_until_gone <window> <title>: the close box's way, again while a busy
+# window manager let a try go by.
+close_until_gone() {
+  local try
+  for try in 1 2 3; do
+    close_window "$1"
+    wait_for 30 "[ -z \"\$(window '$2')\" ]" && return 0
+  done
+  fail "the window '$2' did not close"
+  return 1
+}
 close_macro() {
-  close_window "$MACRO"
-  wait_for 50 "[ -z \"\$(window 'Macro Usuarios / GM')\" ]" || fail "the macro window did not close"
+  close_until_gone "$MACRO" "Macro Usuarios / GM"
   wait_window "$MAIN_TITLE" >/dev/null
 }
 start_program() {
@@ -137,9 +147,8 @@ sleep 10
 kill -CONT "$XT_PID"
 expect "xterm stopped for 10 s" "${USER_TEXT[0]}"
 close_macro
-main=$(window "$MAIN_TITLE")
-close_window "$main"
-if wait_for 100 "! kill -0 $APP_PID"; then ok; else fail "the program did not end"; fi
+close_until_gone "$(window "$MAIN_TITLE")" "$MAIN_TITLE"
+if wait_for 100 "! kill -0 $APP_PID"; then ok; else fail "the program did not end"; exit 1; fi
 same_keymaps "$WORK/layout.xkb" "gr, after the program ended"
 
 # Two signals right after a command: the keymap goes back all the same.
