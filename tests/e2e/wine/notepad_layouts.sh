@@ -230,9 +230,8 @@ done
 LAYOUT="es/de"
 check_text "switched"
 
-# Function keys with Control held, and Alt+F4 on a key legend, are the
-# desktop's: nothing is typed. (Alt+F4 once typed F4's command into the
-# macro window, whose Enter pressed "Teclas" and opened the legend again.)
+# Function keys with Control held are the desktop's: nothing is typed. Alt+F4
+# on a key legend closes it, and it stays closed.
 LAYOUT=shortcuts
 echo "[$BUILD] Control+F1, Control+F3, Alt+F4 on a key legend"
 set_layout us
