@@ -1,0 +1,96 @@
+#include "runtime/accessible_text.h"
+
+#include <algorithm>
+
+namespace gt::a11y {
+
+namespace {
+
+bool isHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Marks drawn over or under the letter before them.
+bool isCombining(char16_t c) {
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
+           (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F);
+}
+
+bool isSpace(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == 0x00A0 || c == 0x2028 || c == 0x2029 ||
+           c == 0x3000 || (c >= 0x2000 && c <= 0x200A);
+}
+
+bool endsSentence(char16_t c) { return c == u'.' || c == u'!' || c == u'?' || c == 0x2026; }
+
+// Whether an item of `unit` starts at `i`, 0 < i <= text.size().
+bool startsAt(std::u16string_view t, std::size_t i, TextUnit unit) {
+    const std::size_t n = t.size();
+    switch (unit) {
+        case TextUnit::Character:
+            if (i >= n) return false;
+            return !(isLow(t[i]) && isHigh(t[i - 1])) && !isCombining(t[i]);
+        case TextUnit::Word:
+            return i < n && isWordChar(t[i]) && !isWordChar(t[i - 1]);
+        case TextUnit::Sentence: {
+            if (i >= n || isSpace(t[i])) return false;
+            if (t[i - 1] == u'\n') return true;
+            if (!isSpace(t[i - 1])) return false;
+            // Back over the white space: a sentence's end, or the text's start.
+            std::size_t j = i - 1;
+            while (j > 0 && isSpace(t[j]) && t[j] != u'\n') --j;
+            return t[j] == u'\n' || (j == 0 && isSpace(t[0])) || endsSentence(t[j]);
+        }
+        case TextUnit::Line:
+            return t[i - 1] == u'\n';
+        case TextUnit::Whole:
+            return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool isWordChar(char16_t c) {
+    if (c < 0x80) return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    if (c < 0x100) return c == 0xAA || c == 0xB5 || c == 0xBA || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+    if (isHigh(c) || isLow(c) || isCombining(c)) return true;  // a pair or a mark stays with its word
+    // Punctuation, symbols, arrows, box drawing and the like of every script.
+    if (c >= 0x2000 && c <= 0x2BFF) return false;
+    if (c >= 0x2E00 && c <= 0x2E7F) return false;
+    if (c >= 0x3000 && c <= 0x303F) return false;
+    if (c >= 0xFE10 && c <= 0xFE6F) return false;
+    if ((c >= 0xFF00 && c <= 0xFF0F) || (c >= 0xFF1A && c <= 0xFF20) || c >= 0xFFF0) return false;
+    return true;
+}
+
+TextRange unitAt(std::u16string_view t, std::size_t pos, TextUnit unit) {
+    const std::size_t n = t.size();
+    pos = std::min(pos, n);
+    if (unit == TextUnit::Whole) return {0, n};
+    if (unit == TextUnit::Character && pos == n) return {n, n};
+    std::size_t from = pos;
+    while (from > 0 && !startsAt(t, from, unit)) --from;
+    std::size_t to = pos + 1;
+    while (to < n && !startsAt(t, to, unit)) ++to;
+    return {from, std::min(to, n)};
+}
+
+std::optional<TextRange> unitBefore(std::u16string_view t, std::size_t pos, TextUnit unit) {
+    const TextRange at = unitAt(t, pos, unit);
+    if (at.from == 0) return std::nullopt;
+    return unitAt(t, at.from - 1, unit);
+}
+
+std::optional<TextRange> unitAfter(std::u16string_view t, std::size_t pos, TextUnit unit) {
+    const std::size_t n = t.size();
+    const TextRange at = unitAt(t, pos, unit);
+    if (at.to == at.from) return std::nullopt;  // the empty item at the end
+    if (at.to >= n) {
+        // After a final line break comes the empty last line.
+        if (unit == TextUnit::Line && n > 0 && t[n - 1] == u'\n') return TextRange{n, n};
+        return std::nullopt;
+    }
+    return unitAt(t, at.to, unit);
+}
+
+}  // namespace gt::a11y
