@@ -207,6 +207,14 @@ public:
     // Slot of the control with the keyboard focus, or -1.
     int focusSlot() const { return focus_; }
 
+    // What a screen reader gives as the control's description: the help the
+    // window shows for it under the pointer, which a keyboard user never
+    // sees; empty for none.
+    virtual std::string description(int slot) const {
+        (void)slot;
+        return {};
+    }
+
     // Native handles set by the renderer when it creates the window (the
     // runtime gives a unique stand-in when no renderer is attached).
     std::uint64_t hWnd() const { return hWnd_; }

@@ -93,6 +93,14 @@ void frmMain::bindHandlers(HandlerTable& t) {
         t.on(h.button, Event::MouseMove, [this, text = h.text](const EventArgs&) { help(text); });
 }
 
+std::string frmMain::description(int slot) const {
+    if (slot < 0 || slot >= static_cast<int>(design().controls.size())) return {};
+    const std::string& name = design().controls[static_cast<std::size_t>(slot)].name;
+    for (const HelpRow& h : kHelp)
+        if (name == h.button) return h.text;
+    return {};
+}
+
 void frmMain::help(const char* text) { ctrl("txtInformacion").setText(text); }
 
 void frmMain::showForAnotherStart(App& app) {

@@ -21,6 +21,9 @@ public:
     // Whether the icon of the current load was accepted by the platform.
     bool iconShown() const { return iconShown_; }
 
+    // Each button's hover help, for screen readers.
+    std::string description(int slot) const override;
+
     // Another start of the program asked for this window (the program runs
     // once per user and desktop): shown, loaded first if it is not, and
     // brought forward. Nothing while the splash still runs, which shows it

@@ -111,12 +111,15 @@ TEST_F(MainMenuTest, ButtonsAndTheirHelpTexts) {
         EXPECT_EQ(c.tabIndex, b.tab);
         h.mouseMove<frmMain>(b.name);
         EXPECT_EQ(help(), b.help);
+        // The same help for a screen reader, as the button's description.
+        EXPECT_EQ(main().description(slot), b.help);
         h.mouseMove<frmMain>(nullptr, 30, 30);  // the free area
         EXPECT_EQ(help(), "By Marnoc");
     }
     // Pointer over the help box itself: nothing.
     h.mouseMove<frmMain>("txtInformacion");
     EXPECT_EQ(help(), "By Marnoc");
+    EXPECT_EQ(main().description(d.slotOf("txtInformacion")), "");
 }
 
 template <class T>
