@@ -23,6 +23,7 @@
 #include "base/twips.h"
 #include "runtime/accessible_name.h"
 #include "runtime/text_display.h"
+#include "ui/qt/box_accessible.h"
 #include "ui/qt/text_view.h"
 #include "ui/qt/text_view_accessible.h"
 #include "ui/qt/widgets.h"
@@ -126,17 +127,23 @@ QtRenderer::QtRenderer(App& app) : app_(app) {
     QObject::connect(qApp, &QApplication::focusChanged, this,
                      [this](QWidget* old, QWidget* now) { onFocusChanged(old, now); });
     // Screen readers name a text view after the label the design puts before it.
-    installTextViewAccessibility([this](QWidget* w) {
+    auto nameOf = [this](QWidget* w) {
         View* v = nullptr;
         int slot = -1;
         if (!locate(w, v, slot) || slot < 0) return QString();
         const int label = labelSlotOf(v->form->design(), slot);
         return label < 0 ? QString() : q(v->form->at(label).text());
+    };
+    installTextViewAccessibility(nameOf);
+    installBoxAccessibility(nameOf, [this](QWidget* w) {
+        auto* fw = dynamic_cast<FormWindow*>(w);
+        return fw && viewOf(fw->form()) && readWholeWhenShown(fw->form().design());
     });
 }
 
 QtRenderer::~QtRenderer() {
     installTextViewAccessibility({});
+    installBoxAccessibility({}, {});
     for (auto& [f, v] : views_) delete v.window;
 }
 
@@ -289,6 +296,8 @@ QWidget* QtRenderer::makeButton(QWidget* parent, Form& form, int slot) {
     // Enter presses the focused button, as Space does (as in a dialog, on
     // Windows and in GTK).
     b->setAutoDefault(true);
+    // What the pointer shows in the help box, for the keyboard and screen readers too.
+    b->setAccessibleDescription(q(form.description(slot)));
     QObject::connect(b, &QPushButton::clicked, this, [this, f = &form, slot] { dispatch([&] { app_.click(*f, slot); }); });
     return b;
 }
@@ -346,6 +355,7 @@ QWidget* QtRenderer::makeLineEdit(QWidget* parent, const ControlDesign& c, Form&
     t->setReadOnly(c.readOnly);
     t->setTextMargins(0, 0, 0, 0);
     t->setAlignment(alignmentOf(c.alignment) | Qt::AlignVCenter);
+    announceLineEdit(t);
     // textEdited comes from the user only, never from setText.
     QObject::connect(t, &QLineEdit::textEdited, this, [this, f = &form, slot](const QString& s) {
         if (applying_) return;
@@ -455,7 +465,7 @@ void QtRenderer::apply(View& v, int slot) {
             if (auto* e = qobject_cast<QLineEdit*>(w)) {
                 const QString t = toDisplay(ctl.text());
                 // An unchanged value leaves the caret and selection alone.
-                if (e->text() != t) e->setText(t);
+                if (e->text() != t) setLineEditText(e, t);
             } else if (auto* tv = dynamic_cast<TextView*>(w)) {
                 Form* const form = v.form;
                 tv->setEditor(&ctl.editor(), [this, form, slot](const std::function<void(TextEditor&)>& input) {

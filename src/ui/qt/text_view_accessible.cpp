@@ -3,9 +3,12 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QScrollBar>
-#include <QTextBoundaryFinder>
+#include <QPointer>
+#include <QTimer>
 #include <algorithm>
+#include <vector>
 
+#include "runtime/accessible_text.h"
 #include "runtime/text_buffer.h"
 #include "runtime/text_display.h"
 #include "ui/qt/text_view.h"
@@ -99,7 +102,8 @@ public:
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
         *start = *end = -1;
         offset = special(offset);
-        if (offset < 0 || offset > characterCount()) return {};
+        if (offset < 0) return {};
+        offset = std::min(offset, characterCount());  // past the end: the end
         std::size_t from = 0, to = 0;
         if (!at(static_cast<std::size_t>(offset), type, from, to)) return {};
         return answer(from, to, start, end);
@@ -107,7 +111,8 @@ public:
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
         *start = *end = -1;
         offset = special(offset);
-        if (offset < 0 || offset > characterCount()) return {};
+        if (offset < 0) return {};
+        offset = std::min(offset, characterCount());  // past the end: the end
         std::size_t from = 0, to = 0;
         // The item before the one the offset lies in.
         if (!at(static_cast<std::size_t>(offset), type, from, to) || from == 0 || type == QAccessible::NoBoundary)
@@ -118,10 +123,13 @@ public:
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
         *start = *end = -1;
         offset = special(offset);
-        if (offset < 0 || offset > characterCount()) return {};
+        if (offset < 0) return {};
+        offset = std::min(offset, characterCount());  // past the end: the end
         std::size_t from = 0, to = 0;
-        if (!at(static_cast<std::size_t>(offset), type, from, to) || to >= units() || type == QAccessible::NoBoundary)
+        if (!at(static_cast<std::size_t>(offset), type, from, to) || from == to || type == QAccessible::NoBoundary)
             return {};
+        // After the last item only the empty line after a final line break.
+        if (to >= units() && !(isLine(type) && endsWithBreak())) return {};
         if (!at(to, type, from, to)) return {};
         return answer(from, to, start, end);
     }
@@ -174,6 +182,13 @@ private:
     TextView* view() const { return dynamic_cast<TextView*>(widget()); }
     std::size_t units() const { return view() && view()->buffer() ? view()->buffer()->units() : 0; }
     std::size_t clamp(int p) const { return std::min<std::size_t>(static_cast<std::size_t>(std::max(0, p)), units()); }
+    static bool isLine(QAccessible::TextBoundaryType t) {
+        return t == QAccessible::LineBoundary || t == QAccessible::ParagraphBoundary;
+    }
+    bool endsWithBreak() const {
+        const TextBuffer* b = view() ? view()->buffer() : nullptr;
+        return b && b->lines() > 1 && b->lineStart(b->lines() - 1) == units();
+    }
     // -1 is the end of the text, -2 the caret (AT-SPI's conventions).
     int special(int offset) const {
         if (offset == -1) return characterCount();
@@ -206,11 +221,14 @@ private:
     }
 
     // The item of `type` that `pos` lies in: [from, to). A line holds its
-    // line break; at the end of the text the last item is given.
+    // line break; at the end of the text the last item is given. Lines come
+    // from the buffer's own line table; characters, words and sentences from
+    // the core's rules over the text around the offset.
     bool at(std::size_t pos, QAccessible::TextBoundaryType type, std::size_t& from, std::size_t& to) const {
         const TextBuffer* b = view() ? view()->buffer() : nullptr;
         const std::size_t n = units();
-        if (!b || n == 0) return false;
+        if (!b) return false;
+        pos = std::min(pos, n);
         switch (type) {
             case QAccessible::NoBoundary:
                 from = 0;
@@ -218,7 +236,7 @@ private:
                 return true;
             case QAccessible::LineBoundary:
             case QAccessible::ParagraphBoundary: {  // lines do not wrap: a line is a paragraph
-                const std::size_t line = b->lineOf(std::min(pos, n));
+                const std::size_t line = b->lineOf(pos);
                 from = b->lineStart(line);
                 to = line + 1 < b->lines() ? b->lineStart(line + 1) : n;
                 return true;
@@ -228,49 +246,100 @@ private:
             case QAccessible::SentenceBoundary:
                 break;
         }
-        if (pos >= n) {
-            if (type == QAccessible::CharBoundary) {  // no character after the last
-                from = to = n;
-                return true;
-            }
-            pos = n - 1;  // the last word or sentence
-        }
         const std::size_t lo = pos > kAround ? pos - kAround : 0;
         const std::size_t hi = std::min(n, pos + kAround);
         const QString around = range(lo, hi);
-        const auto kind = type == QAccessible::CharBoundary ? QTextBoundaryFinder::Grapheme
-                          : type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
-                                                               : QTextBoundaryFinder::Sentence;
-        QTextBoundaryFinder f(kind, around);
-        const auto rel = static_cast<qsizetype>(pos - lo);
-        f.setPosition(rel);
-        if (kind == QTextBoundaryFinder::Grapheme) {
-            const qsizetype a = f.isAtBoundary() ? rel : f.toPreviousBoundary();
-            f.setPosition(rel);
-            qsizetype e = f.toNextBoundary();
-            if (e < 0) e = around.size();
-            from = lo + static_cast<std::size_t>(std::max<qsizetype>(0, a));
-            to = lo + static_cast<std::size_t>(e);
-            return true;
-        }
-        // From the start of the item the position is in to its end, an item
-        // being a word or the room between two (as Qt's own boxes tell it).
-        qsizetype a = f.isAtBoundary() ? rel : f.toPreviousBoundary();
-        if (a < 0) a = 0;
-        f.setPosition(rel);
-        qsizetype e = f.toNextBoundary();
-        if (e < 0) e = around.size();
-        from = lo + static_cast<std::size_t>(a);
-        to = lo + static_cast<std::size_t>(e);
+        const auto unit = type == QAccessible::CharBoundary ? a11y::TextUnit::Character
+                          : type == QAccessible::WordBoundary ? a11y::TextUnit::Word
+                                                               : a11y::TextUnit::Sentence;
+        const std::u16string_view text(reinterpret_cast<const char16_t*>(around.utf16()),
+                                       static_cast<std::size_t>(around.size()));
+        const a11y::TextRange r = a11y::unitAt(text, pos - lo, unit);
+        from = lo + r.from;
+        to = lo + r.to;
         return true;
     }
 
     // ------------------------------------------------------------ announcing
 
+    // What was last told, and the text around the caret as it was then: the
+    // whole text while it is short, otherwise kAround units on each side of
+    // the caret. A removal is told with the text it removed from there.
     void remember() {
         count_ = units();
         caret_ = view() ? view()->caret() : 0;
         anchor_ = view() ? view()->anchor() : 0;
+        if (count_ <= kWholeCache) {
+            keptFrom_ = 0;
+            kept_ = range(0, count_);
+        } else {
+            const std::size_t lo = std::min(caret_, anchor_), hi = std::max(caret_, anchor_);
+            keptFrom_ = lo > kAround ? lo - kAround : 0;
+            kept_ = range(keptFrom_, std::min(count_, hi + kAround));
+        }
+    }
+
+    QString removedText(std::size_t pos, std::size_t removed) const {
+        const std::size_t n = std::min<std::size_t>(removed, kAccessibleTextCap);
+        if (pos >= keptFrom_ && pos + n <= keptFrom_ + static_cast<std::size_t>(kept_.size()))
+            return kept_.mid(static_cast<qsizetype>(pos - keptFrom_), static_cast<qsizetype>(n));
+        return QString(static_cast<qsizetype>(n), QLatin1Char(' '));  // beyond what was kept: its length
+    }
+
+    // The notices of one change, told once the event that made it is over:
+    // a button that empties the box and puts the focus there has the focus
+    // told first, as a screen reader expects.
+    struct Notice {
+        enum Kind { Insert, Remove, Update, Caret, Selection } kind;
+        int pos, end;
+        QString removed, inserted;
+    };
+
+    void post(Notice n) {
+        pending_.push_back(std::move(n));
+        if (pending_.size() > 1) return;
+        QTimer::singleShot(0, view(), [self = QPointer<TextView>(view())] {
+            if (!self) return;
+            if (auto* me = dynamic_cast<TextViewAccessible*>(QAccessible::queryAccessibleInterface(self.data())))
+                me->flush();
+        });
+    }
+
+    void flush() {
+        TextView* v = view();
+        std::vector<Notice> batch;
+        batch.swap(pending_);
+        if (!v || !QAccessible::isActive()) return;
+        for (const Notice& n : batch) {
+            switch (n.kind) {
+                case Notice::Insert: {
+                    QAccessibleTextInsertEvent e(v, n.pos, n.inserted);
+                    QAccessible::updateAccessibility(&e);
+                    break;
+                }
+                case Notice::Remove: {
+                    QAccessibleTextRemoveEvent e(v, n.pos, n.removed);
+                    QAccessible::updateAccessibility(&e);
+                    break;
+                }
+                case Notice::Update: {
+                    QAccessibleTextUpdateEvent e(v, n.pos, n.removed, n.inserted);
+                    QAccessible::updateAccessibility(&e);
+                    break;
+                }
+                case Notice::Caret: {
+                    QAccessibleTextCursorEvent e(v, n.pos);
+                    QAccessible::updateAccessibility(&e);
+                    break;
+                }
+                case Notice::Selection: {
+                    QAccessibleTextSelectionEvent e(v, std::min(n.pos, n.end), std::max(n.pos, n.end));
+                    e.setCursorPosition(n.pos);
+                    QAccessible::updateAccessibility(&e);
+                    break;
+                }
+            }
+        }
     }
 
     void changed(const A11yChange& c) {
@@ -279,6 +348,7 @@ private:
             remember();
             return;
         }
+        bool textChanged = false;
         if (c.kind == A11yChange::Text) {
             // The count before is ours: a change that replaced everything
             // says "all" rather than how much that was.
@@ -286,43 +356,36 @@ private:
             const std::size_t removed = std::min(c.removed, count_ - pos);
             const std::size_t now = units();
             const std::size_t inserted = std::min(c.inserted, now - std::min(pos, now));
-            count_ = now;
-            // The removed text is gone: it is told by its length, as Qt's
-            // own boxes tell it, in spaces.
-            const QString gone(static_cast<qsizetype>(std::min<std::size_t>(removed, kAccessibleTextCap)), QLatin1Char(' '));
+            const QString gone = removed > 0 ? removedText(pos, removed) : QString();
             const QString added = range(pos, pos + inserted);
             const int at = static_cast<int>(pos);
-            if (removed == 0 && inserted > 0) {
-                QAccessibleTextInsertEvent e(v, at, added);
-                QAccessible::updateAccessibility(&e);
-            } else if (inserted == 0 && removed > 0) {
-                QAccessibleTextRemoveEvent e(v, at, gone);
-                QAccessible::updateAccessibility(&e);
-            } else if (removed > 0 || inserted > 0) {
-                QAccessibleTextUpdateEvent e(v, at, gone, added);
-                QAccessible::updateAccessibility(&e);
-            }
+            if (removed == 0 && inserted > 0) post({Notice::Insert, at, 0, {}, added});
+            else if (inserted == 0 && removed > 0) post({Notice::Remove, at, 0, gone, {}});
+            else if (removed > 0 || inserted > 0) post({Notice::Update, at, 0, gone, added});
+            textChanged = removed > 0 || inserted > 0;
         }
         const std::size_t caret = v->caret(), anchor = v->anchor();
         const bool hadSelection = caret_ != anchor_;
         const bool selectionMoved = std::min(caret, anchor) != std::min(caret_, anchor_) ||
                                     std::max(caret, anchor) != std::max(caret_, anchor_);
         const bool caretMoved = caret != caret_;
-        caret_ = caret;
-        anchor_ = anchor;
-        if (caretMoved) {
-            QAccessibleTextCursorEvent e(v, static_cast<int>(caret));
-            QAccessible::updateAccessibility(&e);
-        }
-        if (selectionMoved && (hadSelection || caret != anchor)) {
-            QAccessibleTextSelectionEvent e(v, static_cast<int>(std::min(caret, anchor)),
-                                            static_cast<int>(std::max(caret, anchor)));
-            e.setCursorPosition(static_cast<int>(caret));
-            QAccessible::updateAccessibility(&e);
+        if (caretMoved) post({Notice::Caret, static_cast<int>(caret), 0, {}, {}});
+        if (selectionMoved && (hadSelection || caret != anchor))
+            post({Notice::Selection, static_cast<int>(caret), static_cast<int>(anchor), {}, {}});
+        if (textChanged || (caretMoved && count_ > kWholeCache)) remember();
+        else {
+            caret_ = caret;
+            anchor_ = anchor;
         }
     }
 
+    // A text up to this long is kept whole for telling what a change removed.
+    static constexpr std::size_t kWholeCache = 1 << 16;
+
     std::size_t count_ = 0, caret_ = 0, anchor_ = 0;  // as last announced
+    std::size_t keptFrom_ = 0;
+    QString kept_;
+    std::vector<Notice> pending_;
 };
 
 QAccessibleInterface* factory(const QString&, QObject* object) {

@@ -59,6 +59,7 @@ FrameBox::FrameBox(QWidget* parent) : QWidget(parent) { setMouseTracking(true); 
 void FrameBox::setTitle(const QString& t) {
     if (t == title_) return;
     title_ = t;
+    setAccessibleName(t);  // a screen reader's name of the group
     update();
 }
 

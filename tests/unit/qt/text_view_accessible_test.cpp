@@ -94,15 +94,18 @@ TEST_F(TextViewAccessibleTest, TextByBoundary) {
         {Before, QAccessible::LineBoundary, 3, u"", -1, -1},   // nothing before the first
         {After, QAccessible::LineBoundary, 3, u"Peña García\n", 6, 18},
         {After, QAccessible::LineBoundary, 23, u"", -1, -1},
-        {At, QAccessible::WordBoundary, 13, u"García", 11, 17},
-        {At, QAccessible::WordBoundary, 10, u" ", 10, 11},
-        {Before, QAccessible::WordBoundary, 13, u" ", 10, 11},
-        {After, QAccessible::WordBoundary, 13, u"\n", 17, 18},
+        // A word holds the white space after it, as in GTK's boxes.
+        {At, QAccessible::WordBoundary, 13, u"García\n", 11, 18},
+        {At, QAccessible::WordBoundary, 10, u"Peña ", 6, 11},
+        {Before, QAccessible::WordBoundary, 13, u"Peña ", 6, 11},
+        {After, QAccessible::WordBoundary, 13, u"Juan\n", 18, 23},
+        {At, QAccessible::WordBoundary, 23, u"Juan\n", 18, 23},  // at the end: the last word
         {At, QAccessible::CharBoundary, 2, u"ñ", 2, 3},
         {At, QAccessible::CharBoundary, 23, u"", 23, 23},      // nothing at the end
         {At, QAccessible::ParagraphBoundary, 20, u"Juan\n", 18, 23},
         {At, QAccessible::NoBoundary, 4, u"Muñoz\nPeña García\nJuan\n", 0, 23},
-        {At, QAccessible::LineBoundary, 24, u"", -1, -1},      // past the end
+        {At, QAccessible::LineBoundary, 24, u"", 23, 23},      // past the end: as at the end
+        {After, QAccessible::LineBoundary, 20, u"", 23, 23},   // the empty line after the last break
     };
     for (const auto& c : cases) {
         int s = -9, e = -9;

@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "runtime/accessible_name.h"
+#include "windows/macro/frmMacro.h"
+#include "windows/macro/frmMacroGM.h"
+#include "windows/macro/frmMacroUsuario.h"
+#include "windows/menu/frmMain.h"
 #include "windows/notepad/frmQuests.h"
+#include "windows/pcinfo/frmInfo.h"
 
 using namespace gt;
 
@@ -33,4 +38,32 @@ TEST(AccessibleName, TheNotepadBoxIsNamedParticipantes) {
     const int label = labelSlotOf(d, d.slotOf("txtContenido"));
     ASSERT_GE(label, 0);
     EXPECT_EQ(d.controls[static_cast<std::size_t>(label)].text, "Participantes:");
+}
+
+TEST(AccessibleName, TheBoxesOfTheMacroAndPcWindowsAreNamedByTheirLabels) {
+    const struct {
+        const FormDesign& design;
+        const char* box;
+        const char* name;
+    } cases[] = {
+        {frmMacro::Design(), "Status", "Estado:"},
+        {frmMacro::Design(), "MouseX", "X:"},
+        {frmMacro::Design(), "MouseY", "Y:"},
+        {frmInfo::Design(), "txtNombre", "Nombre Local de tu PC"},
+        {frmInfo::Design(), "txtIP", "IP Local de tu PC"},
+    };
+    for (const auto& c : cases) {
+        const int label = labelSlotOf(c.design, c.design.slotOf(c.box));
+        ASSERT_GE(label, 0) << c.box;
+        EXPECT_EQ(c.design.controls[static_cast<std::size_t>(label)].text, c.name);
+    }
+    // The help box has no label: it is told by its role alone.
+    EXPECT_EQ(labelSlotOf(frmMain::Design(), frmMain::Design().slotOf("txtInformacion")), -1);
+}
+
+TEST(AccessibleName, AWindowWithNothingToFocusIsReadWhole) {
+    EXPECT_TRUE(readWholeWhenShown(frmMacroUsuario::Design()));
+    EXPECT_TRUE(readWholeWhenShown(frmMacroGM::Design()));
+    EXPECT_FALSE(readWholeWhenShown(frmMacro::Design()));
+    EXPECT_FALSE(readWholeWhenShown(frmQuests::Design()));
 }
