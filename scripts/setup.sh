@@ -23,6 +23,8 @@ test_packages=(
   xvfb xauth x11-utils x11-xkb-utils x11-xserver-utils xkb-data xdotool openbox xfwm4 trayer imagemagick
   # screen readers' view of the program: the accessibility bus and a client of it
   at-spi2-core python3-pyatspi
+  # a real screen reader over it, its speech read back from its log (no sound device)
+  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   # real clients: xterm under Xvfb, and on XWayland under a headless sway
   xterm xinput sway xwayland wtype
   # notification areas of real desktops, each on a session bus of its own
