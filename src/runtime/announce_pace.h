@@ -2,8 +2,8 @@
 // to screen readers: a screen reader speaks every change of the focused
 // object, and a readout rewritten at every pointer move would bury every
 // other announcement. The first change is told at once; later ones wait
-// until `kGap` has passed since the last one told, and only the newest of
-// them is told then. What the box shows is not held back, only the telling.
+// until `kGap` has passed since the last one told (under twice a second),
+// and only the newest of them is told then. What the box shows is not held back, only the telling.
 #pragma once
 
 #include <optional>
@@ -14,7 +14,7 @@ namespace gt {
 
 class AnnouncePace {
 public:
-    static constexpr Duration kGap = std::chrono::milliseconds(500);
+    static constexpr Duration kGap = std::chrono::milliseconds(600);
 
     // A change at `now`: true when it is to be told now; otherwise it waits
     // until dueAt().

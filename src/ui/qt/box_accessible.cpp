@@ -99,7 +99,7 @@ public:
         connect(box, &QLineEdit::selectionChanged, this, [this] { changed(); });
         timer_.setSingleShot(true);
         connect(&timer_, &QTimer::timeout, this, [this] {
-            if (pace_.take(steadyNow())) tell();
+            if (pace_.take(steadyNow())) tell(true);
         });
     }
 
@@ -114,11 +114,11 @@ private:
         if (same()) return;
         if (!program_) {  // the user's: at once
             timer_.stop();
-            tell();
+            tell(false);
             return;
         }
         if (pace_.changed(steadyNow())) {
-            tell();
+            tell(true);
             return;
         }
         if (timer_.isActive()) return;
@@ -143,7 +143,10 @@ private:
         selection_ = selection();
     }
 
-    void tell() {
+    // What the program wrote is told as the whole new value ("534", not the
+    // "34" that differs from "512"); what the user typed as the part that
+    // changed, as a screen reader echoes it.
+    void tell(bool whole) {
         const QString old = text_;
         const int oldCaret = caret_;
         const auto oldSelection = selection_;
@@ -152,9 +155,9 @@ private:
         if (text_ != old) {
             const qsizetype n = std::min(old.size(), text_.size());
             qsizetype p = 0;
-            while (p < n && old[p] == text_[p]) ++p;
+            while (!whole && p < n && old[p] == text_[p]) ++p;
             qsizetype s = 0;
-            while (s < n - p && old[old.size() - 1 - s] == text_[text_.size() - 1 - s]) ++s;
+            while (!whole && s < n - p && old[old.size() - 1 - s] == text_[text_.size() - 1 - s]) ++s;
             const QString removed = old.mid(p, old.size() - p - s);
             const QString inserted = text_.mid(p, text_.size() - p - s);
             const int at = static_cast<int>(p);

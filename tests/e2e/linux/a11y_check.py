@@ -335,8 +335,8 @@ def one_line_boxes(buttons):
     frames = find_all(macro, lambda x: x.getRole() in (pyatspi.ROLE_PANEL, pyatspi.ROLE_GROUPING, pyatspi.ROLE_FILLER) and x.name)
     expect("the frame's name", ["Mouse"], [f.name for f in frames])
 
-    # The pointer readout, moved at 50 Hz for 1.5 s: told twice a second at
-    # most, and its last value told in the end.
+    # The pointer readout, moved at 50 Hz for 1.5 s: told under twice a
+    # second, and its last value told in the end.
     if "X:" in boxes:
         xbox = boxes["X:"]
         told = []

@@ -1,4 +1,4 @@
-// A readout rewritten at every pointer move is told at most twice a second,
+// A readout rewritten at every pointer move is told under twice a second,
 // its newest value last.
 #include <gtest/gtest.h>
 
@@ -25,15 +25,15 @@ TEST(AnnouncePace, AtMostOneTellingEachHalfSecondAndTheNewestLast) {
     EXPECT_TRUE(pace.take(clock.now()));
     ++told;
     EXPECT_FALSE(pace.dueAt());
-    EXPECT_EQ(told, 6 + 1);  // at 0, 0.5, ... 2.5 s, and the last at 3 s
+    EXPECT_EQ(told, 5 + 1);  // at 0, 0.6, ... 2.4 s, and the last at 3 s
 }
 
 TEST(AnnouncePace, AChangeAfterAQuietSpellIsToldAtOnce) {
     AnnouncePace pace;
     EXPECT_TRUE(pace.changed(TimePoint(0ms)));
     EXPECT_FALSE(pace.changed(TimePoint(100ms)));
-    EXPECT_FALSE(pace.take(TimePoint(499ms)));  // not due yet
-    EXPECT_TRUE(pace.take(TimePoint(500ms)));
+    EXPECT_FALSE(pace.take(TimePoint(599ms)));  // not due yet
+    EXPECT_TRUE(pace.take(TimePoint(600ms)));
     EXPECT_FALSE(pace.take(TimePoint(2000ms)));  // nothing waits
     EXPECT_TRUE(pace.changed(TimePoint(2000ms)));
     EXPECT_FALSE(pace.dueAt());
