@@ -110,9 +110,25 @@ public:
     }
 
 private:
+    // Told once the event that made the change is over: the focus moving
+    // into a box selects its text, and a screen reader is to hear of the
+    // focus first.
     void changed() {
         if (same()) return;
-        if (!program_) {  // the user's: at once
+        if (!program_) byUser_ = true;
+        if (posted_) return;
+        posted_ = true;
+        QTimer::singleShot(0, this, [this] {
+            posted_ = false;
+            settle();
+        });
+    }
+
+    void settle() {
+        const bool byUser = byUser_;
+        byUser_ = false;
+        if (same()) return;
+        if (byUser) {  // the user's: at once
             timer_.stop();
             tell(false);
             return;
@@ -188,6 +204,7 @@ private:
     int caret_ = 0;
     std::pair<int, int> selection_{0, 0};
     int program_ = 0;
+    bool byUser_ = false, posted_ = false;
     AnnouncePace pace_;
     QTimer timer_;
 };

@@ -49,6 +49,16 @@ export SPEECHD_ADDRESS="unix_socket:$sock"
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_app "$WORK" "$BIN"
 wait_window "$MAIN_TITLE" 100 >/dev/null || { echo "orca: FAIL: no main window"; exit 1; }
+# Orca once the program is on the accessibility bus (the registry started
+# and the program known to it).
+timeout 30 /usr/bin/python3 -c '
+import sys, time, pyatspi
+end = time.monotonic() + 25
+while time.monotonic() < end:
+    if any(a is not None and a.name == "Gm_tolvane" for a in pyatspi.Registry.getDesktop(0)):
+        sys.exit(0)
+    time.sleep(0.1)
+sys.exit(1)' || { echo "orca: FAIL: the program is not on the accessibility bus"; exit 1; }
 : >"$WORK/orca.log"
 /usr/bin/python3 "$here/orca_run.py" "$WORK/orca.log" >"$WORK/orca.out" 2>&1 &
 PIDS+=($!)
