@@ -16,6 +16,7 @@
 #include "ui/win32/picture.h"
 #include "ui/win32/resource.h"
 #include "ui/win32/text_view.h"
+#include "ui/win32/control_accessible.h"
 #include "ui/win32/text_view_accessible.h"
 
 namespace gt::win32 {
@@ -267,12 +268,19 @@ Win32Renderer::Win32Renderer(App& app, HINSTANCE instance) : app_(app), instance
     RegisterClassExW(&wc);
     TextView::registerClass(instance);
     // Screen readers name a text view after the label the design puts before it.
-    setTextViewAccessibleNames([this](HWND h) {
+    auto nameOf = [this](HWND h) {
         Win* w = winOfHandle(h);
         const int slot = w ? w->slotOf(h) : -1;
         const int label = slot < 0 ? -1 : labelSlotOf(w->form->design(), slot);
         return label < 0 ? std::wstring() : widen(w->form->at(label).text());
-    });
+    };
+    setTextViewAccessibleNames(nameOf);
+    // The other boxes likewise, and each button described by its hover help.
+    setControlAccessibleTexts({nameOf, [this](HWND h) {
+                                   Win* w = winOfHandle(h);
+                                   const int slot = w ? w->slotOf(h) : -1;
+                                   return slot < 0 ? std::wstring() : widen(w->form->description(slot));
+                               }});
 
     taskbarMsg_ = RegisterWindowMessageW(L"TaskbarCreated");
     // Top-level (not message-only) so that it hears broadcasts; never shown.
@@ -954,6 +962,17 @@ LRESULT CALLBACK Win32Renderer::controlProc(HWND h, UINT msg, WPARAM wp, LPARAM 
         if (slot >= 0 && w->updating == 0 && w->editing == 0 && w->design(slot).kind == ControlKind::TextBox &&
             w->form->at(slot).buffered() && !TextView::of(h))
             return self->trackEdit(*w, slot, h, msg, wp, lp);
+        break;
+    }
+    case WM_GETOBJECT: {
+        // A box or a button: the system's object, named and described by the program.
+        if (static_cast<LONG>(lp) != OBJID_CLIENT || TextView::of(h)) break;
+        Win* w = self->winOfHandle(h);
+        const int slot = w ? w->slotOf(h) : -1;
+        if (slot < 0) break;
+        const ControlKind kind = w->design(slot).kind;
+        if (kind != ControlKind::TextBox && kind != ControlKind::Button) break;
+        if (const LRESULT r = controlAccessibleObject(h, wp)) return r;
         break;
     }
     case WM_SETFOCUS: {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# What a screen reader gets from the Windows program's notepad under Wine:
-# the text box's accessible object read from another program through
+# What a screen reader gets from the Windows program under Wine: the
+# notepad's text box read from another program through
 # AccessibleObjectFromWindow (role, name, value, state, focus, location), the
-# system caret at the insertion point, and the value set through it.
+# system caret at the insertion point, and the value set through it; then
+# every button's description, the other boxes' names and a legend's lines.
 #
 #   a11y.sh <GmTolvane.exe> <probe.exe> <a11y_probe.exe> <output folder>
 #
@@ -82,6 +83,62 @@ x2=$(field caret | cut -d, -f1)
 told=$(a11y setvalue "$NOTES" 'Ana\r\nLuis')
 same "the change is told to those who listen" "events=value,selection" "$told"
 same "a value set through the object reaches the text" "Ana|Luis" "$(probe text "$NOTES" 0 | paste -sd'|')"
+
+# Every other control as MSAA gives it (class|role|name|value|description):
+# each button described by its hover help, the boxes named after their
+# labels, a legend's lines.
+ctl() { a11y controls "$1" | awk -F'|' -v c="$2" -v n="$3" '$1 == c && $3 == n { print; exit }'; }
+while IFS='|' read -r name help; do
+    same "the button $name is described by its hover help" "$help" "$(ctl "$MAIN" Button "$name" | cut -d'|' -f5)"
+done <<'HELP'
+Comandos Game Master|Comandos de Game Master
+Mapa|Mapa del Mundo, y un buscador.
+Listado de NPC Comunes|Npc Comunes, porejemplo el monje, el comerciante,etc
+Reglamento|Reglamento Actualizado
+Listado de NPC Hostiles|Npc-Hostiles, que se pueden atacar...
+Systray|Agrega el programa a la barra de Tareas
+Lista de Objetos|Listado de objetos con el numero de c/u y su Nombre
+Creditos|Conectate con Nosotros
+Contador para Torneos|Sirve para contar en los torneo
+Quests y Torneos|Anota los participantes en Torneos y Quests
+Macro User / GM|Macro que sirve para GMs y Users
+Informacion de la PC|Aqui podras ver la informacion de tu PC
+HELP
+INFO="Informacion de tu PC"
+probe click "$MAIN" "Informacion de la PC" >/dev/null
+if probe wait "$INFO" 5000 >/dev/null; then
+    for name in "Nombre Local de tu PC" "IP Local de tu PC"; do
+        row=$(ctl "$INFO" Edit "$name")
+        [ -n "$row" ] && ok "the box $name is named after its label" ||
+            bad "the box $name is named after its label" "$(a11y controls "$INFO" | paste -sd' ')"
+    done
+    probe close "$INFO" >/dev/null
+else
+    bad "the PC information opens"
+fi
+MACRO="Macro Usuarios / GM"
+probe click "$MAIN" "Macro User / GM" >/dev/null
+if probe wait "$MACRO" 5000 >/dev/null; then
+    for name in "Estado:" "X:" "Y:"; do
+        row=$(ctl "$MACRO" Edit "$name")
+        [ -n "$row" ] && ok "the box $name is named after its label" ||
+            bad "the box $name is named after its label" "$(a11y controls "$MACRO" | paste -sd' ')"
+    done
+    same "the profile box's value is whole" "Usuarios" "$(ctl "$MACRO" Edit "Estado:" | cut -d'|' -f4)"
+    probe click "$MACRO" "Teclas" >/dev/null
+    if probe wait "Usuarios" 5000 >/dev/null; then
+        lines=$(a11y controls "Usuarios" | cut -d'|' -f3 | paste -sd'|')
+        same "the user legend's lines are read" \
+            "F1: /Boveda|F2: /Online|F3: /Resucitar /Curar|F4: /Online Gm|F5: Nada|F6: Ocultarse|F7: /Meditar|F8: /Comerciar|F9: Pegar|F12: /Salir" \
+            "$lines"
+        probe close "Usuarios" >/dev/null
+    else
+        bad "the user legend opens"
+    fi
+    probe close "$MACRO" >/dev/null
+else
+    bad "the macro window opens"
+fi
 
 echo "screen readers: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

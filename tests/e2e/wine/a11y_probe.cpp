@@ -11,6 +11,9 @@
 //                                      events=<what was told of the box within 2 s>:
 //                                      "value" (EVENT_OBJECT_VALUECHANGE), "selection"
 //                                      (EVENT_OBJECT_TEXTSELECTIONCHANGED), comma-separated
+//   a11y_probe controls <caption>      every control of the window, in order, one line
+//                                      each: <class>|<role text>|<name>|<value>|<description>
+//                                      (value "(none)" when it has none), as MSAA gives them
 // Exit status 0 on success, 1 when the window, the box or the object is missing.
 #include <windows.h>
 #include <oleacc.h>
@@ -18,6 +21,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "probe_text.h"
 
@@ -60,6 +64,45 @@ void CALLBACK told(HWINEVENTHOOK, DWORD event, HWND h, LONG object, LONG child, 
     if (event == EVENT_OBJECT_TEXTSELECTIONCHANGED) heardSelection = true;
 }
 
+BOOL CALLBACK collect(HWND h, LPARAM lp) {
+    reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
+    return TRUE;
+}
+
+int controls(HWND top) {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    std::vector<HWND> all;
+    EnumChildWindows(top, collect, reinterpret_cast<LPARAM>(&all));
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    for (HWND h : all) {
+        wchar_t cls[64] = {};
+        GetClassNameW(h, cls, 63);
+        IAccessible* acc = nullptr;
+        if (FAILED(AccessibleObjectFromWindow(h, static_cast<DWORD>(OBJID_CLIENT), kIAccessible,
+                                              reinterpret_cast<void**>(&acc))) || !acc) {
+            std::printf("%s|(no object)\n", utf8(cls).c_str());
+            continue;
+        }
+        VARIANT role;
+        role.vt = VT_EMPTY;
+        wchar_t roleText[128] = {};
+        if (SUCCEEDED(acc->get_accRole(self, &role)) && role.vt == VT_I4)
+            GetRoleTextW(static_cast<DWORD>(role.lVal), roleText, 127);
+        BSTR name = nullptr, value = nullptr, description = nullptr;
+        acc->get_accName(self, &name);
+        const HRESULT hv = acc->get_accValue(self, &value);
+        acc->get_accDescription(self, &description);
+        const std::string v = SUCCEEDED(hv) && value ? utf8(escaped(take(value))) : (take(value), "(none)");
+        std::printf("%s|%s|%s|%s|%s\n", utf8(cls).c_str(), utf8(roleText).c_str(), utf8(take(name)).c_str(), v.c_str(),
+                    utf8(take(description)).c_str());
+        acc->Release();
+    }
+    CoUninitialize();
+    return 0;
+}
+
 }  // namespace
 
 int main() {
@@ -69,6 +112,7 @@ int main() {
     const std::wstring cmd = argv[1];
     HWND top = topWindow(argv[2]);
     if (!top) return fail("no such window");
+    if (cmd == L"controls") return controls(top);
     HWND box = textBox(top);
     if (!box) return fail("no text box");
 
