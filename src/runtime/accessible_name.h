@@ -19,7 +19,7 @@ inline int labelSlotOf(const FormDesign& d, int slot) {
 
 // Whether a window is read whole to a screen reader when it opens: one with
 // nothing that takes the focus (a key legend) is read as a dialog's text is,
-// since no Tab reaches its lines.
+// and Tab walks its labels.
 inline bool readWholeWhenShown(const FormDesign& d) {
     for (const ControlDesign& c : d.controls)
         if (c.takesFocus()) return false;

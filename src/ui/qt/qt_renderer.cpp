@@ -278,6 +278,9 @@ void QtRenderer::buildControl(View& v, int slot) {
     }
     w->setGeometry(QRect(px(c.left), px(c.top), px(c.width), px(c.height)));
     dress(w, c);
+    // In a window with nothing else to focus (a key legend) Tab walks its
+    // lines, which a screen reader reads as the focus reaches each.
+    if (c.kind == ControlKind::Label && readWholeWhenShown(form.design())) w->setFocusPolicy(Qt::TabFocus);
     w->setMouseTracking(true);
     w->installEventFilter(this);
     v.widgets[static_cast<std::size_t>(slot)] = w;

@@ -3,7 +3,10 @@
 
     orca_check.py <Orca's debug log>
 
-Orca runs on the program (orca.sh starts both); this presses keys with
+Orca runs on the program (orca.sh starts both): the main menu's buttons by
+name and hover help, the notepad's BackSpace and "Limpiar", Ctrl+Right to the
+end of every one-line box (the program still answering), the pointer readout
+over 3 s, a key legend read as it opens. This presses keys with
 xdotool and reads what Orca spoke from its log ("SPEECH OUTPUT" lines). Each
 key waits until Orca has handled it, and each step until Orca said what it
 should, never for a fixed time. Prints every step's utterances; one line
@@ -185,6 +188,16 @@ def main():
     step("Tab to Estado", ["Tab"] * 3, r"Estado:")
     word_moves_to_the_end("Estado:", 2, "Tab", r"X:")
     word_moves_to_the_end("X:", 3, "shift+Tab", r"Estado:")
+
+    # A profile chosen by its button (what is said is recorded), then its
+    # key legend, read whole as it opens.
+    step("Shift+Tab to Game Master", ["shift+Tab"] * 2, r"Game Master push button")
+    step("Game Master pressed", ["Return"], None)
+    step("Shift+Tab to Teclas", ["shift+Tab"], r"Teclas push button")
+    step("Teclas: the Game Master legend", ["Return"], r"GM dialog.*F1: /Show SOS")
+    for line in ["F2: /Online", "F3: Ullatorpe", "F4: /Teleploc", "F5: Nada", "F6: /Mata", "F7: /Meditar",
+                 "F8: /Comerciar", "F12: /Salir"]:
+        step("Tab to the legend's line " + line, ["Tab"], re.escape(line))
 
 
 if __name__ == "__main__":
