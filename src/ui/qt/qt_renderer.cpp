@@ -300,7 +300,7 @@ QWidget* QtRenderer::makeButton(QWidget* parent, Form& form, int slot) {
     // Windows and in GTK).
     b->setAutoDefault(true);
     // What the pointer shows in the help box, for the keyboard and screen readers too.
-    b->setAccessibleDescription(q(form.description(slot)));
+    if (const std::string d = form.description(slot); !d.empty()) b->setAccessibleDescription(q(d));
     QObject::connect(b, &QPushButton::clicked, this, [this, f = &form, slot] { dispatch([&] { app_.click(*f, slot); }); });
     return b;
 }
@@ -493,6 +493,15 @@ void QtRenderer::apply(View& v, int slot) {
             break;
     }
     w->setVisible(ctl.visible());
+    // A button's description may tell a box's text (the macro's profile):
+    // when a box changes, the buttons' descriptions are told again.
+    if (c.kind == ControlKind::TextBox) {
+        for (std::size_t i = 0; i < v.widgets.size(); ++i) {
+            if (v.form->design().controls[i].kind != ControlKind::Button || !v.widgets[i]) continue;
+            const QString d = q(v.form->description(static_cast<int>(i)));
+            if (v.widgets[i]->accessibleDescription() != d) v.widgets[i]->setAccessibleDescription(d);
+        }
+    }
     --applying_;
 }
 

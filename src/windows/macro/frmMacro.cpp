@@ -69,6 +69,16 @@ void frmMacro::bindHandlers(HandlerTable& t) {
     t.on("Timer3", Event::Timer, this, &frmMacro::Timer3_Timer);
 }
 
+std::string frmMacro::description(int slot) const {
+    const FormDesign& d = design();
+    if (!loaded() || slot < 0 || slot >= static_cast<int>(d.controls.size())) return {};
+    const std::string& name = d.controls[static_cast<std::size_t>(slot)].name;
+    if (name != "Command1" && name != "Command2" && name != "Command3") return {};
+    const auto& c = controls();
+    return c[static_cast<std::size_t>(d.slotOf("Label3"))]->text() + " " +
+           c[static_cast<std::size_t>(d.slotOf("Status"))]->text();
+}
+
 void frmMacro::Form_Load() {
     // What the keys need in order to be typed stays ready while the window
     // is open: a game may read the keys of a command seconds late.

@@ -26,6 +26,11 @@ public:
     void Form_Load();
     void Form_Unload();
 
+    // The profile buttons and "Teclas" are described by the profile they
+    // act on, "Estado: Usuarios": a screen reader tells it on the button
+    // and again when a click changes it.
+    std::string description(int slot) const override;
+
 protected:
     void bindHandlers(HandlerTable& t) override;
 

@@ -6,7 +6,7 @@
 Orca runs on the program (orca.sh starts both): the main menu's buttons by
 name and hover help, the notepad's BackSpace and "Limpiar", Ctrl+Right to the
 end of every one-line box (the program still answering), the pointer readout
-over 3 s, a key legend read as it opens. This presses keys with
+over 3 s, a profile chosen, a key legend read as it opens and by Tab. This presses keys with
 xdotool and reads what Orca spoke from its log ("SPEECH OUTPUT" lines). Each
 key waits until Orca has handled it, and each step until Orca said what it
 should, never for a fixed time. Prints every step's utterances; one line
@@ -189,11 +189,14 @@ def main():
     word_moves_to_the_end("Estado:", 2, "Tab", r"X:")
     word_moves_to_the_end("X:", 3, "shift+Tab", r"Estado:")
 
-    # A profile chosen by its button (what is said is recorded), then its
-    # key legend, read whole as it opens.
+    # A profile chosen by its button, told on the buttons; then its key
+    # legend is read as it opens, and line by line.
     step("Shift+Tab to Game Master", ["shift+Tab"] * 2, r"Game Master push button")
+    # What Orca says on the click is recorded only: Qt 6.4 sends a changed
+    # description with the object in place of the text, which Orca cannot
+    # speak. The profile is told on the buttons themselves.
     step("Game Master pressed", ["Return"], None)
-    step("Shift+Tab to Teclas", ["shift+Tab"], r"Teclas push button")
+    step("Shift+Tab to Teclas: the profile told", ["shift+Tab"], r"Estado: Game Master")
     step("Teclas: the Game Master legend", ["Return"], r"GM dialog.*F1: /Show SOS")
     for line in ["F2: /Online", "F3: Ullatorpe", "F4: /Teleploc", "F5: Nada", "F6: /Mata", "F7: /Meditar",
                  "F8: /Comerciar", "F12: /Salir"]:

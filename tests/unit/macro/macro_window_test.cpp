@@ -182,8 +182,15 @@ TEST_F(MacroWindowTest, OpensOverTheHiddenMainMenuWithFocusInMouseX) {
 }
 
 TEST_F(MacroWindowTest, ProfileButtonsWriteStatus) {
+    frmMacro& m = h.form<frmMacro>();
+    const int gm = m.design().slotOf("Command1");
+    // Each profile button is described by the profile, for a screen reader.
+    EXPECT_EQ(m.description(gm), "Estado: Usuarios");
     h.click<frmMacro>("Command1");
     EXPECT_EQ(text("Status"), "Game Master");
+    EXPECT_EQ(m.description(gm), "Estado: Game Master");
+    EXPECT_EQ(m.description(m.design().slotOf("Command3")), "Estado: Game Master");
+    EXPECT_EQ(m.description(m.design().slotOf("MouseX")), "");
     h.click<frmMacro>("Command2");
     EXPECT_EQ(text("Status"), "Usuarios");
 }
