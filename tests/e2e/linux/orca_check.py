@@ -143,6 +143,11 @@ def main():
     said = step("BackSpace over z", ["BackSpace"], r"^z\s*$")
     if not any(t.strip() == "z" for t in said[1:]):
         fail("BackSpace did not say the letter it deleted: %r" % said)
+    step("type ab", ["a", "b"], r"^b\s*$")
+    step("select all", ["ctrl+a"], r"selected")
+    # A cut is the selection's removal, with its text: Orca tells it as a
+    # cut when it can read the clipboard back, as deleted otherwise.
+    step("Ctrl+X", ["ctrl+x"], r"Cut selection|Selection deleted")
     step("Shift+Tab to Limpiar", ["shift+Tab"], r"Limpiar push button")
     step("Limpiar", ["Return"], r"Participantes")
     step("close the notepad", ["alt+F4"], r"Gm Tolvane|push button|read only text")
