@@ -132,6 +132,7 @@ def main():
         st = helpbox.getState()
         if not st.contains(pyatspi.STATE_READ_ONLY) or st.contains(pyatspi.STATE_EDITABLE):
             fail("the help box is not read-only to a screen reader")
+        answers_every_query(helpbox, "the help box")
 
     # The notepad, opened by its button, with a known list in quests.dat.
     with open(os.path.join(WORK, "quests.dat"), "wb") as f:
