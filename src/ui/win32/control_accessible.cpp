@@ -2,6 +2,8 @@
 
 #include <oleacc.h>
 
+#include <map>
+
 namespace gt::win32 {
 
 namespace {
@@ -131,6 +133,21 @@ LRESULT controlAccessibleObject(HWND control, WPARAM wp) {
     const LRESULT r = LresultFromObject(kIAccessible, wp, static_cast<IAccessible*>(p));
     p->Release();
     return r;
+}
+
+void descriptionMayHaveChanged(HWND control) {
+    static std::map<HWND, std::wstring> told;
+    if (!texts().description) return;
+    std::wstring now = texts().description(control);
+    auto it = told.find(control);
+    if (it == told.end()) {
+        // The first one is the control's own from its start: nothing to tell.
+        told.emplace(control, std::move(now));
+        return;
+    }
+    if (it->second == now) return;
+    it->second = std::move(now);
+    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, control, OBJID_CLIENT, CHILDID_SELF);
 }
 
 }  // namespace gt::win32

@@ -23,4 +23,9 @@ void setControlAccessibleTexts(ControlTexts texts);
 // that the control answers as it would without us.
 LRESULT controlAccessibleObject(HWND control, WPARAM wp);
 
+// Tells screen readers (EVENT_OBJECT_DESCRIPTIONCHANGE) when the control's
+// description is no longer the one told last (the macro's profile buttons);
+// the first call for a control only notes its description.
+void descriptionMayHaveChanged(HWND control);
+
 }  // namespace gt::win32

@@ -417,6 +417,7 @@ void Win32Renderer::createControl(Win& w, int slot) {
     if ((c.kind == ControlKind::CheckBox || c.kind == ControlKind::Frame) && c.foreColor)
         SetWindowTheme(h, L" ", L" ");
     if (c.kind == ControlKind::TextBox) SendMessageW(h, EM_LIMITTEXT, 0, 0);  // no limit of its own
+    if (c.kind == ControlKind::Button) descriptionMayHaveChanged(h);  // notes the first one
     if (TextView* view = TextView::of(h)) {
         attachView(w, slot, *view);
         e2e::watchView(h);
@@ -544,7 +545,13 @@ void Win32Renderer::formUnloaded(Form& f) {
 }
 
 void Win32Renderer::controlChanged(Form& f, int slot) {
-    if (Win* w = winOf(f); w && slot >= 0 && slot < static_cast<int>(w->ctl.size())) applyControl(*w, slot);
+    Win* w = winOf(f);
+    if (!w || slot < 0 || slot >= static_cast<int>(w->ctl.size())) return;
+    applyControl(*w, slot);
+    // A button's description may tell a box's text (the macro's profile).
+    if (w->design(slot).kind != ControlKind::TextBox) return;
+    for (std::size_t i = 0; i < w->ctl.size(); ++i)
+        if (w->ctl[i] && w->design(static_cast<int>(i)).kind == ControlKind::Button) descriptionMayHaveChanged(w->ctl[i]);
 }
 
 // A part of a multi-line box's text (a file being loaded): replaced in place,

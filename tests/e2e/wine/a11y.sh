@@ -125,6 +125,14 @@ if probe wait "$MACRO" 5000 >/dev/null; then
             bad "the box $name is named after its label" "$(a11y controls "$MACRO" | paste -sd' ')"
     done
     same "the profile box's value is whole" "Usuarios" "$(ctl "$MACRO" Edit "Estado:" | cut -d'|' -f4)"
+    same "the profile buttons are described by the profile" "Estado: Usuarios" \
+        "$(ctl "$MACRO" Button "Game Master" | cut -d'|' -f5)"
+    # A click changes the profile: each button's new description is told.
+    READ=$(a11y click "$MACRO" "Game Master")
+    same "the new profile is told on the buttons" "Usuarios,Game Master,Teclas" \
+        "$(field told | tr ',' '\n' | sort -u | paste -sd, | sed 's/^Game Master,Teclas,Usuarios$/Usuarios,Game Master,Teclas/')"
+    same "the button's description is the new profile" "Estado: Game Master" "$(field description)"
+    probe click "$MACRO" "Usuarios" >/dev/null
     probe click "$MACRO" "Teclas" >/dev/null
     if probe wait "Usuarios" 5000 >/dev/null; then
         lines=$(a11y controls "Usuarios" | cut -d'|' -f3 | paste -sd'|')

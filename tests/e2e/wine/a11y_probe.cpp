@@ -14,6 +14,10 @@
 //   a11y_probe controls <caption>      every control of the window, in order, one line
 //                                      each: <class>|<role text>|<name>|<value>|<description>
 //                                      (value "(none)" when it has none), as MSAA gives them
+//   a11y_probe click <caption> <button>  clicks the button (BM_CLICK), then
+//                                      told=<buttons whose description change was told
+//                                      within 2 s (EVENT_OBJECT_DESCRIPTIONCHANGE), by caption>
+//                                      description=<the button's own, through MSAA>
 // Exit status 0 on success, 1 when the window, the box or the object is missing.
 #include <windows.h>
 #include <oleacc.h>
@@ -69,6 +73,55 @@ BOOL CALLBACK collect(HWND h, LPARAM lp) {
     return TRUE;
 }
 
+std::wstring toldOf;  // captions of the buttons whose description change was told
+
+void CALLBACK describedAnew(HWINEVENTHOOK, DWORD event, HWND h, LONG object, LONG child, DWORD, DWORD) {
+    if (event != EVENT_OBJECT_DESCRIPTIONCHANGE || object != OBJID_CLIENT || child != CHILDID_SELF) return;
+    wchar_t caption[128] = {};
+    GetWindowTextW(h, caption, 127);
+    if (!toldOf.empty()) toldOf += L",";
+    toldOf += caption;
+}
+
+int clickAndListen(HWND top, const std::wstring& caption) {
+    HWND button = FindWindowExW(top, nullptr, L"Button", caption.c_str());
+    if (!button) return fail("no such button");
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(button, &pid);
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_DESCRIPTIONCHANGE, EVENT_OBJECT_DESCRIPTIONCHANGE, nullptr,
+                                         describedAnew, pid, 0, WINEVENT_OUTOFCONTEXT);
+    PostMessageW(button, BM_CLICK, 0, 0);
+    const ULONGLONG until = GetTickCount64() + 2000;
+    while (toldOf.empty() && GetTickCount64() < until) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+    }
+    // The rest of the same change.
+    const ULONGLONG settle = GetTickCount64() + 200;
+    while (GetTickCount64() < settle) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+    }
+    if (hook) UnhookWinEvent(hook);
+    std::printf("told=%s\n", utf8(toldOf).c_str());
+    IAccessible* acc = nullptr;
+    if (SUCCEEDED(AccessibleObjectFromWindow(button, static_cast<DWORD>(OBJID_CLIENT), kIAccessible,
+                                             reinterpret_cast<void**>(&acc))) && acc) {
+        VARIANT self;
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR d = nullptr;
+        acc->get_accDescription(self, &d);
+        std::printf("description=%s\n", utf8(take(d)).c_str());
+        acc->Release();
+    }
+    CoUninitialize();
+    return 0;
+}
+
 int controls(HWND top) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     std::vector<HWND> all;
@@ -113,6 +166,7 @@ int main() {
     HWND top = topWindow(argv[2]);
     if (!top) return fail("no such window");
     if (cmd == L"controls") return controls(top);
+    if (cmd == L"click" && argc > 3) return clickAndListen(top, argv[3]);
     HWND box = textBox(top);
     if (!box) return fail("no text box");
 
