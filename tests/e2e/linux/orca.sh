@@ -47,6 +47,8 @@ PIDS+=($!)
 wait_for 100 "[ -S '$sock' ]" || { echo "orca: FAIL: speech-dispatcher did not start"; cat "$WORK/speechd.out"; exit 1; }
 export SPEECHD_ADDRESS="unix_socket:$sock"
 
+# The list "Abrir Personajes" opens.
+printf 'Mu\xf1oz\r\nPe\xf1a\r\n' >"$WORK/quests.dat"
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_app "$WORK" "$BIN"
 wait_window "$MAIN_TITLE" 100 >/dev/null || { echo "orca: FAIL: no main window"; exit 1; }
 # Orca once the program is on the accessibility bus (the registry started

@@ -4,7 +4,8 @@
     orca_check.py <Orca's debug log>
 
 Orca runs on the program (orca.sh starts both): the main menu's buttons by
-name and hover help, the notepad's BackSpace and "Limpiar", Ctrl+Right to the
+name and hover help, the notepad's BackSpace, a cut, "Abrir Personajes" and
+"Limpiar", Ctrl+Right to the
 end of every one-line box (the program still answering), the pointer readout
 over 3 s, a profile chosen, a key legend read as it opens and by Tab. This presses keys with
 xdotool and reads what Orca spoke from its log ("SPEECH OUTPUT" lines). Each
@@ -148,6 +149,8 @@ def main():
     # A cut is the selection's removal, with its text: Orca tells it as a
     # cut when it can read the clipboard back, as deleted otherwise.
     step("Ctrl+X", ["ctrl+x"], r"Cut selection|Selection deleted")
+    step("Shift+Tab to Abrir Personajes", ["shift+Tab"] * 3, r"Abrir Personajes push button")
+    step("Abrir Personajes: the list's first line", ["Return"], r"Mu\u00f1oz")
     step("Shift+Tab to Limpiar", ["shift+Tab"], r"Limpiar push button")
     step("Limpiar", ["Return"], r"Participantes")
     step("close the notepad", ["alt+F4"], r"Gm Tolvane|push button|read only text")
