@@ -21,6 +21,7 @@ namespace gt {
 
 frmMain::frmMain(App& app) : Form(app, Design()) {
     app.setReturnHome([&app] { app.show<frmMain>(); });
+    app.setHomeWindow(this);
 }
 
 // Two columns of buttons, 240 twips apart from the top; each button's lower
