@@ -34,6 +34,7 @@ public:
         renderer_.controlTextReplaced(f, slot, c);
     }
     void focusChanged(Form& f, int slot) override { renderer_.focusChanged(f, slot); }
+    void focusReturned(Form& f) override { renderer_.focusReturned(f); }
     void programEnded() override { renderer_.programEnded(); }
 
 private:

@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,8 @@
 #include "ui/qt/text_view.h"
 #include "ui/qt/text_view_accessible.h"
 #include "ui/qt/widgets.h"
+
+#include "platform/x11/x11_window.h"
 
 namespace gt::qt {
 
@@ -72,22 +75,35 @@ Qt::Alignment alignmentOf(Alignment a) {
     }
 }
 
+// Every window is an ordinary top-level window of its own: Qt makes its tool
+// windows and splash screens transient for a hidden 1x1 window, under which
+// some window managers (xfwm4) place them all at one corner and keep them
+// below each other. What the design says of the title bar goes in Qt's flags
+// (the window manager reads them as Motif hints); the window's kind and its
+// task-bar entry are written on the X window (roleOf).
 Qt::WindowFlags flagsOf(const FormDesign& d) {
-    Qt::WindowFlags fl;
+    if (d.border == BorderKind::None) return Qt::Window | Qt::FramelessWindowHint;
+    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+}
+
+x11::WindowRole roleOf(const FormDesign& d) {
+    x11::WindowRole r;
+    // Tool windows too are normal ones to the window manager: xfwm4 places
+    // no utility window (it opens where the last one did), and the title bar
+    // and the task bar are said apart.
     switch (d.border) {
         case BorderKind::FixedToolWindow:
         case BorderKind::SizableToolWindow:
-            fl = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-            break;
-        case BorderKind::FixedSingle:
-            fl = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-            if (!d.showInTaskbar) fl |= Qt::Tool;
-            break;
-        case BorderKind::None:
-            fl = Qt::FramelessWindowHint | (d.showInTaskbar ? Qt::Window : Qt::Tool);
-            break;
+        case BorderKind::FixedSingle: r.kind = x11::WindowKind::Normal; break;
+        case BorderKind::None: r.kind = x11::WindowKind::Splash; break;
     }
-    return fl;
+    r.skipTaskbar = !d.showInTaskbar;
+    return r;
+}
+
+_XDisplay* xDisplay() {
+    auto* x = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x ? x->display() : nullptr;
 }
 
 int vbButtons(Qt::MouseButtons b) {
@@ -503,9 +519,23 @@ void QtRenderer::formShown(Form& f) {
     // window iconic again.
     QWidget* w = v->window;
     if (w->windowState() & Qt::WindowMinimized) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-    if (!w->isVisible()) w->show();
+    if (!w->isVisible()) {
+        x11::setWindowRole(xDisplay(), static_cast<unsigned long>(w->winId()), roleOf(f.design()));
+        w->show();
+    }
     w->raise();
     w->activateWindow();
+}
+
+void QtRenderer::focusReturned(Form& f) {
+    View* v = viewOf(f);
+    if (!v || !v->window->isVisible()) return;
+    v->window->raise();
+    // Asked of the window manager as the user's own choice: the focus was
+    // in our window a moment ago, and would otherwise go to another
+    // program's (openbox and xfwm4 both pick one, and refuse an ordinary
+    // program's request made before they have).
+    x11::activateWindow(xDisplay(), static_cast<unsigned long>(v->window->winId()), 0);
 }
 
 void QtRenderer::formHidden(Form& f) {

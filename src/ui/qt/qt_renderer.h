@@ -60,6 +60,7 @@ public:
     void controlChanged(Form& f, int slot) override;
     void controlTextReplaced(Form& f, int slot, const TextChange& c) override;
     void focusChanged(Form& f, int slot) override;
+    void focusReturned(Form& f) override;
     void programEnded() override;
 
     // From the widgets.

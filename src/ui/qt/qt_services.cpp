@@ -25,6 +25,9 @@ int QtMessageBox::MsgBox(std::string_view prompt, int, std::string_view title) {
     QMessageBox box(QMessageBox::NoIcon, q(title), q(prompt), QMessageBox::Ok, QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+    // Not to whatever the window manager picks next.
+    if (app_ && renderer_)
+        if (Form* back = app_->focusAfterMessage()) renderer_->focusReturned(*back);
     return vbOK;
 }
 

@@ -24,9 +24,18 @@ class QtRenderer;
 
 class QtMessageBox final : public ModalMessage {
 public:
+    // Where the keyboard goes back to when the box ends (App::focusAfterMessage).
+    void attach(App& app, QtRenderer& r) {
+        app_ = &app;
+        renderer_ = &r;
+    }
     // Application-modal; the event loop keeps running inside it, so the
     // timers of the other windows go on.
     int MsgBox(std::string_view prompt, int style, std::string_view title) override;
+
+private:
+    App* app_ = nullptr;
+    QtRenderer* renderer_ = nullptr;
 };
 
 class QtScreen final : public Screen {
