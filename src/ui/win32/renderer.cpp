@@ -513,6 +513,15 @@ void Win32Renderer::formShown(Form& f) {
     e2e::formEvent("shown", f, w->hwnd);
 }
 
+// Windows activates the next window in its own order when one of ours goes,
+// which may be another program's; the core names ours.
+void Win32Renderer::focusReturned(Form& f) {
+    Win* w = winOf(f);
+    if (!w || !IsWindowVisible(w->hwnd)) return;
+    SetForegroundWindow(w->hwnd);
+    BringWindowToTop(w->hwnd);
+}
+
 void Win32Renderer::formHidden(Form& f) {
     Win* w = winOf(f);
     if (!w) return;

@@ -67,6 +67,7 @@ public:
     void controlChanged(Form&, int slot) override;
     void controlTextReplaced(Form&, int slot, const TextChange& c) override;
     void focusChanged(Form&, int slot) override;
+    void focusReturned(Form&) override;
     void programEnded() override;
 
 private:
