@@ -20,6 +20,11 @@ public:
 
     // Whether the icon of the current load was accepted by the platform.
     bool iconShown() const { return iconShown_; }
+    // Whether the icon is a way back now: accepted, and a notification area
+    // there to show it.
+    bool iconIsWayBack() const;
+    // A notification area came or went (notificationAreaChanged).
+    void areaChanged();
 
     // Another start of the program asked for this window (the program runs
     // once per user and desktop): shown, loaded first if it is not, and
@@ -51,6 +56,7 @@ private:
 
     NotifyIconData nid_{};
     bool iconShown_ = false;
+    bool hiddenToIcon_ = false;  // hidden by Systray, not shown since
 };
 
 }  // namespace gt
