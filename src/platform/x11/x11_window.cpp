@@ -106,6 +106,35 @@ void setWindowRole(Display* dpy, unsigned long window, WindowRole role) {
     XFlush(dpy);
 }
 
+void unshade(Display* dpy, unsigned long window) {
+    if (!dpy || !window) return;
+    const Atom netState = XInternAtom(dpy, "_NET_WM_STATE", False);
+    const Atom shaded = XInternAtom(dpy, "_NET_WM_STATE_SHADED", False);
+    bool isShaded = false;
+    Atom type = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy, window, netState, 0, 64, False, XA_ATOM, &type, &format, &n, &after, &data) ==
+            Success &&
+        data && format == 32) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < n; ++i) isShaded = isShaded || atoms[i] == shaded;
+    }
+    if (data) XFree(data);
+    if (!isShaded) return;
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = window;
+    ev.xclient.message_type = netState;
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = 0;  // _NET_WM_STATE_REMOVE
+    ev.xclient.data.l[1] = static_cast<long>(shaded);
+    ev.xclient.data.l[3] = 1;  // a normal application
+    XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XFlush(dpy);
+}
+
 void activateWindow(Display* dpy, unsigned long window, unsigned long timestamp) {
     if (!dpy || !window) return;
     XEvent ev{};

@@ -51,6 +51,10 @@ struct WindowRole {
 };
 void setWindowRole(_XDisplay* dpy, unsigned long window, WindowRole role);
 
+// Asks the window manager to unroll `window` if the user rolled it up
+// (_NET_WM_STATE_SHADED), as a way back restores a minimised window.
+void unshade(_XDisplay* dpy, unsigned long window);
+
 // Asks the window manager to make `window` the active one, as a pager does
 // when the user picks a window: a window manager that keeps programs from
 // taking the focus by themselves lets it through, since the program gives

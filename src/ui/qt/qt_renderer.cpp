@@ -522,6 +522,9 @@ void QtRenderer::formShown(Form& f) {
     if (!w->isVisible()) {
         x11::setWindowRole(xDisplay(), static_cast<unsigned long>(w->winId()), roleOf(f.design()));
         w->show();
+    } else {
+        // One the user rolled up comes back unrolled, as a minimised one.
+        x11::unshade(xDisplay(), static_cast<unsigned long>(w->winId()));
     }
     w->raise();
     w->activateWindow();

@@ -1,7 +1,8 @@
 # Each window as the window manager takes it, under openbox and xfwm4: an
 # ordinary top-level window (transient for nothing), of its kind and kept off
 # the task bar as its design says; the reference windows and the notepad
-# placed away from the main menu; a legend above the macro window; and the
+# placed away from the main menu; a rolled-up window unrolled by its menu
+# button; a legend above the macro window; and the
 # focus back on a window of ours when the stopwatch's report ends with Enter
 # and when a window is closed with Alt+F4.
 scenario_desktops() {
@@ -66,6 +67,17 @@ desktops_under() {
   if [ -n "$w" ]; then
     role "$w" "Comandos Gm" NORMAL skip
     away "$w" "Comandos Gm"
+    # Rolled up by the mouse wheel on its title bar (both window managers
+    # shade so), it comes back unrolled by its menu button.
+    local ax ay
+    ax=$(xwininfo -id "$w" | awk '/Absolute upper-left X/ {print $NF}')
+    ay=$(xwininfo -id "$w" | awk '/Absolute upper-left Y/ {print $NF}')
+    xdotool mousemove "$((ax + 60))" "$((ay - 8))" click 4
+    if wait_for 30 "xprop -id $w _NET_WM_STATE | grep -q SHADED"; then
+      click "$main" 76 16
+      if wait_for 30 "! xprop -id $w _NET_WM_STATE | grep -q SHADED"; then ok
+      else fail "$WM: Comandos Gm stayed rolled up after its menu button"; fi
+    else fail "$WM: Comandos Gm could not be rolled up: $(xprop -id "$w" _NET_WM_STATE)"; fi
     # Closed by the window manager's Alt+F4: the keyboard stays with us.
     close_window "$w"
     ours_focused "after Alt+F4 on Comandos Gm"
