@@ -5,6 +5,8 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cwchar>
 #include <optional>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "platform/win32/window_event_rule_win32.h"
 #include "runtime/accessible_name.h"
 #include "runtime/text_display.h"
+#include "runtime/text_fit.h"
 #include "ui/win32/e2e_hooks.h"
 #include "ui/win32/picture.h"
 #include "ui/win32/resource.h"
@@ -210,7 +213,8 @@ struct Win32Renderer::Win {
     HWND hwnd = nullptr;
     std::vector<HWND> ctl;       // by slot; null for timers and lines
     std::vector<HBRUSH> brush;   // by slot; for a designed back colour
-    std::vector<HFONT> font;     // by slot; for a designed font
+    std::vector<HFONT> font;     // by slot; for a designed font, or one fitted to its text
+    std::vector<double> fitted;  // by slot; the fitted font's size in points, 0 the designed one, -1 not looked at yet
     HBRUSH back = nullptr;       // the window's own back colour
     int updating = 0;            // >0 while we set a control ourselves
     int editing = 0;             // >0 while an edit box handles an editing message
@@ -317,6 +321,7 @@ void Win32Renderer::formLoaded(Form& f) {
     w.ctl.assign(d.controls.size(), nullptr);
     w.brush.assign(d.controls.size(), nullptr);
     w.font.assign(d.controls.size(), nullptr);
+    w.fitted.assign(d.controls.size(), -1);
     if (d.backColor) w.back = CreateSolidBrush(rgb(*d.backColor));
     wins_[&f] = std::move(owned);
 
@@ -377,6 +382,11 @@ void Win32Renderer::createControls(Win& w) {
         for (std::size_t i = 0; i < d.controls.size(); ++i)
             if (d.controls[i].kind == ControlKind::Label && w.ctl[i] && d.controls[i].transparent != opaque)
                 SetWindowPos(w.ctl[i], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // A frame lies under the controls beside it that reach into its edge
+    // ("Teclas" one pixel into the macro window's "Mouse" frame).
+    for (std::size_t i = 0; i < d.controls.size(); ++i)
+        if (d.controls[i].kind == ControlKind::Frame && w.ctl[i])
+            SetWindowPos(w.ctl[i], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void Win32Renderer::createControl(Win& w, int slot) {
@@ -416,6 +426,80 @@ void Win32Renderer::createControl(Win& w, int slot) {
 
     SetWindowSubclass(h, controlProc, 1, reinterpret_cast<DWORD_PTR>(this));
     applyControl(w, slot);
+}
+
+// The designed font of a control as a record, to make it again at another size.
+LOGFONTW Win32Renderer::designedFont(const ControlDesign& c) const {
+    LOGFONTW lf{};
+    if (c.fontName.empty()) {
+        GetObjectW(font_, sizeof lf, &lf);
+        return lf;
+    }
+    lf.lfHeight = -MulDiv(static_cast<int>(c.fontSize > 0 ? c.fontSize + 0.5 : 8), dpi_, 72);
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    const std::wstring name = widen(c.fontName);
+    wcsncpy(lf.lfFaceName, name.c_str(), LF_FACESIZE - 1);
+    return lf;
+}
+
+// A caption that the system's font draws wider than its control (or, where
+// it wraps, taller) gets the font a step smaller, as fittedFontSize says,
+// rather than lose its last letters or lines.
+void Win32Renderer::fitText(Win& w, int slot, HWND h) {
+    const ControlDesign& c = w.design(slot);
+    if (c.kind != ControlKind::Label && c.kind != ControlKind::Button && c.kind != ControlKind::CheckBox) return;
+    const std::wstring text = widen(w.form->at(slot).text());
+    const bool wraps = c.kind == ControlKind::Label && c.wordWrap;
+    // The room the system leaves for the text: a button's edges and a
+    // pixel or two beside them, a check box's box.
+    const int edge = 2 * GetSystemMetrics(SM_CXEDGE) + 2 * MulDiv(3, dpi_, 96);
+    TextExtent room{px(c.width), wraps ? px(c.height) : 0};
+    if (c.kind == ControlKind::Button) room.width -= edge;
+    if (c.kind == ControlKind::CheckBox) room.width -= GetSystemMetrics(SM_CXMENUCHECK) + MulDiv(4, dpi_, 96);
+    const LOGFONTW base = designedFont(c);
+    const double designed = base.lfHeight < 0 ? -base.lfHeight * 72.0 / dpi_ : 8.0;
+    auto fontAt = [&](double size) {
+        LOGFONTW lf = base;
+        if (base.lfHeight < 0) lf.lfHeight = -std::max(1, static_cast<int>(std::lround(size * dpi_ / 72.0)));
+        return CreateFontIndirectW(&lf);
+    };
+    HDC dc = GetDC(h);
+    auto measure = [&](double size) {
+        HFONT f = fontAt(size);
+        HGDIOBJ old = SelectObject(dc, f);
+        RECT r{0, 0, wraps ? room.width : 0, 0};
+        DrawTextW(dc, text.c_str(), -1, &r,
+                  DT_CALCRECT | DT_NOPREFIX | (wraps ? DT_WORDBREAK : 0u) |
+                      (c.kind == ControlKind::Label ? 0u : static_cast<UINT>(DT_SINGLELINE)));
+        SelectObject(dc, old);
+        DeleteObject(f);
+        return TextExtent{r.right - r.left, r.bottom - r.top};
+    };
+    const double size = text.empty() ? designed : fittedFontSize(designed, room, measure);
+    const TextExtent need = measure(size);
+    ReleaseDC(h, dc);
+    e2e::textFit(*w.form, slot, need.width, room.width, need.height, room.height, size, designed);
+    double& fitted = w.fitted[static_cast<std::size_t>(slot)];
+    const double want = std::abs(size - designed) < 1e-6 ? 0 : size;
+    if (want == fitted) return;
+    if (fitted < 0 && want == 0) {  // first look: the designed font fits
+        fitted = 0;
+        return;
+    }
+    HFONT& mine = w.font[static_cast<std::size_t>(slot)];
+    HFONT old = mine;
+    if (want == 0) {
+        // Back to the designed font.
+        fitted = 0;
+        mine = nullptr;
+        setFont(w, slot, h);
+    } else {
+        fitted = want;
+        mine = fontAt(want);
+        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(mine), TRUE);
+    }
+    if (old) DeleteObject(old);
 }
 
 // The designed font, made for this control (and deleted with its window);
@@ -482,6 +566,7 @@ void Win32Renderer::applyControl(Win& w, int slot) {
                 InvalidateRect(parent, &r, TRUE);
             }
         }
+        if (now != text || w.fitted[static_cast<std::size_t>(slot)] < 0) fitText(w, slot, h);
         if (c.kind == ControlKind::CheckBox) {
             const int v = static_cast<int>(ctl.value());
             SendMessageW(h, BM_SETCHECK, v == 1 ? BST_CHECKED : v == 2 ? BST_INDETERMINATE : BST_UNCHECKED, 0);

@@ -86,6 +86,8 @@ private:
     void createControls(Win& w);
     void createControl(Win& w, int slot);
     void setFont(Win& w, int slot, HWND h);
+    LOGFONTW designedFont(const ControlDesign& c) const;
+    void fitText(Win& w, int slot, HWND h);
     void attachView(Win& w, int slot, TextView& view);
     void applyControl(Win& w, int slot);
     void paintLines(Win& w, HDC dc, const std::string& container);
