@@ -24,6 +24,7 @@
 #include "base/twips.h"
 #include "runtime/accessible_name.h"
 #include "runtime/text_display.h"
+#include "runtime/text_fit.h"
 #include "ui/qt/text_view.h"
 #include "ui/qt/text_view_accessible.h"
 #include "ui/qt/widgets.h"
@@ -188,6 +189,12 @@ void QtRenderer::dispatch(const std::function<void()>& fn) {
 QtRenderer::View* QtRenderer::viewOf(const Form& f) {
     auto it = views_.find(&f);
     return it == views_.end() ? nullptr : &it->second;
+}
+
+QWidget* QtRenderer::widgetOf(const Form& f, int slot) const {
+    auto it = views_.find(&f);
+    if (it == views_.end() || slot < 0 || slot >= static_cast<int>(it->second.widgets.size())) return nullptr;
+    return it->second.widgets[static_cast<std::size_t>(slot)];
 }
 
 QWidget* QtRenderer::windowOf(const Form& f) const {
@@ -430,6 +437,51 @@ void QtRenderer::dress(QWidget* w, const ControlDesign& c) {
 
 // ------------------------------------------------------------ mirroring
 
+QFont QtRenderer::designedFont(const ControlDesign& c) {
+    QFont font = QApplication::font();
+    if (!c.fontName.empty()) font.setFamily(q(c.fontName));
+    if (c.fontSize > 0) font.setPointSizeF(c.fontSize);
+    return font;
+}
+
+TextExtent QtRenderer::roomFor(const ControlDesign& c) const {
+    // What a button's frame and a check box's box leave of the control.
+    TextExtent room{px(c.width), c.kind == ControlKind::Label && c.wordWrap ? px(c.height) : 0};
+    if (c.kind == ControlKind::Button) room.width -= 8;
+    if (c.kind == ControlKind::CheckBox) room.width -= 20;
+    return room;
+}
+
+TextExtent QtRenderer::extentOf(const ControlDesign& c, const QFont& font, const QString& text) const {
+    const QFontMetrics fm(font);
+    if (c.kind == ControlKind::Label && c.wordWrap) {
+        const QRect r = fm.boundingRect(QRect(0, 0, px(c.width), 1 << 20), Qt::TextWordWrap, text);
+        return {r.width(), r.height()};
+    }
+    if (text.contains(QLatin1Char('\n'))) {
+        const QRect r = fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), 0, text);
+        return {r.width(), r.height()};
+    }
+    return {fm.horizontalAdvance(text), fm.height()};
+}
+
+// A caption the font draws wider than its control (a button's, a check
+// box's), or a wrapped label taller, gets the font a step smaller, as
+// fittedFontSize says, rather than lose letters or lines.
+void QtRenderer::fitFont(QWidget* w, const ControlDesign& c, const QString& text) {
+    const QFont designed = designedFont(c);
+    const TextExtent room = roomFor(c);
+    const double size = text.isEmpty() ? designed.pointSizeF()
+                                       : fittedFontSize(designed.pointSizeF(), room, [&](double pt) {
+                                             QFont f = designed;
+                                             f.setPointSizeF(pt);
+                                             return extentOf(c, f, text);
+                                         });
+    QFont f = designed;
+    f.setPointSizeF(size);
+    if (w->font() != f) w->setFont(f);
+}
+
 void QtRenderer::apply(View& v, int slot) {
     QWidget* w = v.widgets[static_cast<std::size_t>(slot)];
     if (!w) return;
@@ -437,7 +489,10 @@ void QtRenderer::apply(View& v, int slot) {
     const ControlDesign& c = ctl.design();
     ++applying_;
     switch (c.kind) {
-        case ControlKind::Button: static_cast<QPushButton*>(w)->setText(q(ctl.text())); break;
+        case ControlKind::Button:
+            static_cast<QPushButton*>(w)->setText(q(ctl.text()));
+            fitFont(w, c, q(ctl.text()));
+            break;
         case ControlKind::Label: {
             auto* l = static_cast<QLabel*>(w);
             const QString t = toDisplay(ctl.text());
@@ -456,12 +511,14 @@ void QtRenderer::apply(View& v, int slot) {
                 }
             }
             l->setGeometry(g);
+            if (c.wordWrap) fitFont(w, c, t);
             break;
         }
         case ControlKind::Frame: static_cast<FrameBox*>(w)->setTitle(q(ctl.text())); break;
         case ControlKind::CheckBox: {
             auto* b = static_cast<QCheckBox*>(w);
             b->setText(q(ctl.text()));
+            fitFont(w, c, b->text());
             const int val = static_cast<int>(ctl.value());
             b->setTristate(val == 2);
             b->setCheckState(val == 1 ? Qt::Checked : val == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
