@@ -16,6 +16,8 @@ env -u DBUS_SESSION_BUS_ADDRESS GT_RUN_TAG="$tag" timeout -k 10 900 bash tests/e
 # What a screen reader gets: on a session bus of its own, with the
 # accessibility bus, everything of it gone again at the end.
 env -u DBUS_SESSION_BUS_ADDRESS GT_RUN_TAG="$tag" timeout -k 10 300 dbus-run-session -- bash tests/e2e/linux/a11y.sh build || rc=$?
+# Which windows a real task bar (lxqt-panel's) lists, on a bus of its own too.
+env -u DBUS_SESSION_BUS_ADDRESS GT_RUN_TAG="$tag" timeout -k 10 120 dbus-run-session -- bash tests/e2e/linux/taskbar.sh build || rc=$?
 left=$(leftovers "$tag")
 if [ -n "$left" ]; then
   echo "e2e: processes left behind:"; ps -o pid,ppid,sid,cmd -p "$(echo $left | tr ' ' ,)" || true
