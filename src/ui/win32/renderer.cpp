@@ -382,11 +382,24 @@ void Win32Renderer::createControls(Win& w) {
         for (std::size_t i = 0; i < d.controls.size(); ++i)
             if (d.controls[i].kind == ControlKind::Label && w.ctl[i] && d.controls[i].transparent != opaque)
                 SetWindowPos(w.ctl[i], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    // A frame lies under the controls beside it that reach into its edge
-    // ("Teclas" one pixel into the macro window's "Mouse" frame).
-    for (std::size_t i = 0; i < d.controls.size(); ++i)
-        if (d.controls[i].kind == ControlKind::Frame && w.ctl[i])
-            SetWindowPos(w.ctl[i], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // A button beside a frame that reaches into its edge ("Teclas" one pixel
+    // into the macro window's "Mouse" frame) lies above the frame, which
+    // would otherwise draw its edge over the button's.
+    for (std::size_t f = 0; f < d.controls.size(); ++f) {
+        if (d.controls[f].kind != ControlKind::Frame || !w.ctl[f]) continue;
+        RECT fr;
+        GetWindowRect(w.ctl[f], &fr);
+        for (std::size_t i = 0; i < d.controls.size(); ++i) {
+            const ControlKind k = d.controls[i].kind;
+            if ((k != ControlKind::Button && k != ControlKind::CheckBox) || !w.ctl[i] ||
+                GetParent(w.ctl[i]) != GetParent(w.ctl[f]))
+                continue;
+            RECT cr, both;
+            GetWindowRect(w.ctl[i], &cr);
+            if (IntersectRect(&both, &fr, &cr))
+                SetWindowPos(w.ctl[i], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+    }
 }
 
 void Win32Renderer::createControl(Win& w, int slot) {
@@ -607,9 +620,20 @@ void Win32Renderer::focusReturned(Form& f) {
     BringWindowToTop(w->hwnd);
 }
 
+// The window about to go has the focus: it goes to the one the core names
+// first, while this program still holds the foreground, rather than to the
+// next window the system picks (another program's, the tray's).
+void Win32Renderer::handOverFocus(Form& f, HWND going) {
+    if (GetForegroundWindow() != going) return;
+    Form* back = app_.focusBackTarget(&f);
+    Win* t = back ? winOf(*back) : nullptr;
+    if (t && IsWindowVisible(t->hwnd)) SetForegroundWindow(t->hwnd);
+}
+
 void Win32Renderer::formHidden(Form& f) {
     Win* w = winOf(f);
     if (!w) return;
+    handOverFocus(f, w->hwnd);
     ShowWindow(w->hwnd, SW_HIDE);
     e2e::formEvent("hidden", f, w->hwnd);
 }
@@ -618,6 +642,7 @@ void Win32Renderer::formUnloaded(Form& f) {
     auto it = wins_.find(&f);
     if (it == wins_.end()) return;
     e2e::formEvent("unloaded", f, it->second->hwnd);
+    handOverFocus(f, it->second->hwnd);
     std::unique_ptr<Win> w = std::move(it->second);
     wins_.erase(it);
     SetWindowLongPtrW(w->hwnd, GWLP_USERDATA, 0);  // no more events from it

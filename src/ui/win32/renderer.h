@@ -88,6 +88,7 @@ private:
     void setFont(Win& w, int slot, HWND h);
     LOGFONTW designedFont(const ControlDesign& c) const;
     void fitText(Win& w, int slot, HWND h);
+    void handOverFocus(Form& f, HWND going);
     void attachView(Win& w, int slot, TextView& view);
     void applyControl(Win& w, int slot);
     void paintLines(Win& w, HDC dc, const std::string& container);
