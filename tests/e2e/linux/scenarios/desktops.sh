@@ -66,6 +66,9 @@ desktops_under() {
   w=$(wait_window "Comandos Gm" 150)
   if [ -n "$w" ]; then
     role "$w" "Comandos Gm" NORMAL skip
+    local fixed; fixed=$(xprop -id "$w" _NET_WM_ALLOWED_ACTIONS)
+    if echo "$fixed" | grep -q _NET_WM_ACTION_CLOSE && ! echo "$fixed" | grep -Eq '_NET_WM_ACTION_(RESIZE|MAXIMIZE)'; then ok
+    else fail "$WM, Comandos Gm: $fixed"; fi
     away "$w" "Comandos Gm"
     # Rolled up by the mouse wheel on its title bar (both window managers
     # shade so), it comes back unrolled by its menu button.
@@ -83,6 +86,20 @@ desktops_under() {
     ours_focused "after Alt+F4 on Comandos Gm"
   else fail "$WM: Comandos Gm did not open"; fi
 
+  # The map alone may be resized; no window may be maximised where the
+  # window manager honours the hints (openbox offers to maximise any window
+  # that can be resized).
+  main=$(wait_window "$MAIN_TITLE")
+  click "$main" 212 16   # Mapa
+  local map
+  map=$(wait_window "Mapa Velmora Online" 100)
+  if [ -n "$map" ]; then
+    role "$map" "the map" NORMAL skip
+    local acts; acts=$(xprop -id "$map" _NET_WM_ALLOWED_ACTIONS)
+    if echo "$acts" | grep -q _NET_WM_ACTION_RESIZE && { [ "$WM" = openbox ] || ! echo "$acts" | grep -q MAXIMIZE; }; then ok
+    else fail "$WM, the map: $acts"; fi
+    close_window "$map"
+  else fail "$WM: the map did not open"; fi
   main=$(wait_window "$MAIN_TITLE")
   click "$main" 220 80   # Quests y Torneos
   q=$(wait_window "Quests / Torneos" 100)
