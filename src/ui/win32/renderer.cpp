@@ -618,6 +618,7 @@ void Win32Renderer::focusReturned(Form& f) {
     if (!w || !IsWindowVisible(w->hwnd)) return;
     SetForegroundWindow(w->hwnd);
     BringWindowToTop(w->hwnd);
+    e2e::formEvent(GetForegroundWindow() == w->hwnd ? "focus" : "focus-refused", f, w->hwnd);
 }
 
 // The window about to go has the focus: it goes to the one the core names
@@ -627,7 +628,10 @@ void Win32Renderer::handOverFocus(Form& f, HWND going) {
     if (GetForegroundWindow() != going) return;
     Form* back = app_.focusBackTarget(&f);
     Win* t = back ? winOf(*back) : nullptr;
-    if (t && IsWindowVisible(t->hwnd)) SetForegroundWindow(t->hwnd);
+    if (t && IsWindowVisible(t->hwnd)) {
+        SetForegroundWindow(t->hwnd);
+        e2e::formEvent("focus", *back, t->hwnd);
+    }
 }
 
 void Win32Renderer::formHidden(Form& f) {
