@@ -18,6 +18,8 @@ env -u DBUS_SESSION_BUS_ADDRESS GT_RUN_TAG="$tag" timeout -k 10 900 bash tests/e
 env -u DBUS_SESSION_BUS_ADDRESS GT_RUN_TAG="$tag" timeout -k 10 300 dbus-run-session -- bash tests/e2e/linux/a11y.sh build || rc=$?
 # What Orca itself says, keyboard only, its speech read back from its log.
 env -u DBUS_SESSION_BUS_ADDRESS GT_RUN_TAG="$tag" timeout -k 10 150 dbus-run-session -- bash tests/e2e/linux/orca.sh build || rc=$?
+# Which windows a real task bar (lxqt-panel's) lists, on a bus of its own too.
+env -u DBUS_SESSION_BUS_ADDRESS GT_RUN_TAG="$tag" timeout -k 10 120 dbus-run-session -- bash tests/e2e/linux/taskbar.sh build || rc=$?
 left=$(leftovers "$tag")
 if [ -n "$left" ]; then
   echo "e2e: processes left behind:"; ps -o pid,ppid,sid,cmd -p "$(echo $left | tr ' ' ,)" || true

@@ -65,6 +65,8 @@ timeout -k 10 300 bash tests/e2e/wine/a11y.sh build-win-x86_64/e2e/GmTolvane.exe
 
 # The notification icon at every common scaling, one Wine session each.
 timeout -k 10 600 bash tests/e2e/wine/dpi.sh build-win-x86_64/e2e/GmTolvane.exe "$tools/probe.exe" "$out"
+# Every caption within its control at 96, 144 and 192 dpi (about 25 s).
+timeout -k 10 300 bash tests/e2e/wine/fits.sh build-win-x86_64/e2e/GmTolvane.exe "$tools/probe.exe" "$out"
 if [ "$wine32" = yes ]; then
   WINE=/usr/lib/wine/wine timeout -k 10 600 bash tests/e2e/wine/dpi.sh build-win-i686/e2e/GmTolvane.exe "$tools/probe.exe" "$out/i686"
 else

@@ -162,6 +162,7 @@ int run(gt::qt::e2e::Application& qapp, XServices& x, gt::x11::SingleInstance& i
     gt::qt::QtRenderer renderer(app);
     app.setObserver(&renderer);
     services.notifyIcon.attach(app, renderer);
+    services.messageBox.attach(app, renderer);
     gt::qt::TimerPump pump(app, clock);
     // Characters the layout lacks are bound to spare keycodes for a moment;
     // this timer types what waits for one and gives the keymap back once

@@ -111,7 +111,9 @@ struct Platform {
 // The renderer and the platform's events wired to the core.
 void connect(gt::App& app, gt::win32::Win32Renderer& renderer, Platform& platform) {
     renderer.ownsNotifyIcon = [&](HWND h) { return platform.notifyIcon.owns(h); };
-    renderer.taskbarCreated = [&] { platform.notifyIcon.readdAll(); };
+    renderer.taskbarCreated = [&] {
+        if (platform.notifyIcon.readdAll()) gt::notificationAreaChanged(app);
+    };
     renderer.anotherStart = [&] { gt::frmMain::showForAnotherStart(app); };
     gt::win32::e2e::openTrace();
     app.setObserver(&renderer);

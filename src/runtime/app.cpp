@@ -14,11 +14,44 @@ App::~App() = default;
 void App::leaveEvent() {
     --depth_;
     if (depth_ > 0 || !started_ || ended_) return;
+    Form* away = awayInEvent_;
+    const bool shown = shownInEvent_;
+    awayInEvent_ = nullptr;
+    shownInEvent_ = false;
+    bool anyLoaded = false;
     for (const Form* f : order_)
-        if (f->loaded()) return;
+        if (f->loaded()) anyLoaded = true;
+    if (anyLoaded) {
+        // A window that was shown took the focus itself.
+        if (away && !shown && observer_)
+            if (Form* back = focusBackTarget(away)) observer_->focusReturned(*back);
+        return;
+    }
     ended_ = true;
     if (observer_) observer_->programEnded();
 }
+
+namespace {
+bool onScreen(const Form* f) { return f && f->loaded() && f->visible(); }
+}  // namespace
+
+Form* App::focusBackTarget(const Form* closed) const {
+    if (closed) {
+        auto it = openedBy_.find(closed);
+        if (it != openedBy_.end() && it->second != closed && onScreen(it->second)) return it->second;
+    }
+    if (home_ != closed && onScreen(home_)) return home_;
+    for (auto it = shownOrder_.rbegin(); it != shownOrder_.rend(); ++it)
+        if (*it != closed && onScreen(*it)) return *it;
+    return nullptr;
+}
+
+Form* App::focusAfterMessage() const {
+    if (onScreen(current_)) return current_;
+    return focusBackTarget(nullptr);
+}
+
+void App::wentAway(Form& f) { awayInEvent_ = &f; }
 
 void App::startWith(const std::function<void()>& first) {
     if (started_) return;
@@ -90,6 +123,15 @@ void App::show(Form& f) {
         load(f);
         if (!f.loaded_) return;  // its load step unloaded it again
     }
+    shownInEvent_ = true;
+    std::erase(shownOrder_, &f);
+    shownOrder_.push_back(&f);
+    if (!f.visible_) {
+        // Opened from the window whose event runs; a window brought forward
+        // keeps the one it was opened from.
+        if (current_ && current_ != &f) openedBy_[&f] = current_;
+        else openedBy_.erase(&f);
+    }
     if (f.visible_) {
         if (observer_) observer_->formShown(f);  // brings it forward
         return;
@@ -101,6 +143,7 @@ void App::show(Form& f) {
 void App::hide(Form& f) {
     if (!f.loaded_ || !f.visible_) return;
     f.visible_ = false;
+    wentAway(f);
     if (observer_) observer_->formHidden(f);
 }
 
@@ -108,6 +151,7 @@ void App::unload(Form& f) {
     if (!f.loaded_) return;
     fire(f, -1, Event::Unload, {});
     if (!f.loaded_) return;  // already unloaded from inside its own unload step
+    if (f.visible_) wentAway(f);
     if (observer_) observer_->formUnloaded(f);
     for (auto& c : f.controls_)
         if (c->timer_ != 0) scheduler_.remove(c->timer_);
@@ -157,14 +201,14 @@ void App::inputArrived(InputKind kinds) {
 }
 
 void App::click(Form& f, int slot) {
-    event([&] {
+    eventOf(f, [&] {
         if (f.loaded_) fire(f, slot, Event::Click, {});
         pokeWaiting(f, InputKind::Keys | InputKind::Pointer);
     });
 }
 
 void App::mouseMove(Form& f, int slot, int button, int shift, float x, float y) {
-    event([&] {
+    eventOf(f, [&] {
         if (!f.loaded_) return;
         EventArgs a;
         a.button = button;
@@ -176,7 +220,7 @@ void App::mouseMove(Form& f, int slot, int button, int shift, float x, float y) 
 }
 
 void App::textEdited(Form& f, int slot, std::string text) {
-    event([&] {
+    eventOf(f, [&] {
         if (!f.loaded_ || slot < 0) return;
         Control& c = f.at(slot);
         if (c.text() == text) return;
@@ -199,7 +243,7 @@ void App::textEdited(Form& f, int slot, std::string text) {
 
 bool App::textChanged(Form& f, int slot, const TextChange& change) {
     bool applied = false;
-    event([&] {
+    eventOf(f, [&] {
         if (!f.loaded_ || slot < 0) return;
         Control& c = f.at(slot);
         if (change.removed == 0 && change.inserted.empty()) {
@@ -235,7 +279,7 @@ void App::textEditedInPlace(Form& f, int slot, bool oneChange) {
 }
 
 void App::checkBoxClicked(Form& f, int slot) {
-    event([&] {
+    eventOf(f, [&] {
         if (!f.loaded_ || slot < 0) return;
         Control& c = f.at(slot);
         c.setValue(c.value() == 1.0f ? 0.0f : 1.0f);
@@ -244,18 +288,18 @@ void App::checkBoxClicked(Form& f, int slot) {
 }
 
 void App::closeRequested(Form& f) {
-    event([&] { unload(f); });
+    eventOf(f, [&] { unload(f); });
 }
 
 void App::focusMoved(Form& f, int slot) {
-    event([&] {
+    eventOf(f, [&] {
         if (f.loaded_ && slot >= 0) f.focus_ = slot;
     });
 }
 
 void App::timerTick(Form& f, int slot) {
     // Each tick is an event of its own.
-    event([&] {
+    eventOf(f, [&] {
         EventArgs a;
         a.periods = scheduler_.periodsDue();
         if (f.loaded_) fire(f, slot, Event::Timer, a);

@@ -42,6 +42,10 @@ public:
     // in TextBuffer). A renderer that cannot apply a part shows it whole.
     virtual void controlTextReplaced(Form& f, int slot, const TextChange&) { controlChanged(f, slot); }
     virtual void focusChanged(Form&, int /*slot*/) {}
+    // One of the program's windows went away (closed or hidden) and no other
+    // was shown in the same event: the keyboard goes back to this one (see
+    // App::focusBackTarget), not to whatever the desktop picks next.
+    virtual void focusReturned(Form&) {}
     virtual void programEnded() {}
 };
 
@@ -103,6 +107,18 @@ public:
     void returnHome() {
         if (returnHome_) returnHome_();
     }
+    // The home window itself, where the focus goes back when nothing closer
+    // is there (see focusBackTarget).
+    void setHomeWindow(Form* home) { home_ = home; }
+
+    // Where the keyboard goes back to when `closed` has gone (closed or
+    // hidden; null for a message box that ended): the window that opened it,
+    // if it is still on screen; else the home window, if on screen; else the
+    // window shown most recently of those still on screen; else none.
+    Form* focusBackTarget(const Form* closed) const;
+    // After a message box that a window's event opened: that window, if it
+    // is still on screen, else as focusBackTarget.
+    Form* focusAfterMessage() const;
 
     // Events reported by a renderer. Slot -1 is the window itself.
     void click(Form& f, int slot);
@@ -118,7 +134,7 @@ public:
     // fires the box's Change. The view then shows what the editor holds.
     template <class F>
     void editText(Form& f, int slot, F&& input) {
-        event([&] {
+        eventOf(f, [&] {
             if (!f.loaded_ || slot < 0) return;
             Control& c = f.at(slot);
             if (!c.buffered_) return;
@@ -168,12 +184,32 @@ private:
     void textEditedInPlace(Form& f, int slot, bool oneChange);
     void pokeWaiting(Form& f, InputKind kinds);
     void updateWatch();
+    // Runs `fn` as one event of window `f` (the window a show inside it is
+    // opened from).
+    template <class F>
+    void eventOf(Form& f, F&& fn) {
+        Form* const outer = current_;
+        current_ = &f;
+        struct Restore {
+            App& app;
+            Form* outer;
+            ~Restore() { app.current_ = outer; }
+        } restore{*this, outer};
+        event(std::forward<F>(fn));
+    }
+    void wentAway(Form& f);
 
     const Clock& clock_;
     Services services_;
     Scheduler scheduler_;
     FormObserver* observer_ = nullptr;
     std::function<void()> returnHome_;
+    Form* home_ = nullptr;
+    Form* current_ = nullptr;                // the window whose event runs
+    std::map<const Form*, Form*> openedBy_;  // each window shown from another
+    std::vector<Form*> shownOrder_;          // windows by their last show, latest last
+    Form* awayInEvent_ = nullptr;            // a window that went away in this event
+    bool shownInEvent_ = false;              // a window was shown in this event
     std::map<std::type_index, std::unique_ptr<Form>> forms_;
     std::vector<Form*> order_;
     int depth_ = 0;

@@ -25,8 +25,13 @@ enum class NotifyMessage : std::uint32_t { Add = 0, Modify = 1, Delete = 2 };
 class NotifyIcon {
 public:
     virtual ~NotifyIcon() = default;
-    // Passes the record to the platform; returns whether it accepted it.
+    // Passes the record to the platform; returns whether it accepted it. A
+    // platform may keep an icon added while no notification area is there,
+    // and show it when one comes (or comes back).
     virtual bool ShellNotifyIcon(NotifyMessage message, const NotifyIconData& data) = 0;
+    // Whether a notification area is there now to show the icons kept. The
+    // platform tells the core when this changes (notificationAreaChanged).
+    virtual bool areaPresent() const { return true; }
 };
 
 }  // namespace gt

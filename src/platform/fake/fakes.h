@@ -96,7 +96,9 @@ public:
         calls.emplace_back(message, data);
         return accept;
     }
+    bool areaPresent() const override { return present; }
     bool accept = true;
+    bool present = true;  // a notification area is there
     std::vector<std::pair<NotifyMessage, NotifyIconData>> calls;
 };
 

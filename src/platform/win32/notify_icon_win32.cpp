@@ -50,11 +50,11 @@ bool NotifyIconWin32::ShellNotifyIcon(NotifyMessage message, const NotifyIconDat
     auto same = [&](const NotifyIconData& o) { return sameIcon(o, data); };
     switch (message) {
     case NotifyMessage::Add:
-        if (ok) {
-            icons_.erase(std::remove_if(icons_.begin(), icons_.end(), same), icons_.end());
-            icons_.push_back(data);
-        }
-        break;
+        // Kept either way: a task bar that comes later gets it.
+        icons_.erase(std::remove_if(icons_.begin(), icons_.end(), same), icons_.end());
+        icons_.push_back(data);
+        present_ = ok != FALSE;
+        return true;
     case NotifyMessage::Modify:
         for (auto& o : icons_)
             if (same(o)) o = data;
@@ -66,11 +66,15 @@ bool NotifyIconWin32::ShellNotifyIcon(NotifyMessage message, const NotifyIconDat
     return ok != FALSE;
 }
 
-void NotifyIconWin32::readdAll() {
+bool NotifyIconWin32::readdAll() {
+    const bool was = present_;
+    bool any = icons_.empty();
     for (const auto& d : icons_) {
         NOTIFYICONDATAA n = toNative(d);
-        Shell_NotifyIconA(NIM_ADD, &n);
+        if (Shell_NotifyIconA(NIM_ADD, &n)) any = true;
     }
+    present_ = any;
+    return present_ != was;
 }
 
 void NotifyIconWin32::removeAll() {

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
@@ -19,8 +20,8 @@ namespace gt::x11 {
 
 namespace {
 
-// A folder only this user can reach: the runtime folder of the session, or
-// else a private folder of ours under /tmp that nobody else can have made.
+// A folder only this user can reach: a real folder (no link), ours, open to
+// nobody else. Made with mode 0700 when asked and missing.
 bool privateFolder(const std::string& path, bool create) {
     if (path.empty() || path[0] != '/') return false;
     if (create && ::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
@@ -29,10 +30,36 @@ bool privateFolder(const std::string& path, bool create) {
     return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 0077) == 0;
 }
 
+// The session's runtime folder; else a folder of ours in the temporary
+// folder; else, where someone else has made that one first (anyone may make
+// folders there) or opened it to others, one in the user's cache folder,
+// which others cannot make. Says when it takes the last.
 std::string runtimeFolder() {
     if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && privateFolder(xdg, false)) return xdg;
-    const std::string tmp = "/tmp/gm-tolvane-" + std::to_string(::getuid());
-    return privateFolder(tmp, true) ? tmp : std::string();
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::string base = (tmpdir && tmpdir[0] == '/') ? tmpdir : "/tmp";
+    const std::string tmp = base + "/gm-tolvane-" + std::to_string(::getuid());
+    if (privateFolder(tmp, true)) return tmp;
+    std::string cache;
+    if (const char* c = std::getenv("XDG_CACHE_HOME"); c && c[0] == '/') {
+        cache = c;
+    } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+        cache = std::string(home) + "/.cache";
+        ::mkdir(cache.c_str(), 0700);
+    }
+    const std::string own = cache.empty() ? std::string() : cache + "/gm-tolvane";
+    if (own.empty() || !privateFolder(own, true)) {
+        std::fprintf(stderr,
+                     "gm-tolvane: la carpeta %s es de otro usuario o la pueden abrir otros, y no hay otra "
+                     "carpeta propia: no se comprueba si el programa ya está abierto.\n",
+                     tmp.c_str());
+        return {};
+    }
+    std::fprintf(stderr,
+                 "gm-tolvane: la carpeta %s es de otro usuario o la pueden abrir otros; no se usa. "
+                 "El bloqueo de una sola copia va en %s.\n",
+                 tmp.c_str(), own.c_str());
+    return own;
 }
 
 // The display as a file-name part: ":1.0" and ":1" are the same server.
@@ -121,9 +148,25 @@ SingleInstance::SingleInstance() {
     const std::string dir = runtimeFolder();
     if (dir.empty() || !display_.ok()) return;
     lockPath_ = dir + "/gm-tolvane-" + displayKey() + ".lock";
-    lockFd_ = ::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (lockFd_ < 0) return;
-    if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) first_ = (errno != EWOULDBLOCK);
+    // The copy that ends takes its lock file away, so the file locked may be
+    // gone from the folder by the time its lock is had: then again, with
+    // the file now there.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        lockFd_ = ::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (lockFd_ < 0) break;
+        if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+            first_ = (errno != EWOULDBLOCK);
+            break;
+        }
+        struct stat held{}, named{};
+        if (::fstat(lockFd_, &held) == 0 && ::lstat(lockPath_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
+            locked_ = true;
+            break;
+        }
+        ::close(lockFd_);
+        lockFd_ = -1;
+    }
     Display* d = display_.get();
     const std::string uid = std::to_string(::getuid());
     selection_ = XInternAtom(d, ("_GM_TOLVANE_" + uid).c_str(), False);
@@ -132,6 +175,9 @@ SingleInstance::SingleInstance() {
 
 SingleInstance::~SingleInstance() {
     if (window_ && display_.ok()) XDestroyWindow(display_.get(), window_);
+    // Taken away while still held, so no later start locks a file that is
+    // no longer the one in the folder (it looks again, above).
+    if (locked_) ::unlink(lockPath_.c_str());
     if (lockFd_ >= 0) ::close(lockFd_);  // lets go of the lock
 }
 

@@ -24,8 +24,8 @@ std::string missingInputExtensions(_XDisplay* dpy);
 // to "disabled:", so that none is ever started. A set address is left alone.
 void settleSessionBus(_XDisplay* dpy);
 
-// One running copy per user and X display: a lock on a file in the user's
-// runtime folder, held for the whole run (the kernel lets go of it when the
+// One running copy per user and X display: a lock on a file in a folder of
+// the user's own (see runtimeFolder in the .cpp), held for the whole run (the kernel lets go of it when the
 // process ends, however it ends), and an X selection owned by a window of
 // ours, through which a later start asks this copy to show its main window
 // (the selection goes with the connection).
@@ -62,6 +62,7 @@ private:
     X11Display display_;
     int lockFd_ = -1;
     bool first_ = true;
+    bool locked_ = false;  // this copy holds the lock, on the file the folder names
     std::string lockPath_;
     unsigned long selection_ = 0, showAtom_ = 0, window_ = 0;
     std::function<void()> onShow_;

@@ -2,8 +2,11 @@
 
 #include "platform/x11/x11_window.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
+
+#include <vector>
 
 namespace gt::x11 {
 
@@ -68,6 +71,80 @@ void X11TopMost::setAbove(unsigned long window, bool above) {
     ev.xclient.data.l[1] = static_cast<long>(XInternAtom(dpy, "_NET_WM_STATE_ABOVE", False));
     ev.xclient.data.l[2] = 0;
     ev.xclient.data.l[3] = 1;  // a normal application
+    XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XFlush(dpy);
+}
+
+void setWindowRole(Display* dpy, unsigned long window, WindowRole role) {
+    if (!dpy || !window) return;
+    const char* typeName = role.kind == WindowKind::Splash ? "_NET_WM_WINDOW_TYPE_SPLASH" : "_NET_WM_WINDOW_TYPE_NORMAL";
+    // The window's own kind first, then the one every window manager knows.
+    Atom types[2] = {XInternAtom(dpy, typeName, False), XInternAtom(dpy, "_NET_WM_WINDOW_TYPE_NORMAL", False)};
+    XChangeProperty(dpy, window, XInternAtom(dpy, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(types), types[0] == types[1] ? 1 : 2);
+    XDeleteProperty(dpy, window, XA_WM_TRANSIENT_FOR);
+    // The states: the toolkit adds its own to these when it maps the window.
+    const Atom netState = XInternAtom(dpy, "_NET_WM_STATE", False);
+    const Atom skip[2] = {XInternAtom(dpy, "_NET_WM_STATE_SKIP_TASKBAR", False),
+                          XInternAtom(dpy, "_NET_WM_STATE_SKIP_PAGER", False)};
+    std::vector<Atom> states;
+    Atom type = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy, window, netState, 0, 64, False, XA_ATOM, &type, &format, &n, &after, &data) ==
+            Success &&
+        data && format == 32) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < n; ++i)
+            if (atoms[i] != skip[0] && atoms[i] != skip[1]) states.push_back(atoms[i]);
+    }
+    if (data) XFree(data);
+    if (role.skipTaskbar) states.insert(states.end(), skip, skip + 2);
+    XChangeProperty(dpy, window, netState, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(states.data()), static_cast<int>(states.size()));
+    XFlush(dpy);
+}
+
+void unshade(Display* dpy, unsigned long window) {
+    if (!dpy || !window) return;
+    const Atom netState = XInternAtom(dpy, "_NET_WM_STATE", False);
+    const Atom shaded = XInternAtom(dpy, "_NET_WM_STATE_SHADED", False);
+    bool isShaded = false;
+    Atom type = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy, window, netState, 0, 64, False, XA_ATOM, &type, &format, &n, &after, &data) ==
+            Success &&
+        data && format == 32) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < n; ++i) isShaded = isShaded || atoms[i] == shaded;
+    }
+    if (data) XFree(data);
+    if (!isShaded) return;
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = window;
+    ev.xclient.message_type = netState;
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = 0;  // _NET_WM_STATE_REMOVE
+    ev.xclient.data.l[1] = static_cast<long>(shaded);
+    ev.xclient.data.l[3] = 1;  // a normal application
+    XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XFlush(dpy);
+}
+
+void activateWindow(Display* dpy, unsigned long window, unsigned long timestamp) {
+    if (!dpy || !window) return;
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = window;
+    ev.xclient.message_type = XInternAtom(dpy, "_NET_ACTIVE_WINDOW", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = 2;  // from a pager: the user's own choice
+    ev.xclient.data.l[1] = static_cast<long>(timestamp);
+    ev.xclient.data.l[2] = 0;
     XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
     XFlush(dpy);
 }

@@ -39,4 +39,26 @@ private:
     const X11Display& display_;
 };
 
+// How the window manager is to take one of our top-level windows: an
+// ordinary window of its own (no WM_TRANSIENT_FOR, so each window manager
+// places and stacks it as any other), of the kind and with the states that
+// its design gives. Written on the unmapped window before each map: the
+// window manager drops _NET_WM_STATE when a window is withdrawn.
+enum class WindowKind { Normal, Splash };
+struct WindowRole {
+    WindowKind kind = WindowKind::Normal;
+    bool skipTaskbar = false;  // also kept off pagers
+};
+void setWindowRole(_XDisplay* dpy, unsigned long window, WindowRole role);
+
+// Asks the window manager to unroll `window` if the user rolled it up
+// (_NET_WM_STATE_SHADED), as a way back restores a minimised window.
+void unshade(_XDisplay* dpy, unsigned long window);
+
+// Asks the window manager to make `window` the active one, as a pager does
+// when the user picks a window: a window manager that keeps programs from
+// taking the focus by themselves lets it through, since the program gives
+// it back to where the user just was (one of our windows closed).
+void activateWindow(_XDisplay* dpy, unsigned long window, unsigned long timestamp);
+
 }  // namespace gt::x11

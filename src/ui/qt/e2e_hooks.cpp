@@ -11,7 +11,7 @@ namespace {
 // passes everything on to the renderer.
 class TracingObserver final : public FormObserver {
 public:
-    TracingObserver(FormObserver& renderer, StateDump& dump) : renderer_(renderer), dump_(dump) {}
+    TracingObserver(QtRenderer& renderer, StateDump& dump) : renderer_(renderer), dump_(dump) {}
 
     void formLoaded(Form& f) override {
         dump_.trace("loaded", f);
@@ -20,6 +20,7 @@ public:
     void formShown(Form& f) override {
         dump_.trace("shown", f);
         renderer_.formShown(f);
+        dump_.traceFits(f, renderer_);
     }
     void formHidden(Form& f) override {
         dump_.trace("hidden", f);
@@ -34,10 +35,11 @@ public:
         renderer_.controlTextReplaced(f, slot, c);
     }
     void focusChanged(Form& f, int slot) override { renderer_.focusChanged(f, slot); }
+    void focusReturned(Form& f) override { renderer_.focusReturned(f); }
     void programEnded() override { renderer_.programEnded(); }
 
 private:
-    FormObserver& renderer_;
+    QtRenderer& renderer_;
     StateDump& dump_;
 };
 

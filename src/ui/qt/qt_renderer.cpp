@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,10 +24,13 @@
 #include "base/twips.h"
 #include "runtime/accessible_name.h"
 #include "runtime/text_display.h"
+#include "runtime/text_fit.h"
 #include "ui/qt/box_accessible.h"
 #include "ui/qt/text_view.h"
 #include "ui/qt/text_view_accessible.h"
 #include "ui/qt/widgets.h"
+
+#include "platform/x11/x11_window.h"
 
 namespace gt::qt {
 
@@ -73,22 +77,35 @@ Qt::Alignment alignmentOf(Alignment a) {
     }
 }
 
+// Every window is an ordinary top-level window of its own: Qt makes its tool
+// windows and splash screens transient for a hidden 1x1 window, under which
+// some window managers (xfwm4) place them all at one corner and keep them
+// below each other. What the design says of the title bar goes in Qt's flags
+// (the window manager reads them as Motif hints); the window's kind and its
+// task-bar entry are written on the X window (roleOf).
 Qt::WindowFlags flagsOf(const FormDesign& d) {
-    Qt::WindowFlags fl;
+    if (d.border == BorderKind::None) return Qt::Window | Qt::FramelessWindowHint;
+    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+}
+
+x11::WindowRole roleOf(const FormDesign& d) {
+    x11::WindowRole r;
+    // Tool windows too are normal ones to the window manager: xfwm4 places
+    // no utility window (it opens where the last one did), and the title bar
+    // and the task bar are said apart.
     switch (d.border) {
         case BorderKind::FixedToolWindow:
         case BorderKind::SizableToolWindow:
-            fl = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-            break;
-        case BorderKind::FixedSingle:
-            fl = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-            if (!d.showInTaskbar) fl |= Qt::Tool;
-            break;
-        case BorderKind::None:
-            fl = Qt::FramelessWindowHint | (d.showInTaskbar ? Qt::Window : Qt::Tool);
-            break;
+        case BorderKind::FixedSingle: r.kind = x11::WindowKind::Normal; break;
+        case BorderKind::None: r.kind = x11::WindowKind::Splash; break;
     }
-    return fl;
+    r.skipTaskbar = !d.showInTaskbar;
+    return r;
+}
+
+_XDisplay* xDisplay() {
+    auto* x = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x ? x->display() : nullptr;
 }
 
 int vbButtons(Qt::MouseButtons b) {
@@ -179,6 +196,12 @@ void QtRenderer::dispatch(const std::function<void()>& fn) {
 QtRenderer::View* QtRenderer::viewOf(const Form& f) {
     auto it = views_.find(&f);
     return it == views_.end() ? nullptr : &it->second;
+}
+
+QWidget* QtRenderer::widgetOf(const Form& f, int slot) const {
+    auto it = views_.find(&f);
+    if (it == views_.end() || slot < 0 || slot >= static_cast<int>(it->second.widgets.size())) return nullptr;
+    return it->second.widgets[static_cast<std::size_t>(slot)];
 }
 
 QWidget* QtRenderer::windowOf(const Form& f) const {
@@ -427,6 +450,51 @@ void QtRenderer::dress(QWidget* w, const ControlDesign& c) {
 
 // ------------------------------------------------------------ mirroring
 
+QFont QtRenderer::designedFont(const ControlDesign& c) {
+    QFont font = QApplication::font();
+    if (!c.fontName.empty()) font.setFamily(q(c.fontName));
+    if (c.fontSize > 0) font.setPointSizeF(c.fontSize);
+    return font;
+}
+
+TextExtent QtRenderer::roomFor(const ControlDesign& c) const {
+    // What a button's frame and a check box's box leave of the control.
+    TextExtent room{px(c.width), c.kind == ControlKind::Label && c.wordWrap ? px(c.height) : 0};
+    if (c.kind == ControlKind::Button) room.width -= 8;
+    if (c.kind == ControlKind::CheckBox) room.width -= 20;
+    return room;
+}
+
+TextExtent QtRenderer::extentOf(const ControlDesign& c, const QFont& font, const QString& text) const {
+    const QFontMetrics fm(font);
+    if (c.kind == ControlKind::Label && c.wordWrap) {
+        const QRect r = fm.boundingRect(QRect(0, 0, px(c.width), 1 << 20), Qt::TextWordWrap, text);
+        return {r.width(), r.height()};
+    }
+    if (text.contains(QLatin1Char('\n'))) {
+        const QRect r = fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), 0, text);
+        return {r.width(), r.height()};
+    }
+    return {fm.horizontalAdvance(text), fm.height()};
+}
+
+// A caption the font draws wider than its control (a button's, a check
+// box's), or a wrapped label taller, gets the font a step smaller, as
+// fittedFontSize says, rather than lose letters or lines.
+void QtRenderer::fitFont(QWidget* w, const ControlDesign& c, const QString& text) {
+    const QFont designed = designedFont(c);
+    const TextExtent room = roomFor(c);
+    const double size = text.isEmpty() ? designed.pointSizeF()
+                                       : fittedFontSize(designed.pointSizeF(), room, [&](double pt) {
+                                             QFont f = designed;
+                                             f.setPointSizeF(pt);
+                                             return extentOf(c, f, text);
+                                         });
+    QFont f = designed;
+    f.setPointSizeF(size);
+    if (w->font() != f) w->setFont(f);
+}
+
 void QtRenderer::apply(View& v, int slot) {
     QWidget* w = v.widgets[static_cast<std::size_t>(slot)];
     if (!w) return;
@@ -434,7 +502,10 @@ void QtRenderer::apply(View& v, int slot) {
     const ControlDesign& c = ctl.design();
     ++applying_;
     switch (c.kind) {
-        case ControlKind::Button: static_cast<QPushButton*>(w)->setText(q(ctl.text())); break;
+        case ControlKind::Button:
+            static_cast<QPushButton*>(w)->setText(q(ctl.text()));
+            fitFont(w, c, q(ctl.text()));
+            break;
         case ControlKind::Label: {
             auto* l = static_cast<QLabel*>(w);
             const QString t = toDisplay(ctl.text());
@@ -453,12 +524,14 @@ void QtRenderer::apply(View& v, int slot) {
                 }
             }
             l->setGeometry(g);
+            if (c.wordWrap) fitFont(w, c, t);
             break;
         }
         case ControlKind::Frame: static_cast<FrameBox*>(w)->setTitle(q(ctl.text())); break;
         case ControlKind::CheckBox: {
             auto* b = static_cast<QCheckBox*>(w);
             b->setText(q(ctl.text()));
+            fitFont(w, c, b->text());
             const int val = static_cast<int>(ctl.value());
             b->setTristate(val == 2);
             b->setCheckState(val == 1 ? Qt::Checked : val == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
@@ -525,9 +598,26 @@ void QtRenderer::formShown(Form& f) {
     // window iconic again.
     QWidget* w = v->window;
     if (w->windowState() & Qt::WindowMinimized) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-    if (!w->isVisible()) w->show();
+    if (!w->isVisible()) {
+        x11::setWindowRole(xDisplay(), static_cast<unsigned long>(w->winId()), roleOf(f.design()));
+        w->show();
+    } else {
+        // One the user rolled up comes back unrolled, as a minimised one.
+        x11::unshade(xDisplay(), static_cast<unsigned long>(w->winId()));
+    }
     w->raise();
     w->activateWindow();
+}
+
+void QtRenderer::focusReturned(Form& f) {
+    View* v = viewOf(f);
+    if (!v || !v->window->isVisible()) return;
+    v->window->raise();
+    // Asked of the window manager as the user's own choice: the focus was
+    // in our window a moment ago, and would otherwise go to another
+    // program's (openbox and xfwm4 both pick one, and refuse an ordinary
+    // program's request made before they have).
+    x11::activateWindow(xDisplay(), static_cast<unsigned long>(v->window->winId()), 0);
 }
 
 void QtRenderer::formHidden(Form& f) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "runtime/app.h"
+#include "runtime/text_fit.h"
 
 class QMouseEvent;
 class QPlainTextEdit;
@@ -51,6 +52,14 @@ public:
 
     // The X window of a loaded form, 0 when it has none.
     QWidget* windowOf(const Form& f) const;
+    // A control's widget, null for one that has none (timers).
+    QWidget* widgetOf(const Form& f, int slot) const;
+
+    // A caption against its control, as the renderer measures and fits it
+    // (fitFont): the room the control leaves for its text (0: no limit that
+    // way) and the text's extent in a font.
+    TextExtent roomFor(const ControlDesign& c) const;
+    TextExtent extentOf(const ControlDesign& c, const QFont& font, const QString& text) const;
 
     // FormObserver
     void formLoaded(Form& f) override;
@@ -60,6 +69,7 @@ public:
     void controlChanged(Form& f, int slot) override;
     void controlTextReplaced(Form& f, int slot, const TextChange& c) override;
     void focusChanged(Form& f, int slot) override;
+    void focusReturned(Form& f) override;
     void programEnded() override;
 
     // From the widgets.
@@ -89,6 +99,8 @@ private:
     QWidget* makeFrame(QWidget* parent);
     QWidget* makeProgressBar(QWidget* parent);
     void dress(QWidget* w, const ControlDesign& c);
+    static QFont designedFont(const ControlDesign& c);
+    void fitFont(QWidget* w, const ControlDesign& c, const QString& text);
     void apply(View& v, int slot);
     void applyFocus(View& v);
     void onFocusChanged(QWidget* old, QWidget* now);

@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <algorithm>
 #include <QSystemTrayIcon>
+#include <QDBusConnection>
+#include <QDBusServiceWatcher>
 
 #include "runtime/app.h"
 #include "windows/menu/notify_icon.h"
@@ -25,6 +27,9 @@ int QtMessageBox::MsgBox(std::string_view prompt, int, std::string_view title) {
     QMessageBox box(QMessageBox::NoIcon, q(title), q(prompt), QMessageBox::Ok, QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+    // Not to whatever the window manager picks next.
+    if (app_ && renderer_)
+        if (Form* back = app_->focusAfterMessage()) renderer_->focusReturned(*back);
     return vbOK;
 }
 
@@ -32,8 +37,55 @@ double QtScreen::TwipsPerPixelX() { return twipsPerPixelOfScreen(); }
 
 QtNotifyIcon::~QtNotifyIcon() { removeAll(); }
 
+void QtNotifyIcon::attach(App& app, QtRenderer& r) {
+    app_ = &app;
+    renderer_ = &r;
+    // Asking once also makes Qt watch the XEmbed tray's manager selection.
+    present_ = QSystemTrayIcon::isSystemTrayAvailable();
+    followArea();
+}
+
+void QtNotifyIcon::followArea() {
+    // XEmbed: the tray window that owns the manager selection, come, gone or
+    // another. (The native interface is a QObject whose class Qt keeps to
+    // itself; its signal is public.)
+    QObject::connect(reinterpret_cast<QObject*>(QGuiApplication::platformNativeInterface()),
+                     SIGNAL(systemTrayWindowChanged(QScreen*)), this, SLOT(onAreaSignal()));
+    // StatusNotifierItem: the watcher on the session bus, and the hosts that
+    // register with it.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return;
+    const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+    auto* w = new QDBusServiceWatcher(watcher, bus,
+                                      QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration,
+                                      this);
+    QObject::connect(w, &QDBusServiceWatcher::serviceRegistered, this, [this] { areaMayHaveChanged(); });
+    QObject::connect(w, &QDBusServiceWatcher::serviceUnregistered, this, [this] { areaMayHaveChanged(); });
+    for (const char* signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"})
+        bus.connect(watcher, QStringLiteral("/StatusNotifierWatcher"), watcher, QLatin1String(signal), this,
+                    SLOT(onAreaSignal()));
+}
+
+void QtNotifyIcon::onAreaSignal() { areaMayHaveChanged(); }
+
+void QtNotifyIcon::areaMayHaveChanged() {
+    const bool was = present_;
+    present_ = QSystemTrayIcon::isSystemTrayAvailable();
+    // Made again, so each goes to the area there is now, of whichever kind.
+    for (Entry& e : icons_) {
+        if (e.icon) {
+            e.icon->hide();
+            e.icon->deleteLater();
+            e.icon = nullptr;
+        }
+        if (present_) makeIcon(e);
+    }
+    if (present_ != was) deliver([](App& a) { notificationAreaChanged(a); });
+}
+
 void QtNotifyIcon::removeAll() {
     for (Entry& e : icons_) {
+        if (!e.icon) continue;
         e.icon->hide();
         delete e.icon;
     }
@@ -48,21 +100,29 @@ void QtNotifyIcon::deliver(const std::function<void(App&)>& fn) {
     renderer_->dispatch([&] { fn(*app_); });
 }
 
+void QtNotifyIcon::makeIcon(Entry& e) {
+    auto* icon = new QSystemTrayIcon(renderer_ ? renderer_->programIcon() : QIcon());
+    if (!e.tip.isEmpty()) icon->setToolTip(e.tip);
+    QObject::connect(icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+        const TrayClick click = trayClickOf(r);
+        if (click != TrayClick::None) deliver([this, click](App& a) { deliverTrayClick(activations_, a, click); });
+    });
+    icon->show();
+    e.icon = icon;
+}
+
 bool QtNotifyIcon::ShellNotifyIcon(NotifyMessage message, const NotifyIconData& data) {
     auto it = std::find_if(icons_.begin(), icons_.end(),
                            [&](const Entry& e) { return e.hWnd == data.hWnd && e.uID == data.uID; });
     switch (message) {
         case NotifyMessage::Add: {
-            if (it != icons_.end() || !QSystemTrayIcon::isSystemTrayAvailable()) return false;
-            auto* icon = new QSystemTrayIcon(renderer_ ? renderer_->programIcon() : QIcon());
-            if (data.hasTip) icon->setToolTip(QString::fromLatin1(data.tip.data(), static_cast<qsizetype>(data.tip.size())));
-            QObject::connect(icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-                const TrayClick click = trayClickOf(r);
-                if (click != TrayClick::None)
-                    deliver([this, click](App& a) { deliverTrayClick(activations_, a, click); });
-            });
-            icon->show();
-            icons_.push_back({data.hWnd, data.uID, icon});
+            if (it != icons_.end()) return false;
+            Entry e{data.hWnd, data.uID,
+                    data.hasTip ? QString::fromLatin1(data.tip.data(), static_cast<qsizetype>(data.tip.size()))
+                                : QString(),
+                    nullptr};
+            if (present_) makeIcon(e);
+            icons_.push_back(e);
             return true;
         }
         case NotifyMessage::Modify:
@@ -70,8 +130,10 @@ bool QtNotifyIcon::ShellNotifyIcon(NotifyMessage message, const NotifyIconData& 
             return true;
         case NotifyMessage::Delete:
             if (it == icons_.end()) return false;
-            it->icon->hide();
-            it->icon->deleteLater();
+            if (it->icon) {
+                it->icon->hide();
+                it->icon->deleteLater();
+            }
             icons_.erase(it);
             return true;
     }

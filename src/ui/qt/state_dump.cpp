@@ -1,5 +1,7 @@
 #include "ui/qt/state_dump.h"
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QFile>
 #include <QSaveFile>
@@ -36,6 +38,30 @@ void StateDump::trace(const char* what, const Form& f) {
     QFile log(path_ + ".log");
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append)) return;
     log.write((std::string(what) + " " + f.name() + "\n").c_str());
+}
+
+void StateDump::traceFits(const Form& f, const QtRenderer& r) {
+    if (!f.loaded()) return;
+    QFile log(path_ + ".log");
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+    const auto& ds = f.design().controls;
+    for (std::size_t i = 0; i < ds.size(); ++i) {
+        const ControlDesign& c = ds[i];
+        if (c.kind != ControlKind::Label && c.kind != ControlKind::Button && c.kind != ControlKind::CheckBox) continue;
+        const QWidget* w = r.widgetOf(f, static_cast<int>(i));
+        const std::string& t = f.controls()[i]->text();
+        if (!w || t.empty()) continue;
+        QString text = QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        TextExtent room = r.roomFor(c);
+        // A one-line label grows out of its box rather than cut its text.
+        if (c.kind == ControlKind::Label && !c.wordWrap) room.width = w->width();
+        const TextExtent need = r.extentOf(c, w->font(), text);
+        char line[256];
+        std::snprintf(line, sizeof line, "fit %s.%s[%d] %d/%d %d/%d %.1fpt\n", f.name().c_str(), c.name.c_str(),
+                      c.index, need.width, room.width, need.height, room.height, w->font().pointSizeF());
+        log.write(line);
+    }
 }
 
 void StateDump::writeNow() {

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "runtime/app.h"
+#include "ui/qt/qt_renderer.h"
 
 namespace gt::qt {
 
@@ -20,6 +21,10 @@ public:
     void writeNow();
     // Appends one line to <path>.log at once: "shown frmMain".
     void trace(const char* what, const Form& f);
+    // One line for each caption of a window as shown: "fit frmMain.cmdMapa
+    // 30/129 13/0 8.0pt of 8.0pt", the text's width and height in the font
+    // it is drawn in against the room its control gives (0: no limit).
+    void traceFits(const Form& f, const QtRenderer& r);
 
 private:
     App& app_;

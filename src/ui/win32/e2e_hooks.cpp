@@ -118,6 +118,15 @@ void formEvent(const char* what, const Form& f, HWND hwnd) {
     std::fflush(trace);
 }
 
+void textFit(const Form& f, int slot, int width, int roomWidth, int height, int roomHeight, double size,
+             double designed) {
+    if (!trace) return;
+    const ControlDesign& c = f.design().controls[static_cast<std::size_t>(slot)];
+    std::fprintf(trace, "fit %s.%s[%d] %d/%d %d/%d %.1fpt of %.1fpt\n", f.name().c_str(), c.name.c_str(), c.index,
+                 width, roomWidth, height, roomHeight, size, designed);
+    std::fflush(trace);
+}
+
 void programEnded() {
     if (!trace) return;
     std::fprintf(trace, "ended\n");

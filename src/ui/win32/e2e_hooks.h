@@ -38,6 +38,10 @@ void inputHeard(bool raw);
 
 // A window loaded, shown, hidden or unloaded, with its client size.
 void formEvent(const char* what, const Form& f, HWND hwnd);
+// A caption measured against its control: "fit <form>.<control>[index]
+// <width>/<room> <height>/<room> <size>pt of <designed>pt" (room 0: no limit).
+void textFit(const Form& f, int slot, int width, int roomWidth, int height, int roomHeight, double size,
+             double designed);
 void programEnded();
 void notifyIcon(const Form& f, unsigned code);
 
@@ -89,6 +93,7 @@ inline std::unique_ptr<Clock> slowClock() { return nullptr; }
 inline KeyInjector& injector(KeyInjector& real) { return real; }
 inline void inputHeard(bool) {}
 inline void formEvent(const char*, const Form&, HWND) {}
+inline void textFit(const Form&, int, int, int, int, int, double, double) {}
 inline void programEnded() {}
 inline void notifyIcon(const Form&, unsigned) {}
 class Click {

@@ -5,6 +5,8 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cwchar>
 #include <optional>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "platform/win32/window_event_rule_win32.h"
 #include "runtime/accessible_name.h"
 #include "runtime/text_display.h"
+#include "runtime/text_fit.h"
 #include "ui/win32/e2e_hooks.h"
 #include "ui/win32/picture.h"
 #include "ui/win32/resource.h"
@@ -211,7 +214,8 @@ struct Win32Renderer::Win {
     HWND hwnd = nullptr;
     std::vector<HWND> ctl;       // by slot; null for timers and lines
     std::vector<HBRUSH> brush;   // by slot; for a designed back colour
-    std::vector<HFONT> font;     // by slot; for a designed font
+    std::vector<HFONT> font;     // by slot; for a designed font, or one fitted to its text
+    std::vector<double> fitted;  // by slot; the fitted font's size in points, 0 the designed one, -1 not looked at yet
     HBRUSH back = nullptr;       // the window's own back colour
     int updating = 0;            // >0 while we set a control ourselves
     int editing = 0;             // >0 while an edit box handles an editing message
@@ -325,6 +329,7 @@ void Win32Renderer::formLoaded(Form& f) {
     w.ctl.assign(d.controls.size(), nullptr);
     w.brush.assign(d.controls.size(), nullptr);
     w.font.assign(d.controls.size(), nullptr);
+    w.fitted.assign(d.controls.size(), -1);
     if (d.backColor) w.back = CreateSolidBrush(rgb(*d.backColor));
     wins_[&f] = std::move(owned);
 
@@ -385,6 +390,24 @@ void Win32Renderer::createControls(Win& w) {
         for (std::size_t i = 0; i < d.controls.size(); ++i)
             if (d.controls[i].kind == ControlKind::Label && w.ctl[i] && d.controls[i].transparent != opaque)
                 SetWindowPos(w.ctl[i], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // A button beside a frame that reaches into its edge ("Teclas" one pixel
+    // into the macro window's "Mouse" frame) lies above the frame, which
+    // would otherwise draw its edge over the button's.
+    for (std::size_t f = 0; f < d.controls.size(); ++f) {
+        if (d.controls[f].kind != ControlKind::Frame || !w.ctl[f]) continue;
+        RECT fr;
+        GetWindowRect(w.ctl[f], &fr);
+        for (std::size_t i = 0; i < d.controls.size(); ++i) {
+            const ControlKind k = d.controls[i].kind;
+            if ((k != ControlKind::Button && k != ControlKind::CheckBox) || !w.ctl[i] ||
+                GetParent(w.ctl[i]) != GetParent(w.ctl[f]))
+                continue;
+            RECT cr, both;
+            GetWindowRect(w.ctl[i], &cr);
+            if (IntersectRect(&both, &fr, &cr))
+                SetWindowPos(w.ctl[i], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+    }
 }
 
 void Win32Renderer::createControl(Win& w, int slot) {
@@ -425,6 +448,80 @@ void Win32Renderer::createControl(Win& w, int slot) {
 
     SetWindowSubclass(h, controlProc, 1, reinterpret_cast<DWORD_PTR>(this));
     applyControl(w, slot);
+}
+
+// The designed font of a control as a record, to make it again at another size.
+LOGFONTW Win32Renderer::designedFont(const ControlDesign& c) const {
+    LOGFONTW lf{};
+    if (c.fontName.empty()) {
+        GetObjectW(font_, sizeof lf, &lf);
+        return lf;
+    }
+    lf.lfHeight = -MulDiv(static_cast<int>(c.fontSize > 0 ? c.fontSize + 0.5 : 8), dpi_, 72);
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    const std::wstring name = widen(c.fontName);
+    wcsncpy(lf.lfFaceName, name.c_str(), LF_FACESIZE - 1);
+    return lf;
+}
+
+// A caption that the system's font draws wider than its control (or, where
+// it wraps, taller) gets the font a step smaller, as fittedFontSize says,
+// rather than lose its last letters or lines.
+void Win32Renderer::fitText(Win& w, int slot, HWND h) {
+    const ControlDesign& c = w.design(slot);
+    if (c.kind != ControlKind::Label && c.kind != ControlKind::Button && c.kind != ControlKind::CheckBox) return;
+    const std::wstring text = widen(w.form->at(slot).text());
+    const bool wraps = c.kind == ControlKind::Label && c.wordWrap;
+    // The room the system leaves for the text: a button's edges and a
+    // pixel or two beside them, a check box's box.
+    const int edge = 2 * GetSystemMetrics(SM_CXEDGE) + 2 * MulDiv(3, dpi_, 96);
+    TextExtent room{px(c.width), wraps ? px(c.height) : 0};
+    if (c.kind == ControlKind::Button) room.width -= edge;
+    if (c.kind == ControlKind::CheckBox) room.width -= GetSystemMetrics(SM_CXMENUCHECK) + MulDiv(4, dpi_, 96);
+    const LOGFONTW base = designedFont(c);
+    const double designed = base.lfHeight < 0 ? -base.lfHeight * 72.0 / dpi_ : 8.0;
+    auto fontAt = [&](double size) {
+        LOGFONTW lf = base;
+        if (base.lfHeight < 0) lf.lfHeight = -std::max(1, static_cast<int>(std::lround(size * dpi_ / 72.0)));
+        return CreateFontIndirectW(&lf);
+    };
+    HDC dc = GetDC(h);
+    auto measure = [&](double size) {
+        HFONT f = fontAt(size);
+        HGDIOBJ old = SelectObject(dc, f);
+        RECT r{0, 0, wraps ? room.width : 0, 0};
+        DrawTextW(dc, text.c_str(), -1, &r,
+                  DT_CALCRECT | DT_NOPREFIX | (wraps ? DT_WORDBREAK : 0u) |
+                      (c.kind == ControlKind::Label ? 0u : static_cast<UINT>(DT_SINGLELINE)));
+        SelectObject(dc, old);
+        DeleteObject(f);
+        return TextExtent{r.right - r.left, r.bottom - r.top};
+    };
+    const double size = text.empty() ? designed : fittedFontSize(designed, room, measure);
+    const TextExtent need = measure(size);
+    ReleaseDC(h, dc);
+    e2e::textFit(*w.form, slot, need.width, room.width, need.height, room.height, size, designed);
+    double& fitted = w.fitted[static_cast<std::size_t>(slot)];
+    const double want = std::abs(size - designed) < 1e-6 ? 0 : size;
+    if (want == fitted) return;
+    if (fitted < 0 && want == 0) {  // first look: the designed font fits
+        fitted = 0;
+        return;
+    }
+    HFONT& mine = w.font[static_cast<std::size_t>(slot)];
+    HFONT old = mine;
+    if (want == 0) {
+        // Back to the designed font.
+        fitted = 0;
+        mine = nullptr;
+        setFont(w, slot, h);
+    } else {
+        fitted = want;
+        mine = fontAt(want);
+        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(mine), TRUE);
+    }
+    if (old) DeleteObject(old);
 }
 
 // The designed font, made for this control (and deleted with its window);
@@ -491,6 +588,7 @@ void Win32Renderer::applyControl(Win& w, int slot) {
                 InvalidateRect(parent, &r, TRUE);
             }
         }
+        if (now != text || w.fitted[static_cast<std::size_t>(slot)] < 0) fitText(w, slot, h);
         if (c.kind == ControlKind::CheckBox) {
             const int v = static_cast<int>(ctl.value());
             SendMessageW(h, BM_SETCHECK, v == 1 ? BST_CHECKED : v == 2 ? BST_INDETERMINATE : BST_UNCHECKED, 0);
@@ -522,9 +620,33 @@ void Win32Renderer::formShown(Form& f) {
     e2e::formEvent("shown", f, w->hwnd);
 }
 
+// Windows activates the next window in its own order when one of ours goes,
+// which may be another program's; the core names ours.
+void Win32Renderer::focusReturned(Form& f) {
+    Win* w = winOf(f);
+    if (!w || !IsWindowVisible(w->hwnd)) return;
+    SetForegroundWindow(w->hwnd);
+    BringWindowToTop(w->hwnd);
+    e2e::formEvent(GetForegroundWindow() == w->hwnd ? "focus" : "focus-refused", f, w->hwnd);
+}
+
+// The window about to go has the focus: it goes to the one the core names
+// first, while this program still holds the foreground, rather than to the
+// next window the system picks (another program's, the tray's).
+void Win32Renderer::handOverFocus(Form& f, HWND going) {
+    if (GetForegroundWindow() != going) return;
+    Form* back = app_.focusBackTarget(&f);
+    Win* t = back ? winOf(*back) : nullptr;
+    if (t && IsWindowVisible(t->hwnd)) {
+        SetForegroundWindow(t->hwnd);
+        e2e::formEvent("focus", *back, t->hwnd);
+    }
+}
+
 void Win32Renderer::formHidden(Form& f) {
     Win* w = winOf(f);
     if (!w) return;
+    handOverFocus(f, w->hwnd);
     ShowWindow(w->hwnd, SW_HIDE);
     e2e::formEvent("hidden", f, w->hwnd);
 }
@@ -533,6 +655,7 @@ void Win32Renderer::formUnloaded(Form& f) {
     auto it = wins_.find(&f);
     if (it == wins_.end()) return;
     e2e::formEvent("unloaded", f, it->second->hwnd);
+    handOverFocus(f, it->second->hwnd);
     std::unique_ptr<Win> w = std::move(it->second);
     wins_.erase(it);
     SetWindowLongPtrW(w->hwnd, GWLP_USERDATA, 0);  // no more events from it

@@ -67,6 +67,7 @@ public:
     void controlChanged(Form&, int slot) override;
     void controlTextReplaced(Form&, int slot, const TextChange& c) override;
     void focusChanged(Form&, int slot) override;
+    void focusReturned(Form&) override;
     void programEnded() override;
 
 private:
@@ -85,6 +86,9 @@ private:
     void createControls(Win& w);
     void createControl(Win& w, int slot);
     void setFont(Win& w, int slot, HWND h);
+    LOGFONTW designedFont(const ControlDesign& c) const;
+    void fitText(Win& w, int slot, HWND h);
+    void handOverFocus(Form& f, HWND going);
     void attachView(Win& w, int slot, TextView& view);
     void applyControl(Win& w, int slot);
     void paintLines(Win& w, HDC dc, const std::string& container);

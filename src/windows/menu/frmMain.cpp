@@ -21,6 +21,7 @@ namespace gt {
 
 frmMain::frmMain(App& app) : Form(app, Design()) {
     app.setReturnHome([&app] { app.show<frmMain>(); });
+    app.setHomeWindow(this);
 }
 
 // Two columns of buttons, 240 twips apart from the top; each button's lower
@@ -113,6 +114,7 @@ void frmMain::showForAnotherStart(App& app) {
 void frmMain::Form_Load() {
     // Register the icon first; the runtime then makes the window visible.
     nid_ = makeNotifyIconData(hWnd(), hIcon());
+    hiddenToIcon_ = false;
     NotifyIcon* icon = app().services().notifyIcon;
     iconShown_ = icon && icon->ShellNotifyIcon(NotifyMessage::Add, nid_);
 }
@@ -152,15 +154,31 @@ void frmMain::cmdContador_Click() {
 void frmMain::cmdMacro_Click() {
     app().show<frmMacro>();
     Hide();
+    hiddenToIcon_ = false;  // the macro window's close is its way back
+}
+
+bool frmMain::iconIsWayBack() const {
+    const NotifyIcon* icon = app().services().notifyIcon;
+    return iconShown_ && icon && icon->areaPresent();
 }
 
 void frmMain::cmdSystray_Click() {
-    // Without an icon there would be no way back to a hidden main window.
-    if (!iconShown_) {
+    // Without an icon on screen there would be no way back to a hidden main
+    // window.
+    if (!iconIsWayBack()) {
         help(kNoTrayText);
         return;
     }
     Hide();
+    hiddenToIcon_ = true;
+}
+
+void frmMain::areaChanged() {
+    if (!loaded() || visible()) hiddenToIcon_ = false;
+    if (hiddenToIcon_ && !iconIsWayBack()) {
+        hiddenToIcon_ = false;
+        Show();
+    }
 }
 
 }  // namespace gt

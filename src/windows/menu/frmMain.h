@@ -20,6 +20,11 @@ public:
 
     // Whether the icon of the current load was accepted by the platform.
     bool iconShown() const { return iconShown_; }
+    // Whether the icon is a way back now: accepted, and a notification area
+    // there to show it.
+    bool iconIsWayBack() const;
+    // A notification area came or went (notificationAreaChanged).
+    void areaChanged();
 
     // Each button's hover help, for screen readers.
     std::string description(int slot) const override;
@@ -54,6 +59,7 @@ private:
 
     NotifyIconData nid_{};
     bool iconShown_ = false;
+    bool hiddenToIcon_ = false;  // hidden by Systray, not shown since
 };
 
 }  // namespace gt

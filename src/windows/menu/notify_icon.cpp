@@ -39,6 +39,10 @@ void deliverNotifyIconEvent(App& app, std::uint32_t mouseEventCode) {
     app.mouseMove(main, -1, 0, 0, pixelsToTwips(mouseEventCode & 0xFFFFu, tpp), 0);
 }
 
+void notificationAreaChanged(App& app) {
+    app.event([&app] { app.form<frmMain>().areaChanged(); });
+}
+
 using namespace icon_event;
 
 void IconActivations::activated(App& app) {

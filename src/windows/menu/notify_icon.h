@@ -36,6 +36,11 @@ std::int32_t notifyCodeFromTwips(float xTwips, double twipsPerPixel);
 // to the main window as the pointer movement it stands for.
 void deliverNotifyIconEvent(App& app, std::uint32_t mouseEventCode);
 
+// What a front end calls when a notification area came or went: a main
+// window hidden to an icon that no area shows any more comes back, as it
+// would have no way back.
+void notificationAreaChanged(App& app);
+
 // For hosts that report a click on the icon as one "activation" and have no
 // double-click of their own (StatusNotifierItem hosts: one Activate call per
 // click). Every activation is the left button's press and release; a second

@@ -17,7 +17,7 @@ BIN="$BUILD/e2e/gm-tolvane-e2e"
 SINK_BIN="$BUILD/e2e/x11_sink"
 SHOTS="$BUILD/e2e-shots"
 
-ALL=(no_display tray no_tray ways_back one_copy no_xtest monitors)
+ALL=(no_display tray no_tray late_tray ways_back desktops fits one_copy private_lock no_xtest monitors)
 scenarios=("$@")
 [ ${#scenarios[@]} -gt 0 ] || scenarios=("${ALL[@]}")
 for s in "${scenarios[@]}"; do

@@ -261,3 +261,54 @@ TEST(MainMenuNoTray, SystrayKeepsTheWindowWhenThePlatformRefusedTheIcon) {
 }
 
 }  // namespace
+
+// Whether the icon is a way back now, as the notification area comes and
+// goes: "Systray" hides the main window only while an area shows the icon,
+// and a window hidden to an icon whose area went away comes back.
+TEST(MainMenuTrayComesAndGoes, TableOfAreaChanges) {
+    struct Step {
+        enum What { AreaGoes, AreaComes, Systray, Macro, MacroClosed, Restore } what;
+        bool visibleAfter;
+    };
+    struct Case {
+        const char* what;
+        bool accepted;      // the platform took the icon at load
+        bool areaAtLoad;    // an area was there at load
+        std::vector<Step> steps;
+    };
+    using S = Step;
+    const std::vector<Case> cases = {
+        {"no area at the start, one comes: Systray hides", true, false,
+         {{S::Systray, true}, {S::AreaComes, true}, {S::Systray, false}, {S::Restore, true}}},
+        {"the area goes while hidden to the icon: the window comes back", true, true,
+         {{S::Systray, false}, {S::AreaGoes, true}, {S::Systray, true}, {S::AreaComes, true}, {S::Systray, false}}},
+        {"the area goes and comes back while hidden: shown at the going", true, true,
+         {{S::Systray, false}, {S::AreaGoes, true}, {S::AreaComes, true}}},
+        {"hidden by the macro window: the area going leaves it hidden, its close brings it back", true, true,
+         {{S::Macro, false}, {S::AreaGoes, false}, {S::MacroClosed, true}}},
+        {"hidden to the icon, restored, then hidden by the macro window: the area going leaves it", true, true,
+         {{S::Systray, false}, {S::Restore, true}, {S::Macro, false}, {S::AreaGoes, false}}},
+        {"refused at load: an area coming later is no way back for this load", false, false,
+         {{S::AreaComes, true}, {S::Systray, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::Harness h;
+        h.fakes.notifyIcon.accept = c.accepted;
+        h.fakes.notifyIcon.present = c.areaAtLoad;
+        h.startToMainMenu();
+        frmMain& main = h.form<frmMain>();
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            SCOPED_TRACE("step " + std::to_string(i));
+            switch (c.steps[i].what) {
+                case S::AreaGoes: h.fakes.notifyIcon.present = false; notificationAreaChanged(h.app); break;
+                case S::AreaComes: h.fakes.notifyIcon.present = true; notificationAreaChanged(h.app); break;
+                case S::Systray: h.click<frmMain>("cmdSystray"); break;
+                case S::Macro: h.click<frmMain>("cmdMacro"); break;
+                case S::MacroClosed: h.app.closeRequested(h.form<frmMacro>()); break;
+                case S::Restore: deliverNotifyIconEvent(h.app, icon_event::kLButtonDblClk); break;
+            }
+            EXPECT_EQ(main.visible(), c.steps[i].visibleAfter);
+        }
+    }
+}

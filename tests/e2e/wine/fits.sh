@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Every caption of the Windows program fits its control at 96, 144 and 192
+# dpi: one Wine session each opens every window in turn, and for each label,
+# button and check box the renderer's own measure of its text, in the font it
+# draws it in, is within the room its control gives (the "fit" lines of the
+# trace). Screenshots of the legends, the map and the credits at 144 dpi go
+# to <output folder>/shots/fits-<window>-144.png.
+#
+#   fits.sh <GmTolvane.exe (test build)> <probe.exe> <output folder> [dpi...]
+#
+# Needs DISPLAY (an X server with a window manager), WINEPREFIX (booted) and
+# WINE. Ends every Wine session it starts.
+set -uo pipefail
+EXE=$1 PROBE=$2 OUT=$3
+shift 3
+dpis=("$@")
+[ ${#dpis[@]} -gt 0 ] || dpis=(96 144 192)
+: "${WINE:?}" "${WINEPREFIX:?}" "${DISPLAY:?}"
+export WINEDEBUG=-all
+
+APP=$OUT/fits
+SHOTS=$OUT/shots
+rm -rf "$APP"; mkdir -p "$APP" "$SHOTS"
+cp "$EXE" "$APP/GmTolvane.exe"; cp "$PROBE" "$APP/probe.exe"
+winpath() { echo "Z:${1//\//\\}"; }
+MAIN=" > Gm Tolvane < ~ www.gmtolvane.example ~ By Marnoc V 2.0"
+MACRO="Macro Usuarios / GM"
+passed=0 failed=0
+ok() { passed=$((passed + 1)); echo "  ok   $1"; }
+bad() { failed=$((failed + 1)); echo "  FAIL $1${2:+: $2}"; }
+probe() { (cd "$APP" && timeout 30 "$WINE" probe.exe "$@" 2>/dev/null | tr -d '\r'); }
+info() { probe info "$1"; }
+# set_dpi <dpi>, shot <name> <caption> (tests/e2e/wine/lib.sh).
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+# open <button> <caption> [window to click in]: opens a window, photographed
+# at 144 dpi when named in PHOTO, and closes it.
+open() {
+    local button=$1 caption=$2 from=${3:-$MAIN} name=${4:-}
+    probe click "$from" "$button" >/dev/null
+    if probe wait "$caption" 10000 >/dev/null; then
+        [ "$dpi" = 144 ] && [ -n "$name" ] && { sleep 0.5; shot "fits-$name-144" "$caption"; }
+        probe close "$caption" >/dev/null
+        probe gone "$caption" 3000 >/dev/null
+    else bad "$dpi dpi: $caption opens"; fi
+}
+
+for dpi in "${dpis[@]}"; do
+    echo "dpi $dpi"
+    set_dpi "$dpi"
+    TRACE=$APP/trace-$dpi.log; rm -f "$TRACE"
+    (cd "$APP" && GMTOLVANE_TRACE="$(winpath "$TRACE")" exec timeout 120 "$WINE" GmTolvane.exe >/dev/null 2>&1) &
+    prog=$!
+    if ! probe wait "$MAIN" 30000 >/dev/null; then bad "$dpi dpi: the main window opens"; kill "$prog" 2>/dev/null; wait "$prog" 2>/dev/null; continue; fi
+    open "Comandos Game Master" "Comandos Gm"
+    open "Mapa" "Mapa Velmora Online" "$MAIN" mapa
+    open "Listado de NPC Comunes" "NPC Comunes"
+    open "Reglamento" "Reglamento"
+    open "Listado de NPC Hostiles" "Listado de NPC - HOSTILES"
+    open "Lista de Objetos" "Lista de Objetos (Util para editar Charfiles)"
+    open "Creditos" "Creditos" "$MAIN" creditos
+    open "Informacion de la PC" "Informacion de tu PC"
+    open "Quests y Torneos" "Quests / Torneos" "$MAIN" quests
+    probe click "$MAIN" "Macro User / GM" >/dev/null
+    if probe wait "$MACRO" 10000 >/dev/null; then
+        [ "$dpi" = 144 ] && { sleep 0.5; shot "fits-macro-144" "$MACRO"; }
+        open "Teclas" "Usuarios" "$MACRO" legend-usuarios
+        probe click "$MACRO" "Game Master" >/dev/null
+        open "Teclas" "GM" "$MACRO" legend-gm
+        probe close "$MACRO" >/dev/null
+        probe wait "$MAIN" 5000 >/dev/null
+    else bad "$dpi dpi: the macro window opens"; fi
+    open "Contador para Torneos" "Contador"
+    probe wait "$MAIN" 5000 >/dev/null
+    probe close "$MAIN" >/dev/null
+    for _ in $(seq 50); do kill -0 "$prog" 2>/dev/null || break; sleep 0.1; done
+    kill "$prog" 2>/dev/null; wait "$prog" 2>/dev/null
+
+    lines=$(tr -d '\r' <"$TRACE" | grep -c '^fit ')
+    over=$(tr -d '\r' <"$TRACE" | awk '$1 == "fit" { split($3, a, "/"); split($4, b, "/");
+      if ((a[2] > 0 && a[1] > a[2]) || (b[2] > 0 && b[1] > b[2])) print $2 " " $3 " " $4 }' | sort -u)
+    if [ "$lines" -gt 50 ] && [ -z "$over" ]; then ok "$dpi dpi: every caption within its control ($lines measured)"
+    else bad "$dpi dpi: captions wider or taller than their controls ($lines measured)" "$(echo "$over" | paste -sd';')"; fi
+done
+set_dpi 96
+
+echo
+echo "wine fits: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
