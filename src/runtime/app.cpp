@@ -287,8 +287,35 @@ void App::checkBoxClicked(Form& f, int slot) {
     });
 }
 
+bool App::refusesClose(Form& f) {
+    bool cancel = false;
+    EventArgs a;
+    a.cancel = &cancel;
+    fire(f, -1, Event::QueryUnload, a);
+    return cancel;
+}
+
 void App::closeRequested(Form& f) {
-    eventOf(f, [&] { unload(f); });
+    eventOf(f, [&] {
+        if (!f.loaded_) return;
+        if (refusesClose(f)) return;
+        unload(f);
+    });
+}
+
+bool App::queryEnd() {
+    bool agreed = true;
+    event([&] {
+        const std::vector<Form*> forms = order_;
+        for (Form* f : forms) {
+            if (!f->loaded_) continue;
+            if (refusesClose(*f)) {
+                agreed = false;
+                return;
+            }
+        }
+    });
+    return agreed;
 }
 
 void App::focusMoved(Form& f, int slot) {

@@ -151,7 +151,12 @@ public:
     const EditConventions& editConventions() const override { return edit_; }
     int lineBreakUnits() const { return edit_.lineBreakUnits; }
     void checkBoxClicked(Form& f, int slot);  // toggles 0 <-> 1, then Click
+    // The user closes a window: it is asked first (QueryUnload), and
+    // unloaded unless it refuses.
     void closeRequested(Form& f);
+    // The session is ending: every loaded window is asked, as when the user
+    // closes it; false when one refuses (nothing is unloaded either way).
+    bool queryEnd();
     void focusMoved(Form& f, int slot);
 
     // Input reported by the platform (InputEvents): pokes the timers of
@@ -176,6 +181,7 @@ public:
 
 private:
     void leaveEvent();
+    bool refusesClose(Form& f);
     void load(Form& f);
     void timerTick(Form& f, int slot);
     void fire(Form& f, int slot, Event ev, const EventArgs& args);

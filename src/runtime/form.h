@@ -53,8 +53,11 @@ enum class Event {
     MouseMove,  // pointer over a control or, for the form, its free area
     Change,     // the user edited a text box
     Timer,      // a timer control's tick
+    // The window is asked to close (its close box, the end of the session):
+    // setting *cancel keeps it loaded. Unloading it from code does not ask.
+    QueryUnload,
 };
-constexpr std::size_t kEventCount = 6;
+constexpr std::size_t kEventCount = 7;
 
 struct EventArgs {
     int index = -1;  // control-array index of the sender
@@ -68,6 +71,8 @@ struct EventArgs {
     // (null when the box gave its whole text, or one input made several
     // changes).
     const TextSpan* change = nullptr;
+    // QueryUnload: set to true to keep the window.
+    bool* cancel = nullptr;
 };
 
 // Run-time state of one control of a loaded window.

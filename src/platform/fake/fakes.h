@@ -169,9 +169,15 @@ public:
     int MsgBox(std::string_view prompt, int style, std::string_view title) override {
         shown.push_back({std::string(prompt), style, std::string(title)});
         if (onShow) onShow();
+        if (!answers.empty()) {
+            const int a = answers.front();
+            answers.erase(answers.begin());
+            return a;
+        }
         return answer;
     }
     int answer = vbOK;
+    std::vector<int> answers;  // given one a box, in order, before `answer`
     std::function<void()> onShow;  // runs while the box is "open"
     std::vector<ShownMessage> shown;
 };

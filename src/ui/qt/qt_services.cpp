@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QStyleHints>
 #include <QMessageBox>
+#include <QPushButton>
 #include <algorithm>
 #include <QSystemTrayIcon>
 #include <QDBusConnection>
@@ -21,16 +22,37 @@ namespace {
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 }  // namespace
 
-int QtMessageBox::MsgBox(std::string_view prompt, int, std::string_view title) {
+int QtMessageBox::MsgBox(std::string_view prompt, int style, std::string_view title) {
     // Owned by the window that asks (the active one), so that the window
     // manager keeps it above that window, also above one kept on top.
-    QMessageBox box(QMessageBox::NoIcon, q(title), q(prompt), QMessageBox::Ok, QApplication::activeWindow());
+    const QMessageBox::Icon icon = (style & 0x70) == vbQuestion      ? QMessageBox::Question
+                                   : (style & 0x70) == vbExclamation ? QMessageBox::Warning
+                                                                     : QMessageBox::NoIcon;
+    QMessageBox box(icon, q(title), q(prompt), QMessageBox::NoButton, QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
     // Not to whatever the window manager picks next.
-    if (app_ && renderer_)
-        if (Form* back = app_->focusAfterMessage()) renderer_->focusReturned(*back);
-    return vbOK;
+    auto focusBack = [this] {
+        if (app_ && renderer_)
+            if (Form* back = app_->focusAfterMessage()) renderer_->focusReturned(*back);
+    };
+    const int buttons = style & vbButtons;
+    if (buttons != vbYesNoCancel && buttons != vbYesNo) {
+        box.addButton(QMessageBox::Ok);
+        box.exec();
+        focusBack();
+        return vbOK;
+    }
+    // The buttons in the program's own words, in the order Windows shows them.
+    QPushButton* yes = box.addButton(q(kYesText), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(q(kNoText), QMessageBox::NoRole);
+    QPushButton* cancel = buttons == vbYesNoCancel ? box.addButton(q(kCancelText), QMessageBox::RejectRole) : nullptr;
+    box.setDefaultButton((style & vbDefaultButton2) ? no : yes);
+    box.setEscapeButton(cancel);
+    box.exec();
+    focusBack();
+    if (box.clickedButton() == yes) return vbYes;
+    if (box.clickedButton() == no) return vbNo;
+    return cancel ? vbCancel : vbNo;
 }
 
 double QtScreen::TwipsPerPixelX() { return twipsPerPixelOfScreen(); }

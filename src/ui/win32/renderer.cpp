@@ -1155,9 +1155,11 @@ LRESULT CALLBACK Win32Renderer::pumpProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM 
             if (self->anotherStart) self->anotherStart();
             return 0;
         }
-        // A log-off or shutdown never waits for the user: the program agrees,
-        // then ends the way it does when its last window closes.
-        if (msg == WM_QUERYENDSESSION) return TRUE;
+        // A log-off or shutdown asks each window, as closing it would (the
+        // notepad with changes not saved asks the user); once agreed, the
+        // program ends the way it does when its last window closes. A
+        // critical end cannot wait for anyone.
+        if (msg == WM_QUERYENDSESSION) return (lp & ENDSESSION_CRITICAL) || self->app_.queryEnd() ? TRUE : FALSE;
         if ((msg == WM_ENDSESSION && wp) || msg == endMessage()) {
             if (self->sessionEnding) self->sessionEnding();
             return 0;

@@ -51,6 +51,7 @@ const FormDesign& frmQuests::Design() {
 }
 
 void frmQuests::bindHandlers(HandlerTable& t) {
+    t.on("Form", Event::QueryUnload, this, &frmQuests::Form_QueryUnload);
     t.on("Form", Event::Unload, this, &frmQuests::Form_Unload);
     t.on("cmdAbrir", Event::Click, this, &frmQuests::cmdAbrir_Click);
     t.on("cmdGuardar", Event::Click, this, &frmQuests::cmdGuardar_Click);
@@ -181,6 +182,7 @@ void frmQuests::loadPart() {
         // The text that was in the box goes only now, once the file reads.
         load_->first = false;
         box.setText(text);
+        unsaved_ = false;
     } else {
         box.appendPart(text);
     }
@@ -211,8 +213,20 @@ void frmQuests::cancelLoad() {
     load_.reset();  // closes the file
 }
 
+// Closing the window with changes not saved asks first: "Sí" saves them
+// (and a save that fails keeps the window), "Cancelar" keeps the window.
+void frmQuests::Form_QueryUnload(const EventArgs& a) {
+    if (!unsaved_ || !a.cancel) return;
+    const std::string path = app().services().files->pathOf(app().services().appFolder->dataPath(), kFileName);
+    const int answer = app().services().messageBox->MsgBox(
+        "La lista tiene cambios sin guardar.\n\xC2\xBFGuardarlos en \"" + path + "\" antes de cerrar?",
+        vbYesNoCancel | vbQuestion, kTitle);
+    if (answer == vbCancel || (answer == vbYes && !save())) *a.cancel = true;
+}
+
 void frmQuests::Form_Unload() {
     cancelLoad();
+    unsaved_ = false;
     format_ = quests::typedFormat();
     lines_ = 1;
 }
@@ -221,6 +235,7 @@ void frmQuests::Form_Unload() {
 // around an edit: the edit's lines are found from where it starts, the line
 // breaks it typed, and how many lines the box has now.
 void frmQuests::txtContenido_Change(const EventArgs& a) {
+    unsaved_ = true;
     const TextBuffer& text = ctrl("txtContenido").buffer();
     const std::size_t before = lines_;
     lines_ = text.lines();
@@ -253,6 +268,11 @@ frmQuests::~frmQuests() = default;
 // untouched and the text stays in the window. A file still being read is
 // read to its end first, so that a save never cuts a list short.
 void frmQuests::cmdGuardar_Click(const EventArgs&) {
+    save();
+    ctrl("txtContenido").SetFocus();
+}
+
+bool frmQuests::save() {
     finishLoad();
     FileStore& files = *app().services().files;
     AppFolder& folders = *app().services().appFolder;
@@ -264,10 +284,15 @@ void frmQuests::cmdGuardar_Click(const EventArgs&) {
              "\": estos caracteres no se pueden guardar en el archivo: " +
              listCharacters(e.unencodable) +
              ".\nQu\xC3\xADtelos o c\xC3\xA1mbielos y guarde de nuevo. El archivo no se cambi\xC3\xB3.");
-    } else if (const FileStatus st = files.replace(folder, kFileName, e.bytes); !st.ok()) {
+        return false;
+    }
+    if (const FileStatus st = files.replace(folder, kFileName, e.bytes); !st.ok()) {
         tell("No se pudo guardar \"" + path + "\": " + reason(st) +
              ".\nEl archivo qued\xC3\xB3 como estaba y el texto sigue en la ventana.");
-    } else if (folder != folders.path() && !toldWhereSaved_) {
+        return false;
+    }
+    unsaved_ = false;
+    if (folder != folders.path() && !toldWhereSaved_) {
         // The first save away from a list kept beside the program says where
         // it went, once.
         std::unique_ptr<FileReader> beside;
@@ -278,11 +303,12 @@ void frmQuests::cmdGuardar_Click(const EventArgs&) {
                  "\" queda como estaba; \"Abrir Personajes\" abre desde ahora el archivo guardado.");
         }
     }
-    ctrl("txtContenido").SetFocus();
+    return true;
 }
 
 void frmQuests::cmdLimpiar_Click(const EventArgs&) {
     cancelLoad();
+    if (!ctrl("txtContenido").buffer().empty()) unsaved_ = true;
     ctrl("txtContenido").setText("");
     format_ = quests::typedFormat();
     lines_ = 1;

@@ -35,7 +35,12 @@ public:
     void cmdGuardar_Click(const EventArgs& a);
     void cmdLimpiar_Click(const EventArgs& a);
     void txtContenido_Change(const EventArgs& a);
+    void Form_QueryUnload(const EventArgs& a);
     void Form_Unload();
+
+    // Whether the text holds changes not saved since the window opened or
+    // the list was last opened or saved.
+    bool unsaved() const { return unsaved_; }
 
     // Whether a file is still being read into the window.
     bool loading() const { return load_ != nullptr; }
@@ -49,6 +54,7 @@ protected:
 private:
     struct Load;
     void tell(const std::string& message);
+    bool save();
     void startLoad(std::unique_ptr<FileReader> reader, std::string folder, quests::Decoder decoder);
     void loadPart();
     void finishLoad();
@@ -60,6 +66,7 @@ private:
     quests::FileFormat format_;
     std::size_t lines_ = 1;  // the box's lines as the format last knew them
     bool toldWhereSaved_ = false;
+    bool unsaved_ = false;
 };
 
 }  // namespace gt

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "design_table.h"
@@ -110,13 +111,85 @@ TEST_F(Notepad, FocusIsBackInTheTextBoxAfterEachButton) {
     EXPECT_EQ(w().focusSlot(), slot("txtContenido"));
 }
 
-TEST_F(Notepad, ClosingDiscardsTheTextReopeningShowsAnEmptyBox) {
-    type("Marnoc\r\nAldana");
+TEST_F(Notepad, ClosingWithNamesNotSavedAsksAndCancelarKeepsTheWindow) {
+    files()[file] = "viejo\r\n";
+    type("Carla");
+    h.fakes.messageBox.answers = {vbCancel, vbNo};
+    h.app.closeRequested(w());
+    EXPECT_TRUE(w().loaded());
+    EXPECT_EQ(text(), "Carla");
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].style, vbYesNoCancel | vbQuestion);
+    EXPECT_EQ(messages()[0].title, "Gm_tolvane");
+    EXPECT_NE(messages()[0].prompt.find("\"/juego/quests.dat\""), std::string::npos) << messages()[0].prompt;
+    // "No" throws the names away, as asked; the file stays.
     h.app.closeRequested(w());
     EXPECT_FALSE(w().loaded());
+    EXPECT_EQ(files()[file], "viejo\r\n");
     EXPECT_TRUE(h.form<frmMain>().visible());
     h.click<frmMain>("cmdQuests");
     EXPECT_EQ(text(), "");
+}
+
+TEST_F(Notepad, SiSavesBeforeClosingAndAFailedSaveKeepsTheWindow) {
+    type("Carla");
+    h.fakes.files.replaceFault = {FileFault::NoSpace, ""};
+    h.fakes.messageBox.answer = vbYes;
+    h.app.closeRequested(w());
+    EXPECT_TRUE(w().loaded());
+    EXPECT_EQ(text(), "Carla");
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_NE(messages()[1].prompt.find("no queda espacio"), std::string::npos);
+    h.fakes.files.replaceFault = {};
+    h.app.closeRequested(w());
+    EXPECT_FALSE(w().loaded());
+    EXPECT_EQ(files()[file], "Carla\r\n");
+}
+
+// Only changes since the window opened, or since the list was last opened
+// or saved, are asked about.
+TEST_F(Notepad, NothingIsAskedWhenNothingWouldBeLost) {
+    files()[file] = "uno\r\n";
+    const struct {
+        const char* what;
+        std::function<void(Notepad&)> steps;
+        bool asks;
+    } cases[] = {
+        {"opened and closed", [](Notepad&) {}, false},
+        {"typed, then saved", [](Notepad& n) { n.type("dos"); n.guardar(); }, false},
+        {"typed, then opened", [](Notepad& n) { n.type("dos"); n.abrir(); }, false},
+        {"opened, then typed", [](Notepad& n) { n.abrir(); n.type("dos"); }, true},
+        {"opened, then cleared", [](Notepad& n) { n.abrir(); n.limpiar(); }, true},
+        {"an empty box cleared", [](Notepad& n) { n.limpiar(); }, false},
+        {"saved, then cleared", [](Notepad& n) { n.type("dos"); n.guardar(); n.limpiar(); }, true},
+    };
+    for (const auto& c : cases) {
+        h.fakes.messageBox.shown.clear();
+        h.fakes.messageBox.answer = vbNo;
+        c.steps(*this);
+        const std::size_t before = messages().size();
+        h.app.closeRequested(w());
+        EXPECT_EQ(messages().size() - before, c.asks ? 1u : 0u) << c.what;
+        EXPECT_FALSE(w().loaded()) << c.what;
+        files()[file] = "uno\r\n";
+        h.click<frmMain>("cmdQuests");
+    }
+}
+
+// The end of the session asks every window as closing it would; nothing is
+// unloaded by the asking itself.
+TEST_F(Notepad, TheEndOfTheSessionAsksTooAndCancelarRefusesIt) {
+    EXPECT_TRUE(h.app.queryEnd());
+    EXPECT_TRUE(messages().empty());
+    type("Carla");
+    h.fakes.messageBox.answer = vbCancel;
+    EXPECT_FALSE(h.app.queryEnd());
+    EXPECT_TRUE(w().loaded());
+    EXPECT_EQ(text(), "Carla");
+    h.fakes.messageBox.answer = vbYes;
+    EXPECT_TRUE(h.app.queryEnd());
+    EXPECT_EQ(files()[file], "Carla\r\n");
+    EXPECT_TRUE(w().loaded());
 }
 
 TEST_F(Notepad, AMissingOrUnreadableFileKeepsTheTextAndSaysWhy) {
