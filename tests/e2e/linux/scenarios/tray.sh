@@ -103,8 +103,7 @@ tray_notepad() {
     notepad_every_byte "$q"
     notepad_primary "$q"
     notepad_long_line "$q"
-    close_window "$q"
-    expect_form frmQuests "loaded=0 visible=0"
+    notepad_close_asks "$q"
   else
     fail "notepad did not open"
   fi
@@ -313,6 +312,36 @@ notepad_long_line() {
     fail "End on a long line: scroll (value max) $hs, caret (x width) $cx"
   fi
   shot quests-long-line "$q"
+}
+
+# Closing with names not saved asks: "Cancelar" (Escape) keeps the window
+# and its text, "Sí" (Enter) saves them and the window closes.
+notepad_close_asks() {
+  local q=$1 box
+  rm -f "$WORK/quests.dat"
+  xdotool windowactivate --sync "$q"; sleep 0.2
+  xdotool key --clearmodifiers ctrl+End; xdotool type --delay 20 "Carla"
+  wait_for 30 "state frmQuests.txtContenido.text | grep -q 'finCarla\$'" || fail "the name did not arrive"
+  close_window "$q"
+  wait_for 30 '[ -n "$(report_box)" ]'
+  box=$(report_box)
+  if [ -n "$box" ]; then
+    ok; shot quests-ask "$box"
+    xdotool windowactivate --sync "$box"; xdotool key Escape
+    wait_for 30 '[ -z "$(report_box)" ]' || fail "Cancelar did not close the question"
+    expect_form frmQuests "loaded=1 visible=1"
+    state frmQuests.txtContenido.text | grep -q 'finCarla$' && ok || fail "Cancelar lost the text"
+    [ -f "$WORK/quests.dat" ] && fail "Cancelar saved"
+  else fail "closing with names not saved asked nothing"; fi
+  close_window "$q"
+  wait_for 30 '[ -n "$(report_box)" ]'
+  box=$(report_box)
+  if [ -n "$box" ]; then
+    xdotool windowactivate --sync "$box"; xdotool key Return
+    expect_form frmQuests "loaded=0 visible=0"
+    if wait_for 30 "[ \"\$(tail -c 8 '$WORK/quests.dat' 2>/dev/null)\" = finCarla ]"; then ok
+    else fail "Sí did not save: $(tail -c 16 "$WORK/quests.dat" 2>/dev/null | od -An -c)"; fi
+  else fail "the second close asked nothing"; fi
 }
 
 # ------------------------------------------------------- the macro window
