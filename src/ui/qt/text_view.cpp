@@ -45,18 +45,30 @@ std::shared_ptr<QTextLayout> layOut(const QString& text, const QFont& font) {
     opt.setWrapMode(QTextOption::NoWrap);
     l->setTextOption(opt);
     // The symbols for a lone CR, LF and NUL, which no font the program can
-    // count on has, get the room of two capitals: drawSymbols fills it.
+    // count on has, get the room of two capitals: drawSymbols fills it. A
+    // run of symbols side by side is one range (each range is shaped apart,
+    // so a line of NULs would otherwise cost as many shapings as it has).
     QList<QTextLayout::FormatRange> room;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    std::optional<QFontMetricsF> fm;
+    auto isSymbol = [&text](qsizetype i) {
         const char16_t c = text[i].unicode();
-        if (c != display::kCr && c != display::kLf && c != display::kNul) continue;
-        const QFontMetricsF fm(font);
+        return c == display::kCr || c == display::kLf || c == display::kNul;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isSymbol(i)) continue;
+        if (!fm) fm.emplace(font);
+        // The three symbols are control characters, which the font gives
+        // no advance of their own.
+        const qreal spacing = std::max<qreal>(0, fm->horizontalAdvance(QStringLiteral("MM")) - fm->horizontalAdvance(text[i]));
+        qsizetype j = i + 1;
+        while (j < text.size() && text[j] == text[i]) ++j;
         QTextLayout::FormatRange r;
         r.start = static_cast<int>(i);
-        r.length = 1;
+        r.length = static_cast<int>(j - i);
         r.format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
-        r.format.setFontLetterSpacing(std::max<qreal>(0, fm.horizontalAdvance(QStringLiteral("MM")) - fm.horizontalAdvance(text[i])));
+        r.format.setFontLetterSpacing(spacing);
         room.push_back(r);
+        i = j - 1;
     }
     if (!room.isEmpty()) l->setFormats(room);
     l->setCacheEnabled(true);
@@ -101,13 +113,29 @@ std::optional<EditKey> editKey(int key, bool ctrl) {
 
 }  // namespace
 
+// Lines longer than kLongLine characters are laid out kSlice at a time,
+// the part starting on a multiple of kStep: what a view, a caret or a click
+// needs costs the same on a line of any length.
+namespace {
+constexpr std::size_t kLongLine = 8192;
+constexpr std::size_t kStep = 1024;
+constexpr std::size_t kSlice = 4 * kStep;
+}  // namespace
+
 // Widths as the lines are drawn: with the view's font, tabs at Qt's stops.
 class TextView::Measure final : public EditLayout {
 public:
     explicit Measure(const TextView& v) : view_(v) {}
+    // A long line's start is reckoned as the view reckons it (makeLine).
     int width(std::u16string_view s) const override {
-        const auto l = layOut(qstr(s), view_.font());
-        return static_cast<int>(std::lround(l->lineAt(0).cursorToX(static_cast<int>(s.size()))));
+        std::size_t from = 0;
+        qreal x0 = 0;
+        if (s.size() > kLongLine) {
+            from = s.size() / kStep * kStep;
+            x0 = static_cast<qreal>(from) * QFontMetricsF(view_.font()).averageCharWidth();
+        }
+        const auto l = layOut(qstr(s.substr(from)), view_.font());
+        return static_cast<int>(std::lround(x0 + l->lineAt(0).cursorToX(static_cast<int>(s.size() - from))));
     }
     long long pageLines() const override { return view_.pageLines(); }
 
@@ -184,15 +212,52 @@ QPointF TextView::origin() const {
     return {kMargin - horizontalScrollBar()->value(), top};
 }
 
-TextView::Line TextView::lineAt(std::size_t index) const {
+qreal TextView::Line::x(std::size_t col) const {
+    const std::size_t c = std::clamp(col, from, from + static_cast<std::size_t>(text.size()));
+    return x0 + layout->lineAt(0).cursorToX(static_cast<int>(c - from));
+}
+
+std::size_t TextView::Line::column(qreal at) const {
+    return from + static_cast<std::size_t>(std::max(0, layout->lineAt(0).xToCursor(at - x0)));
+}
+
+qreal TextView::Line::width() const { return x0 + layout->lineAt(0).naturalTextWidth(); }
+
+std::size_t TextView::viewColumn() const {
+    const qreal avg = std::max<qreal>(1, QFontMetricsF(font()).averageCharWidth());
+    return static_cast<std::size_t>(std::max(0, horizontalScrollBar()->value()) / avg);
+}
+
+TextView::Line TextView::makeLine(std::size_t index, std::size_t start, std::size_t length, std::size_t around) const {
     Line l;
     l.index = index;
-    if (editor_) {
-        auto texts = editor_->buffer().lineTexts(index, 1, &l.start);
-        if (!texts.empty()) l.text = shownLine(texts.front());
+    l.start = start;
+    l.length = length;
+    if (editor_ && length > kLongLine) {
+        if (around == SIZE_MAX) around = viewColumn();
+        l.from = std::min(around / kStep * kStep, (length - kSlice + kStep - 1) / kStep * kStep);
+        const qreal avg = QFontMetricsF(font()).averageCharWidth();
+        std::string part = editor_->buffer().slice(start + l.from, std::min(kSlice, length - l.from));
+        // A part starting inside a pair of UTF-16 units starts one before.
+        if (part.empty() && l.from > 0) {
+            --l.from;
+            part = editor_->buffer().slice(start + l.from, std::min(kSlice, length - l.from));
+        }
+        l.x0 = static_cast<qreal>(l.from) * avg;
+        l.text = shownLine(part);
+    } else if (editor_ && length > 0) {
+        l.text = shownLine(editor_->buffer().slice(start, length));
     }
     l.layout = layOut(l.text, font());
     return l;
+}
+
+TextView::Line TextView::lineAt(std::size_t index, std::size_t around) const {
+    if (!editor_) return makeLine(index, 0, 0, 0);
+    const TextBuffer& b = editor_->buffer();
+    const std::size_t start = b.lineStart(index);
+    const std::size_t end = index + 1 < b.lines() ? b.lineStart(index + 1) - static_cast<std::size_t>(b.lineBreakUnits()) : b.units();
+    return makeLine(index, start, end - start, around);
 }
 
 const std::vector<TextView::Line>& TextView::visibleLines() const {
@@ -200,7 +265,11 @@ const std::vector<TextView::Line>& TextView::visibleLines() const {
     visible_.clear();
     const auto top = static_cast<std::size_t>(verticalScrollBar()->value());
     const std::size_t want = static_cast<std::size_t>(viewport()->height() / lineHeight()) + 2;
-    if (top < lineCount()) {
+    if (editor_ && editor_->buffer().longestLine().units > kLongLine) {
+        // A text with a long line: each line found and laid out on its own.
+        for (std::size_t i = top; i < lineCount() && i < top + want; ++i) visible_.push_back(lineAt(i));
+    } else if (top < lineCount()) {
+        // Short lines: the lines in sight read in one walk.
         std::size_t start = 0;
         std::vector<std::string> texts;
         if (editor_) texts = editor_->buffer().lineTexts(top, want, &start);
@@ -210,7 +279,8 @@ const std::vector<TextView::Line>& TextView::visibleLines() const {
             l.index = top + i;
             l.start = start;
             l.text = shownLine(texts[i]);
-            start += static_cast<std::size_t>(l.text.size()) + 1;
+            l.length = static_cast<std::size_t>(l.text.size());
+            start += l.length + 1;
             l.layout = layOut(l.text, font());
             visible_.push_back(std::move(l));
         }
@@ -243,7 +313,7 @@ void TextView::updateScrollBars() {
 qreal TextView::longestWidth() {
     if (!editor_) return 0;
     return longest_.get(
-        editor_->buffer(), [&](std::size_t line) { return lineAt(line).layout->lineAt(0).naturalTextWidth(); },
+        editor_->buffer(), [&](std::size_t line) { return lineAt(line, SIZE_MAX - 1).width(); },
         [&](std::size_t units) { return static_cast<qreal>(units) * QFontMetricsF(font()).averageCharWidth(); });
 }
 
@@ -266,18 +336,21 @@ void TextView::paintEvent(QPaintEvent*) {
     p.setPen(pal.color(QPalette::Text));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line& l = lines[i];
-        const QPointF at(o.x(), o.y() + static_cast<qreal>(i) * h);
+        // Positions and x from here on are those of the part laid out.
+        const QPointF at(o.x() + l.x0, o.y() + static_cast<qreal>(i) * h);
         if (at.y() > viewport()->height()) break;
+        const std::size_t base = l.start + l.from;
         const std::size_t len = static_cast<std::size_t>(l.text.size());
+        const bool toEnd = l.from + len == l.length;
         QList<QTextLayout::FormatRange> sel;
-        if (selFrom < selTo && selFrom <= l.start + len && selTo > l.start) {
+        if (selFrom < selTo && selFrom <= base + len && selTo > base) {
             QTextLayout::FormatRange r;
-            r.start = static_cast<int>(std::max(selFrom, l.start) - l.start);
-            r.length = static_cast<int>(std::min(selTo, l.start + len) - l.start) - r.start;
+            r.start = static_cast<int>(std::max(selFrom, base) - base);
+            r.length = static_cast<int>(std::min(selTo, base + len) - base) - r.start;
             r.format = selFormat;
             sel.push_back(r);
             // A selected line break shows as a space's width of selection.
-            if (selTo > l.start + len && l.index + 1 < lineCount()) {
+            if (toEnd && selTo > base + len && l.index + 1 < lineCount()) {
                 const qreal x = l.layout->lineAt(0).cursorToX(static_cast<int>(len));
                 p.fillRect(QRectF(at.x() + x, at.y(), QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' ')), h),
                            pal.brush(QPalette::Highlight));
@@ -285,11 +358,11 @@ void TextView::paintEvent(QPaintEvent*) {
         }
         l.layout->draw(&p, at, sel);
         drawSymbols(p, l, at, selFrom, selTo);
-        widest_ = std::max(widest_, l.layout->lineAt(0).naturalTextWidth());
-        if (caretOn && caretAt >= l.start && caretAt <= l.start + len)
-            l.layout->drawCursor(&p, at, static_cast<int>(caretAt - l.start), 1);
-        if (dropAt >= l.start && dropAt <= l.start + len)
-            l.layout->drawCursor(&p, at, static_cast<int>(dropAt - l.start), 1);
+        widest_ = std::max(widest_, l.width());
+        if (caretOn && caretAt >= base && caretAt <= base + len)
+            l.layout->drawCursor(&p, at, static_cast<int>(caretAt - base), 1);
+        if (dropAt >= base && dropAt <= base + len)
+            l.layout->drawCursor(&p, at, static_cast<int>(dropAt - base), 1);
     }
     // The horizontal range grows with the widest line seen.
     const int wantMax = std::max(0, static_cast<int>(std::ceil(widest_ + 2 * kMargin)) - viewport()->width());
@@ -307,14 +380,18 @@ void TextView::drawSymbols(QPainter& p, const Line& l, QPointF at, std::size_t s
     small.setPixelSize(std::max(6, static_cast<int>(h * 0.45)));
     const QFontMetricsF fm(small);
     bool any = false;
-    for (qsizetype i = 0; i < l.text.size(); ++i) {
+    // Only the characters in sight: a line of NULs has one symbol for each.
+    const qreal left = -at.x(), right = left + viewport()->width();
+    const qsizetype first = std::max(0, tl.xToCursor(left) - 1);
+    const qsizetype last = std::min<qsizetype>(l.text.size(), tl.xToCursor(right) + 1);
+    for (qsizetype i = first; i < last; ++i) {
         const char16_t c = l.text[i].unicode();
         const char* letters = c == display::kCr ? "CR" : c == display::kLf ? "LF" : c == display::kNul ? "NUL" : nullptr;
         if (!letters) continue;
         if (!any) p.save(), p.setFont(small), any = true;
         const qreal x0 = tl.cursorToX(static_cast<int>(i)), x1 = tl.cursorToX(static_cast<int>(i + 1));
         const QRectF cell(at.x() + x0, at.y(), x1 - x0, h);
-        const std::size_t pos = l.start + static_cast<std::size_t>(i);
+        const std::size_t pos = l.start + l.from + static_cast<std::size_t>(i);
         const bool selected = pos >= selFrom && pos < selTo;
         p.fillRect(cell, palette().brush(selected ? QPalette::Highlight : QPalette::Base));
         p.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
@@ -368,17 +445,24 @@ std::size_t TextView::positionAt(QPoint pt) const {
         other = lineAt(static_cast<std::size_t>(index));
         l = &other;
     }
-    const int col = l->layout->lineAt(0).xToCursor(pt.x() - o.x());
-    return l->start + static_cast<std::size_t>(std::max(0, col));
+    return l->start + l->column(pt.x() - o.x());
+}
+
+// Line `index` laid out where character `col` is: the part in sight when it
+// holds it, else the part around it.
+TextView::Line TextView::lineWith(std::size_t index, std::size_t col) const {
+    Line l = lineAt(index);
+    if (col < l.from || col > l.from + static_cast<std::size_t>(l.text.size())) l = lineAt(index, col);
+    return l;
 }
 
 QRect TextView::characterRect(std::size_t pos) const {
     const std::size_t line = editor_ ? editor_->buffer().lineOf(pos) : 0;
-    const Line l = lineAt(line);
-    const int col = static_cast<int>(std::min<std::size_t>(pos - l.start, static_cast<std::size_t>(l.text.size())));
-    const QTextLine tl = l.layout->lineAt(0);
-    const qreal x = tl.cursorToX(col);
-    const qreal next = col < l.text.size() ? tl.cursorToX(col + 1) : x + QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' '));
+    const std::size_t lineStart = editor_ ? editor_->buffer().lineStart(line) : 0;
+    const Line l = lineWith(line, pos - lineStart);
+    const std::size_t col = std::min(pos - l.start, l.length);
+    const qreal x = l.x(col);
+    const qreal next = col < l.from + static_cast<std::size_t>(l.text.size()) ? l.x(col + 1) : x + QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' '));
     const QPointF o = origin();
     const qreal y = o.y() + (static_cast<qreal>(line) - verticalScrollBar()->value()) * lineHeight();
     return QRectF(o.x() + x, y, std::max<qreal>(1, next - x), lineHeight()).toRect();
@@ -390,8 +474,8 @@ void TextView::ensureCaretVisible() {
     QScrollBar* v = verticalScrollBar();
     if (line < v->value()) v->setValue(static_cast<int>(line));
     else if (line >= v->value() + pageLines()) v->setValue(static_cast<int>(line - pageLines() + 1));
-    const Line l = lineAt(static_cast<std::size_t>(line));
-    const qreal x = l.layout->lineAt(0).cursorToX(static_cast<int>(caret() - l.start));
+    const Line l = lineWith(static_cast<std::size_t>(line), caret() - editor_->buffer().lineStart(static_cast<std::size_t>(line)));
+    const qreal x = l.x(caret() - l.start);
     widest_ = std::max(widest_, x + 1);
     updateScrollBars();
     QScrollBar* hb = horizontalScrollBar();
@@ -554,11 +638,13 @@ QVariant TextView::inputMethodQuery(Qt::InputMethodQuery q) const {
     case Qt::ImCursorPosition:
     case Qt::ImAnchorPosition: {
         if (!editor_) return q == Qt::ImSurroundingText ? QVariant(QString()) : QVariant(0);
-        const Line l = lineAt(editor_->buffer().lineOf(caret()));
+        const std::size_t line = editor_->buffer().lineOf(caret());
+        const Line l = lineWith(line, caret() - editor_->buffer().lineStart(line));
         if (q == Qt::ImSurroundingText) return l.text;
-        const std::size_t end = l.start + static_cast<std::size_t>(l.text.size());
-        const std::size_t p = q == Qt::ImCursorPosition ? caret() : std::clamp(anchor(), l.start, end);
-        return static_cast<int>(p - l.start);
+        const std::size_t base = l.start + l.from;
+        const std::size_t end = base + static_cast<std::size_t>(l.text.size());
+        const std::size_t p = std::clamp(q == Qt::ImCursorPosition ? caret() : anchor(), base, end);
+        return static_cast<int>(p - base);
     }
     default: return QAbstractScrollArea::inputMethodQuery(q);
     }

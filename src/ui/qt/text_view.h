@@ -84,14 +84,30 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    // A line as laid out. A long line is laid out only in part, around what
+    // is in sight: `text` holds its characters from `from` on, drawn from
+    // `x0`; what comes before them is reckoned by the font's average width.
     struct Line {
         std::size_t index = 0;
-        std::size_t start = 0;  // position of its first character
-        QString text;           // as shown, without the line break
+        std::size_t start = 0;   // position of its first character
+        std::size_t length = 0;  // its characters, without the line break
+        std::size_t from = 0;    // the first character of `text`
+        qreal x0 = 0;            // where that one is drawn along the line
+        QString text;            // as shown, without the line break
         std::shared_ptr<QTextLayout> layout;
+        // The x of the cursor before character `col` of the line, and the
+        // character before which x falls (both clamped to what is laid out).
+        qreal x(std::size_t col) const;
+        std::size_t column(qreal x) const;
+        qreal width() const;
     };
     class Measure;
-    Line lineAt(std::size_t index) const;
+    // Line `index`, laid out around character `around` when it is long
+    // (by default around what the view shows).
+    Line lineAt(std::size_t index, std::size_t around = SIZE_MAX) const;
+    Line lineWith(std::size_t index, std::size_t col) const;
+    Line makeLine(std::size_t index, std::size_t start, std::size_t length, std::size_t around) const;
+    std::size_t viewColumn() const;  // the character at the view's left edge, reckoned
     const std::vector<Line>& visibleLines() const;
     std::size_t lineCount() const;
     qreal lineHeight() const;

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The notepad on lists no editor would write, in the real Linux window (the
+# test build, for its event timing), under a private Xvfb: "Abrir
+# Personajes", then the view moved through the whole text (Ctrl+End, Home,
+# End, PageUp, a key typed). Prints the time to open and the longest the
+# event loop was held up by any one event from the click on, which is what
+# the hotkeys and the stopwatch would wait at most.
+#
+#   bench/notepad_damaged.sh [case ...]
+#
+# Cases: nul16k (16 KB of NUL bytes), nul100m (100 MB of them, one line),
+# line10m and line100m (one line of letters of that size, no line break).
+source "$(dirname "$0")/common.sh"
+cases=("$@")
+[ ${#cases[@]} -gt 0 ] || cases=(nul16k nul100m line10m line100m)
+
+# make_file <path> <case>: prints the size of the text as UTF-8.
+make_file() {
+  $PY - "$1" "$2" <<'PY'
+import sys
+path, case = sys.argv[1], sys.argv[2]
+size = {'nul16k': 16 << 10, 'nul100m': 100 << 20, 'line10m': 10 << 20, 'line100m': 100 << 20}[case]
+with open(path, 'wb') as f:
+    if case.startswith('nul'):
+        f.truncate(size)
+    else:
+        f.write((b'Participante' * (size // 12 + 1))[:size])
+print(size)
+PY
+}
+
+bench_need e2e/gm-tolvane-e2e
+x_session_start
+trap x_session_end EXIT
+
+for c in "${cases[@]}"; do
+  dir="$X_WORK/d$c"
+  mkdir -p "$dir/home"
+  cp "$BUILD/e2e/gm-tolvane-e2e" "$dir/gm-tolvane"
+  want=$(make_file "$dir/quests.dat" "$c")
+  times="$dir/times"
+  : >"$times"
+  (cd "$dir" && exec env HOME="$dir/home" DBUS_SESSION_BUS_ADDRESS=disabled: GT_E2E_TIMES="$times" \
+    ./gm-tolvane >"$dir/app.log" 2>&1) &
+  pid=$!
+  X_PIDS+=("$pid")
+  x_window "Gm Tolvane <" 30 >/dev/null
+  x_main_click cmdQuests
+  q=$(x_window "^Quests / Torneos$" 20)
+
+  mark=$(wc -l <"$times")
+  x_click "$q" 2640 600 1335 495
+  opened=0
+  for _ in $(seq 1200); do
+    tail -n +"$((mark + 1))" "$times" | grep -qE "^change [0-9.]* frmQuests.txtContenido $want\$" && { opened=1; break; }
+    sleep 0.1
+  done
+  open=$(tail -n +"$((mark + 1))" "$times" | awk -v want="$want" '
+    $1 == "change" && $3 == "frmQuests.txtContenido" && $4 == want { done = $2 }
+    $1 != "change" && $2 == 2 && !press { press = $1 }
+    END { if (!done) print "none"; else printf "%.0f\n", done - press }')
+  # Through the text: each step given time to be drawn (bounded by the
+  # sleeps; a step still running shows in the longest event).
+  x_click "$q" 600 1200 10 10
+  for k in ctrl+End Home End Prior Home ctrl+End x Left Left; do
+    xdotool key --clearmodifiers "$k"; sleep 0.5
+  done
+  for _ in $(seq 100); do
+    # The last key's event done: nothing queued behind it.
+    [ "$(tail -n 1 "$times" | awk '{print $1}')" != "" ] && break
+    sleep 0.1
+  done
+  sleep 1
+  [ -n "${GT_BENCH_DEBUG:-}" ] && tail -n +"$((mark + 1))" "$times" | awk '$1 != "change" && $3 > 5' >&2
+  longest=$(tail -n +"$((mark + 1))" "$times" | awk '$1 != "change" && $3 > m { m = $3; t = $2 } END { printf "%.1f (event type %s)\n", m, t }')
+  peak=$(awk '/VmHWM/ { printf "%.0f", $2 / 1024 }' /proc/$pid/status)
+  printf '# %s: opened %s, open %s ms, longest event %s ms, peak memory %s MB; load average %s\n' \
+    "$c" "$opened" "$open" "$longest" "$peak" "$(load_avg)"
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  rm -rf "$dir"
+done
