@@ -22,6 +22,15 @@ class LineMeasure {
 public:
     virtual ~LineMeasure() = default;
     virtual int width(std::u16string_view shown) const = 0;
+    // A view that reckons the start of a long line instead of laying it out:
+    // the first character it needs to see to measure up to character `col`
+    // (0: all of them).
+    virtual std::size_t measuredFrom(std::size_t /*col*/) const { return 0; }
+    // The width up to the end of `shown`, which is the line's characters
+    // from `from` (as measuredFrom gave it) on.
+    virtual int widthFrom(std::size_t from, std::u16string_view shown) const {
+        return from == 0 ? width(shown) : 0;
+    }
 };
 
 struct TextSelection {
@@ -45,6 +54,8 @@ public:
     std::size_t right(std::size_t pos, bool word = false) const;
     std::size_t home(std::size_t pos) const;
     std::size_t end(std::size_t pos) const;
+    // Where line `n`'s characters end (before its line break).
+    std::size_t lineEnd(std::size_t n) const;
     // `lines` lines down (negative: up), at the place nearest to `x` on it.
     std::size_t vertical(std::size_t pos, long long lines, int x, const LineMeasure& m) const;
     // The place on `line` nearest to `x`.

@@ -39,37 +39,36 @@ std::u16string u16(const QString& s) { return std::u16string(reinterpret_cast<co
 
 QString shownLine(const std::string& utf8) { return qstr(display::toDisplay(utf8, u"\n")); }
 
+bool isSymbol(QChar ch) {
+    const char16_t c = ch.unicode();
+    return c == display::kCr || c == display::kLf || c == display::kNul;
+}
+
+// The symbols for a lone CR, LF and NUL, which no font the program can count
+// on has, get the room of two capitals, which drawSymbols fills. They are
+// laid out as capitals M spaced out to that room: looking a symbol up in
+// every font of the system, as Qt would for a character the font lacks,
+// costs more than the rest of a line. A run of them is one range (each
+// range is shaped apart).
 std::shared_ptr<QTextLayout> layOut(const QString& text, const QFont& font) {
-    auto l = std::make_shared<QTextLayout>(text, font);
-    QTextOption opt;
-    opt.setWrapMode(QTextOption::NoWrap);
-    l->setTextOption(opt);
-    // The symbols for a lone CR, LF and NUL, which no font the program can
-    // count on has, get the room of two capitals: drawSymbols fills it. A
-    // run of symbols side by side is one range (each range is shaped apart,
-    // so a line of NULs would otherwise cost as many shapings as it has).
     QList<QTextLayout::FormatRange> room;
-    std::optional<QFontMetricsF> fm;
-    auto isSymbol = [&text](qsizetype i) {
-        const char16_t c = text[i].unicode();
-        return c == display::kCr || c == display::kLf || c == display::kNul;
-    };
+    QString shaped = text;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!isSymbol(i)) continue;
-        if (!fm) fm.emplace(font);
-        // The three symbols are control characters, which the font gives
-        // no advance of their own.
-        const qreal spacing = std::max<qreal>(0, fm->horizontalAdvance(QStringLiteral("MM")) - fm->horizontalAdvance(text[i]));
-        qsizetype j = i + 1;
-        while (j < text.size() && text[j] == text[i]) ++j;
+        if (!isSymbol(text[i])) continue;
+        qsizetype j = i;
+        while (j < text.size() && isSymbol(text[j])) shaped[j++] = QLatin1Char('M');
         QTextLayout::FormatRange r;
         r.start = static_cast<int>(i);
         r.length = static_cast<int>(j - i);
         r.format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
-        r.format.setFontLetterSpacing(spacing);
+        r.format.setFontLetterSpacing(QFontMetricsF(font).horizontalAdvance(QLatin1Char('M')));
         room.push_back(r);
         i = j - 1;
     }
+    auto l = std::make_shared<QTextLayout>(shaped, font);
+    QTextOption opt;
+    opt.setWrapMode(QTextOption::NoWrap);
+    l->setTextOption(opt);
     if (!room.isEmpty()) l->setFormats(room);
     l->setCacheEnabled(true);
     l->beginLayout();
@@ -118,7 +117,7 @@ std::optional<EditKey> editKey(int key, bool ctrl) {
 // needs costs the same on a line of any length.
 namespace {
 constexpr std::size_t kLongLine = 8192;
-constexpr std::size_t kStep = 1024;
+constexpr std::size_t kStep = 256;
 constexpr std::size_t kSlice = 4 * kStep;
 }  // namespace
 
@@ -126,16 +125,15 @@ constexpr std::size_t kSlice = 4 * kStep;
 class TextView::Measure final : public EditLayout {
 public:
     explicit Measure(const TextView& v) : view_(v) {}
-    // A long line's start is reckoned as the view reckons it (makeLine).
     int width(std::u16string_view s) const override {
-        std::size_t from = 0;
-        qreal x0 = 0;
-        if (s.size() > kLongLine) {
-            from = s.size() / kStep * kStep;
-            x0 = static_cast<qreal>(from) * QFontMetricsF(view_.font()).averageCharWidth();
-        }
-        const auto l = layOut(qstr(s.substr(from)), view_.font());
-        return static_cast<int>(std::lround(x0 + l->lineAt(0).cursorToX(static_cast<int>(s.size() - from))));
+        const auto l = layOut(qstr(s), view_.font());
+        return static_cast<int>(std::lround(l->lineAt(0).cursorToX(static_cast<int>(s.size()))));
+    }
+    // A long line's start is reckoned as the view reckons it (makeLine).
+    std::size_t measuredFrom(std::size_t col) const override { return col > kLongLine ? col / kStep * kStep : 0; }
+    int widthFrom(std::size_t from, std::u16string_view s) const override {
+        const qreal x0 = static_cast<qreal>(from) * QFontMetricsF(view_.font()).averageCharWidth();
+        return static_cast<int>(std::lround(x0 + width(s)));
     }
     long long pageLines() const override { return view_.pageLines(); }
 
