@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -117,6 +118,32 @@ inline std::vector<std::string> staleTemporaries(const std::vector<FolderEntry>&
     return out;
 }
 
+// Which file a name stands for, and how it stood: enough to tell that
+// another program saved over it since (a new file renamed over it, more
+// bytes, or a newer time of last writing).
+struct FileStamp {
+    bool exists = false;
+    std::uint64_t volume = 0, file = 0;  // the file's identity on its disk
+    std::uint64_t size = 0;
+    std::int64_t written = 0;            // the time of its last writing, in the system's finest unit
+};
+
+enum class DiskChange {
+    Same,      // still the file that was opened or saved
+    Replaced,  // another file now has its name (another editor's save)
+    Changed,   // the same file, written since (more or fewer bytes, or a newer time)
+    Deleted,   // no file has the name any more
+    Created,   // a file has the name where there was none
+};
+
+inline DiskChange diskChange(const FileStamp& known, const FileStamp& now) {
+    if (!known.exists) return now.exists ? DiskChange::Created : DiskChange::Same;
+    if (!now.exists) return DiskChange::Deleted;
+    if (known.volume != now.volume || known.file != now.file) return DiskChange::Replaced;
+    if (known.size != now.size || known.written != now.written) return DiskChange::Changed;
+    return DiskChange::Same;
+}
+
 // A file open for reading, read in parts.
 class FileReader {
 public:
@@ -145,6 +172,10 @@ public:
     // and no temporary file is left in the folder.
     virtual FileStatus replace(std::string_view folder, std::string_view name,
                                std::string_view bytes) = 0;
+
+    // How the file stands now (one look at it, nothing read); a missing
+    // file is no fault (exists stays false). A link is followed.
+    virtual FileStatus stamp(std::string_view folder, std::string_view name, FileStamp& out) = 0;
 
     // Opens the file for reading in parts; the file stays open until the
     // reader is destroyed. By default the whole file is read at once.

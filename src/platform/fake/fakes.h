@@ -146,12 +146,37 @@ public:
     FileStatus replace(std::string_view folder, std::string_view name, std::string_view bytes) override {
         ++replaces;
         if (!replaceFault.ok()) return replaceFault;
-        files[pathOf(folder, name)] = std::string(bytes);
+        const std::string path = pathOf(folder, name);
+        files[path] = std::string(bytes);
+        ids[path] = ++lastId;  // a new file renamed over the old one, as the real stores save
         return {};
+    }
+    // A file's identity is its entry in `ids` (0 until the store saves it);
+    // its time of writing is told from its content, so a test that writes
+    // `files` directly is another program saving in place.
+    FileStatus stamp(std::string_view folder, std::string_view name, FileStamp& out) override {
+        ++stamps;
+        out = {};
+        const std::string path = pathOf(folder, name);
+        auto it = files.find(path);
+        if (it == files.end()) return {};
+        out.exists = true;
+        out.file = ids[path];
+        out.size = it->second.size();
+        out.written = static_cast<std::int64_t>(std::hash<std::string>{}(it->second) & 0x7fffffff);
+        return {};
+    }
+    // Another program saves `bytes` under the name as a new file.
+    void replacedByAnother(const std::string& path, std::string bytes) {
+        files[path] = std::move(bytes);
+        ids[path] = ++lastId;
     }
 
     Windows1252 cp;
     std::map<std::string, std::string> files;
+    std::map<std::string, std::uint64_t> ids;
+    std::uint64_t lastId = 0;
+    int stamps = 0;
     FileStatus readFault;
     FileStatus replaceFault;
     int reads = 0;

@@ -165,6 +165,21 @@ FileStatus PosixFileStore::openRead(std::string_view folder, std::string_view na
     return {};
 }
 
+FileStatus PosixFileStore::stamp(std::string_view folder, std::string_view name, FileStamp& out) {
+    out = {};
+    struct stat st {};
+    if (::stat(pathOf(folder, name).c_str(), &st) != 0) {
+        if (errno == ENOENT) return {};
+        return fromErrno(errno);
+    }
+    out.exists = true;
+    out.volume = static_cast<std::uint64_t>(st.st_dev);
+    out.file = static_cast<std::uint64_t>(st.st_ino);
+    out.size = static_cast<std::uint64_t>(st.st_size);
+    out.written = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return {};
+}
+
 FileStatus PosixFileStore::fromErrno(int err) {
     FileStatus s;
     s.detail = std::strerror(err);

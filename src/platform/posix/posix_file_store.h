@@ -16,6 +16,7 @@ public:
     FileStatus replace(std::string_view folder, std::string_view name, std::string_view bytes) override;
     FileStatus openRead(std::string_view folder, std::string_view name,
                         std::unique_ptr<FileReader>& reader) override;
+    FileStatus stamp(std::string_view folder, std::string_view name, FileStamp& out) override;
 
     // The fault that an errno value stands for, with the system's wording.
     static FileStatus fromErrno(int err);

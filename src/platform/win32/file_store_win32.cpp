@@ -205,6 +205,28 @@ FileStatus FileStoreWin32::openRead(std::string_view folder, std::string_view na
     return {};
 }
 
+FileStatus FileStoreWin32::stamp(std::string_view folder, std::string_view name, FileStamp& out) {
+    out = {};
+    const std::wstring path = widen(pathOf(folder, name));
+    // No access asked: only the file's record is read, whoever holds it.
+    Handle h{CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
+    if (h.h == INVALID_HANDLE_VALUE) {
+        const DWORD e = GetLastError();
+        if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) return {};
+        return fromError(e);
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(h.h, &info)) return fromError(GetLastError());
+    out.exists = true;
+    out.volume = info.dwVolumeSerialNumber;
+    out.file = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    out.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    out.written = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                                            info.ftLastWriteTime.dwLowDateTime);
+    return {};
+}
+
 // Removes the temporaries that saves cut short left beside `name`.
 static void sweepStaleTemporaries(const std::wstring& folder, const std::string& name) {
     WIN32_FIND_DATAW found;

@@ -19,6 +19,7 @@ public:
     FileStatus replace(std::string_view folder, std::string_view name, std::string_view bytes) override;
     FileStatus openRead(std::string_view folder, std::string_view name,
                         std::unique_ptr<FileReader>& reader) override;
+    FileStatus stamp(std::string_view folder, std::string_view name, FileStamp& out) override;
 
     // The fault that a Windows error code stands for, with the system's wording.
     static FileStatus fromError(unsigned long error);

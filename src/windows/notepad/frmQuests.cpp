@@ -117,6 +117,7 @@ void frmQuests::cmdAbrir_Click() {
         }
     }
     if (st.ok()) {
+        noteStamp(folder);
         startLoad(std::move(reader), folder, quests::Decoder(files.codePage()));
     } else {
         tell("No se pudo abrir \"" + files.pathOf(folder, kFileName) + "\": " + reason(st) +
@@ -227,6 +228,7 @@ void frmQuests::Form_QueryUnload(const EventArgs& a) {
 void frmQuests::Form_Unload() {
     cancelLoad();
     unsaved_ = false;
+    stamp_.reset();
     format_ = quests::typedFormat();
     lines_ = 1;
 }
@@ -286,12 +288,14 @@ bool frmQuests::save() {
              ".\nQu\xC3\xADtelos o c\xC3\xA1mbielos y guarde de nuevo. El archivo no se cambi\xC3\xB3.");
         return false;
     }
+    if (!replaceAnother(folder, path)) return false;
     if (const FileStatus st = files.replace(folder, kFileName, e.bytes); !st.ok()) {
         tell("No se pudo guardar \"" + path + "\": " + reason(st) +
              ".\nEl archivo qued\xC3\xB3 como estaba y el texto sigue en la ventana.");
         return false;
     }
     unsaved_ = false;
+    noteStamp(folder);
     if (folder != folders.path() && !toldWhereSaved_) {
         // The first save away from a list kept beside the program says where
         // it went, once.
@@ -304,6 +308,32 @@ bool frmQuests::save() {
         }
     }
     return true;
+}
+
+void frmQuests::noteStamp(const std::string& folder) {
+    FileStamp now;
+    if (app().services().files->stamp(folder, kFileName, now).ok() && now.exists) {
+        stamp_ = now;
+        stampFolder_ = folder;
+    } else {
+        stamp_.reset();
+    }
+}
+
+// Whether "Guardar" may write: the list on the disk is still the one that
+// was opened or last saved, or the user says to replace what another
+// program saved over it. A list taken away since is simply written again.
+bool frmQuests::replaceAnother(const std::string& folder, const std::string& path) {
+    if (!stamp_ || stampFolder_ != folder) return true;
+    FileStamp now;
+    if (!app().services().files->stamp(folder, kFileName, now).ok()) return true;  // the save will tell
+    const DiskChange c = diskChange(*stamp_, now);
+    if (c == DiskChange::Same || c == DiskChange::Deleted) return true;
+    return app().services().messageBox->MsgBox(
+               "\"" + path + "\" cambi\xC3\xB3 desde que se abri\xC3\xB3 o se guard\xC3\xB3 por \xC3\xBAltima vez: "
+               "otro programa lo guard\xC3\xB3.\n\xC2\xBFReemplazarlo con el texto de la ventana? "
+               "Con \"No\", el archivo y el texto quedan como est\xC3\xA1n.",
+               vbYesNo | vbExclamation | vbDefaultButton2, kTitle) == vbYes;
 }
 
 void frmQuests::cmdLimpiar_Click(const EventArgs&) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "windows/notepad/quests_codec.h"
@@ -55,6 +56,8 @@ private:
     struct Load;
     void tell(const std::string& message);
     bool save();
+    void noteStamp(const std::string& folder);
+    bool replaceAnother(const std::string& folder, const std::string& path);
     void startLoad(std::unique_ptr<FileReader> reader, std::string folder, quests::Decoder decoder);
     void loadPart();
     void finishLoad();
@@ -67,6 +70,11 @@ private:
     std::size_t lines_ = 1;  // the box's lines as the format last knew them
     bool toldWhereSaved_ = false;
     bool unsaved_ = false;
+    // How the list stood on the disk when it was opened or last saved, and
+    // in which folder: "Guardar" asks before it writes over another
+    // program's save.
+    std::optional<FileStamp> stamp_;
+    std::string stampFolder_;
 };
 
 }  // namespace gt

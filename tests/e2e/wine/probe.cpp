@@ -10,8 +10,9 @@
 //   probe text <caption> <n>           text of the n-th text box (UTF-8)
 //   probe settext <caption> <n> <text> replaces it as the user's typing would ("\r\n" escapes)
 //   probe append <caption> <n> <text>  types it at the end of the text, as one change
-//   probe msgbox <title> <ms> [keep]   waits for a message box, prints it, presses OK
-//                                      (with "keep": leaves it open)
+//   probe msgbox <title> <ms> [keep|yes|no|cancel]   waits for a message box,
+//                                      prints it, presses OK (or that button;
+//                                      with "keep": leaves it open)
 //   probe focus <caption>              brings the window to the foreground
 // Exit status 0 on success, 1 on a failed wait or a missing window.
 #include <windows.h>
@@ -120,8 +121,9 @@ int main() {
                 }
                 std::printf("text=%s\nbuttons=%s\nicons=%d\n", utf8(text).c_str(), utf8(buttons).c_str(), icons);
                 std::fflush(stdout);
-                if (argc < 5 || std::wstring(argv[4]) != L"keep")
-                    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                const std::wstring how = argc < 5 ? L"" : argv[4];
+                const int id = how == L"yes" ? IDYES : how == L"no" ? IDNO : how == L"cancel" ? IDCANCEL : IDOK;
+                if (how != L"keep") PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
                 return 0;
             }
             if (t >= ms) return fail("timeout");

@@ -369,7 +369,32 @@ same "Ctrl+Z takes Limpiar back" "abx|uno" "$(edit "$NOTES" 0 | paste -sd'|')"
 probe click "$NOTES" "Guardar" >/dev/null; sleep 0.5
 same "... and Guardar writes what was typed" "61 62 78 0d 0a 75 6e 6f 0d 0a" \
     "$(od -An -tx1 -v "$APP/quests.dat" 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')"
+# Another program saves over the list (a new file renamed over it):
+# "Guardar" asks, and "No" leaves that program's file.
+printf 'Ana\r\nBeto\r\nDora\r\n' >"$APP/quests.new" && mv "$APP/quests.new" "$APP/quests.dat"
+probe append "$NOTES" 0 "Zed" >/dev/null
+probe click "$NOTES" "Guardar" >/dev/null
+asked=$(probe msgbox "Gm_tolvane" 5000 no)
+same "Guardar asks before writing over another program's save" "buttons=Sí,No" "$(grep '^buttons=' <<<"$asked")"
+probe gone "Gm_tolvane" 3000 >/dev/null
+same '... and "No" leaves its file' "41 6e 61 0d 0a 42 65 74 6f 0d 0a 44 6f 72 61 0d 0a" \
+    "$(od -An -tx1 -v "$APP/quests.dat" 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')"
+# Closing with names not saved asks; "Cancelar" keeps the window and its
+# text, "Sí" saves them ("Sí" to replace the other program's file too).
+probe append "$NOTES" 0 "Carla" >/dev/null
 probe close "$NOTES" >/dev/null
+asked=$(probe msgbox "Gm_tolvane" 5000 cancel)
+same "closing with names not saved asks, in Spanish" "buttons=Sí,No,Cancelar" "$(grep '^buttons=' <<<"$asked")"
+probe gone "Gm_tolvane" 3000 >/dev/null
+check '... "Cancelar" keeps the window' waitfor "$NOTES" 2000
+same "... and its text" "abx|unoZedCarla" "$(edit "$NOTES" 0 | paste -sd'|')"
+probe close "$NOTES" >/dev/null
+probe msgbox "Gm_tolvane" 5000 yes >/dev/null
+probe gone "Gm_tolvane" 3000 >/dev/null
+probe msgbox "Gm_tolvane" 5000 yes >/dev/null
+check '... "Sí" saves, and the window closes' probe gone "$NOTES" 5000
+same "... with the names" "61 62 78 0d 0a 75 6e 6f 5a 65 64 43 61 72 6c 61 0d 0a" \
+    "$(od -An -tx1 -v "$APP/quests.dat" 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')"
 
 echo "the other windows"
 n=9

@@ -469,3 +469,73 @@ TEST_F(NotepadEdits, ALaterPartCanChangeHowTheWholeFileIsRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the list on the disk is still the one the window opened or last
+// saved.
+TEST(DiskChange, TellsAnotherProgramsSaveFromTheSameFile) {
+    const FileStamp opened{true, 1, 10, 100, 5000};
+    auto with = [&](auto change) {
+        FileStamp s = opened;
+        change(s);
+        return s;
+    };
+    const struct {
+        const char* what;
+        FileStamp known, now;
+        DiskChange change;
+    } cases[] = {
+        {"the same file", opened, opened, DiskChange::Same},
+        {"a new file renamed over it", opened, with([](FileStamp& s) { s.file = 11; }), DiskChange::Replaced},
+        {"on another disk", opened, with([](FileStamp& s) { s.volume = 2; }), DiskChange::Replaced},
+        {"appended to", opened, with([](FileStamp& s) { s.size = 120; }), DiskChange::Changed},
+        {"written, same size", opened, with([](FileStamp& s) { s.written = 5001; }), DiskChange::Changed},
+        {"deleted", opened, FileStamp{}, DiskChange::Deleted},
+        {"made where none was", FileStamp{}, opened, DiskChange::Created},
+        {"still none", FileStamp{}, FileStamp{}, DiskChange::Same},
+    };
+    for (const auto& c : cases) EXPECT_EQ(diskChange(c.known, c.now), c.change) << c.what;
+}
+
+TEST_F(Notepad, GuardarAsksBeforeWritingOverAnotherProgramsSave) {
+    files()[file] = "Ana\r\nBeto\r\n";
+    abrir();
+    const struct {
+        const char* what;
+        std::function<void(Notepad&)> meanwhile;
+        bool asks;
+    } cases[] = {
+        {"nothing else wrote it", [](Notepad&) {}, false},
+        {"another editor's save", [](Notepad& n) { n.h.fakes.files.replacedByAnother(n.file, "Ana\r\nBeto\r\nDora\r\n"); }, true},
+        {"written in place", [](Notepad& n) { n.files()[n.file] = "Ana\r\nBeta\r\n"; }, true},
+        {"deleted", [](Notepad& n) { n.files().erase(n.file); }, false},
+    };
+    for (const auto& c : cases) {
+        abrir();
+        h.fakes.messageBox.shown.clear();
+        type(text() + "\r\nZed");
+        c.meanwhile(*this);
+        const std::string before = files().count(file) ? files()[file] : "";
+        // "No": both the file and the text stay.
+        h.fakes.messageBox.answer = vbNo;
+        guardar();
+        ASSERT_EQ(messages().size(), c.asks ? 1u : 0u) << c.what;
+        if (c.asks) {
+            EXPECT_EQ(messages()[0].style, vbYesNo | vbExclamation | vbDefaultButton2);
+            EXPECT_NE(messages()[0].prompt.find("\"/juego/quests.dat\""), std::string::npos);
+            EXPECT_EQ(files()[file], before) << c.what;
+            EXPECT_TRUE(w().unsaved());
+            // "Sí": replaced, and from then on it is the window's own file.
+            h.fakes.messageBox.answer = vbYes;
+            guardar();
+            EXPECT_EQ(messages().size(), 2u);
+        }
+        EXPECT_EQ(files()[file], text() + "\r\n") << c.what;
+        guardar();
+        EXPECT_EQ(messages().size(), c.asks ? 2u : 0u) << c.what;
+        files()[file] = "Ana\r\nBeto\r\n";
+    }
+}
+
+}  // namespace

@@ -96,6 +96,42 @@ TEST(TemporaryName, OnlyOldTemporariesOfProcessesThatAreGoneAreStale) {
     EXPECT_EQ(staleTemporaries(entries, "quests.dat", 7, gone), std::vector<std::string>{".quests.dat.tmp-12-1"});
 }
 
+// The file's stamp: one stat, which tells a save by rename, an append and a
+// write in place of the same size.
+TEST_F(Files, TheStampTellsAnotherProgramsSave) {
+    posix::PosixFileStore fs;
+    FileStamp missing;
+    ASSERT_TRUE(fs.stamp(dir, "quests.dat", missing).ok());
+    EXPECT_FALSE(missing.exists);
+    ASSERT_TRUE(fs.replace(dir, "quests.dat", "Ana, Beto\r\n").ok());
+    FileStamp saved, again;
+    ASSERT_TRUE(fs.stamp(dir, "quests.dat", saved).ok());
+    ASSERT_TRUE(fs.stamp(dir, "quests.dat", again).ok());
+    EXPECT_EQ(diskChange(saved, again), DiskChange::Same);
+    EXPECT_EQ(saved.size, 11u);
+
+    ASSERT_TRUE(fs.replace(dir, "quests.dat", "Ana, Beto, Dora\r\n").ok());
+    FileStamp replaced;
+    ASSERT_TRUE(fs.stamp(dir, "quests.dat", replaced).ok());
+    EXPECT_EQ(diskChange(saved, replaced), DiskChange::Replaced);
+
+    std::ofstream(dir + "/quests.dat", std::ios::binary | std::ios::app) << "Zed";
+    FileStamp appended;
+    ASSERT_TRUE(fs.stamp(dir, "quests.dat", appended).ok());
+    EXPECT_EQ(diskChange(replaced, appended), DiskChange::Changed);
+
+    const timespec later[2] = {{0, UTIME_OMIT}, {appended.written / 1000000000 + 5, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir + "/quests.dat").c_str(), later, 0), 0);
+    FileStamp touched;
+    ASSERT_TRUE(fs.stamp(dir, "quests.dat", touched).ok());
+    EXPECT_EQ(diskChange(appended, touched), DiskChange::Changed);
+
+    ASSERT_EQ(::unlink((dir + "/quests.dat").c_str()), 0);
+    FileStamp gone;
+    ASSERT_TRUE(fs.stamp(dir, "quests.dat", gone).ok());
+    EXPECT_EQ(diskChange(touched, gone), DiskChange::Deleted);
+}
+
 TEST_F(Files, AReplacedFileKeepsItsPermissions) {
     writeFile(dir + "/quests.dat", "viejo\r\n");
     ASSERT_EQ(::chmod((dir + "/quests.dat").c_str(), 0640), 0);

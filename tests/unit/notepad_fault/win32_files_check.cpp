@@ -66,6 +66,32 @@ void savesAndOpens(const std::string& dir) {
     CHECK(fs.replace(dir, "nueva", "x").fault == FileFault::NotAFile);
 }
 
+// The stamp tells a save by rename, an append and a deletion.
+void stamps(const std::string& dir) {
+    win32::FileStoreWin32 fs;
+    const std::string folder = dir + "\\sellos";
+    FileStamp missing, saved, again, replaced, appended, gone;
+    CHECK(fs.stamp(folder, "quests.dat", missing).ok() && !missing.exists);
+    CHECK(fs.replace(folder, "quests.dat", "Ana, Beto\r\n").ok());
+    CHECK(fs.stamp(folder, "quests.dat", saved).ok() && saved.exists && saved.size == 11);
+    CHECK(fs.stamp(folder, "quests.dat", again).ok());
+    CHECK(diskChange(saved, again) == DiskChange::Same);
+    CHECK(fs.replace(folder, "quests.dat", "Ana, Beto, Dora\r\n").ok());
+    CHECK(fs.stamp(folder, "quests.dat", replaced).ok());
+    CHECK(diskChange(saved, replaced) == DiskChange::Replaced);
+    const std::wstring path = win32::widen(folder + "\\quests.dat");
+    const HANDLE h = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    CHECK(h != INVALID_HANDLE_VALUE);
+    DWORD wrote = 0;
+    CHECK(WriteFile(h, "Zed", 3, &wrote, nullptr) && wrote == 3);
+    CloseHandle(h);
+    CHECK(fs.stamp(folder, "quests.dat", appended).ok());
+    CHECK(diskChange(replaced, appended) == DiskChange::Changed);
+    CHECK(DeleteFileW(path.c_str()));
+    CHECK(fs.stamp(folder, "quests.dat", gone).ok());
+    CHECK(diskChange(appended, gone) == DiskChange::Deleted);
+}
+
 void faultsKeepTheOldFile(const std::string& scratch) {
     win32::FileStoreWin32 fs;
     const std::string dir = scratch + "\\faltas";
@@ -205,6 +231,7 @@ int main(int argc, char** argv) {
     const std::string dir = argv[1];
     savesAndOpens(dir);
     faultsKeepTheOldFile(dir);
+    stamps(dir);
     sweepsTemporariesOfCutShortSaves(dir);
     codePage();
     questsFiles();

@@ -102,6 +102,7 @@ tray_notepad() {
     notepad_utf8 "$q"
     notepad_every_byte "$q"
     notepad_primary "$q"
+    notepad_replaced "$q"
     notepad_long_line "$q"
     notepad_close_asks "$q"
   else
@@ -312,6 +313,31 @@ notepad_long_line() {
     fail "End on a long line: scroll (value max) $hs, caret (x width) $cx"
   fi
   shot quests-long-line "$q"
+}
+
+# A list another program saved over after "Abrir Personajes" (a new file
+# renamed over it, as editors save): "Guardar" asks, and "No" (Enter, the
+# default) leaves that program's file on the disk and the text in the box.
+notepad_replaced() {
+  local q=$1 box
+  printf 'Ana\r\nBeto\r\n' >"$WORK/quests.dat"
+  click "$q" 220 56   # Abrir Personajes
+  expect_state frmQuests.txtContenido.text 'Ana\r\nBeto'
+  printf 'Ana\r\nBeto\r\nDora\r\n' >"$WORK/quests.new" && mv "$WORK/quests.new" "$WORK/quests.dat"
+  xdotool windowactivate --sync "$q"; sleep 0.2
+  xdotool key --clearmodifiers ctrl+End; xdotool type --delay 20 "Zed"
+  expect_state frmQuests.txtContenido.text 'Ana\r\nBetoZed'
+  click "$q" 220 88   # Guardar
+  wait_for 30 '[ -n "$(report_box)" ]'
+  box=$(report_box)
+  if [ -n "$box" ]; then
+    ok; shot quests-replaced "$box"
+    xdotool windowactivate --sync "$box"; xdotool key Return
+    wait_for 30 '[ -z "$(report_box)" ]' || fail "No did not close the question"
+    if [ "$(quests_hex)" = "41 6e 61 0d 0a 42 65 74 6f 0d 0a 44 6f 72 61 0d 0a" ]; then ok
+    else fail "No wrote over the other program's list: $(quests_hex)"; fi
+    expect_state frmQuests.txtContenido.text 'Ana\r\nBetoZed'
+  else fail "Guardar wrote over another program's save without asking: $(quests_hex)"; fi
 }
 
 # Closing with names not saved asks: "Cancelar" (Escape) keeps the window
