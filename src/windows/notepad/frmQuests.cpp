@@ -14,6 +14,9 @@ namespace gt {
 
 namespace {
 
+constexpr const char* kOddUtf16 =
+    "el archivo est\xC3\xA1 da\xC3\xB1" "ado: es Unicode (UTF-16) y su \xC3\xBAltimo byte est\xC3\xA1 de m\xC3\xA1s";
+
 // "«ж» (U+0436), «😀» (U+1F600)"; at most a handful, then how many more.
 std::string listCharacters(const std::vector<char32_t>& chars) {
     constexpr std::size_t kShown = 8;
@@ -179,6 +182,14 @@ void frmQuests::loadPart() {
                            : ".\nLa ventana muestra solo la parte que se ley\xC3\xB3."));
         return;
     }
+    if (end && load_->decoder.damaged() && load_->first) {
+        // A UTF-16 list of an odd number of bytes is damaged: refused while
+        // nothing of it is shown yet.
+        const std::string path = load_->path;
+        cancelLoad();
+        tell("No se pudo abrir \"" + path + "\": " + kOddUtf16 + ".\nEl texto de la ventana no se cambi\xC3\xB3.");
+        return;
+    }
     if (load_->first) {
         // The text that was in the box goes only now, once the file reads.
         load_->first = false;
@@ -190,7 +201,13 @@ void frmQuests::loadPart() {
     lines_ = box.buffer().lines();
     if (end) {
         format_ = load_->decoder.format();
+        const bool damaged = load_->decoder.damaged();
+        const std::string path = load_->path;
         cancelLoad();
+        if (damaged)
+            tell("\"" + path + "\": " + kOddUtf16 +
+                 ".\nLa ventana muestra el texto sin ese \xC3\xBAltimo byte, que no es un car\xC3\xA1" "cter; "
+                 "\"Guardar\" escribe la lista sin \xC3\xA9l.");
         return;
     }
     // The next part: as much as fits in the time a part should take, going

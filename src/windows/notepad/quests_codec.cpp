@@ -10,6 +10,61 @@ namespace gt::quests {
 namespace {
 
 constexpr std::string_view kMark = "\xEF\xBB\xBF";
+constexpr std::string_view kMarkLe = "\xFF\xFE";
+constexpr std::string_view kMarkBe = "\xFE\xFF";
+
+bool isUtf16(Encoding e) { return e == Encoding::Utf16Le || e == Encoding::Utf16Be; }
+
+// UTF-16 units from `bytes` (an even number of them) as UTF-8 appended to
+// `out`; a half of a pair without its other half is U+FFFD.
+void appendUtf16(std::string_view bytes, bool bigEndian, std::string& out) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size() / 2;
+    auto unit = [&](std::size_t i) -> char32_t {
+        return bigEndian ? (char32_t{b[2 * i]} << 8) | b[2 * i + 1] : (char32_t{b[2 * i + 1]} << 8) | b[2 * i];
+    };
+    out.reserve(out.size() + n + n / 2);
+    for (std::size_t i = 0; i < n; ++i) {
+        const char32_t u = unit(i);
+        if (u < 0x80) {
+            out.push_back(static_cast<char>(u));
+        } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
+            cp1252::appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
+            ++i;
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            cp1252::appendUtf8(out, 0xFFFD);
+        } else {
+            cp1252::appendUtf8(out, u);
+        }
+    }
+}
+
+// Well-formed UTF-8 as UTF-16 with its mark.
+std::string toUtf16(std::string_view utf8, bool bigEndian) {
+    std::string out(bigEndian ? kMarkBe : kMarkLe);
+    out.reserve(out.size() + 2 * utf8.size());
+    auto put = [&](char32_t u) {
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        if (bigEndian) out.push_back(hi), out.push_back(lo);
+        else out.push_back(lo), out.push_back(hi);
+    };
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t c = s[i];
+        std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        if (len > 1) c &= (0x7F >> len);
+        for (std::size_t k = 1; k < len && i + k < utf8.size(); ++k) c = (c << 6) | (s[i + k] & 0x3F);
+        i += len;
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            put(0xD800 + (c >> 10));
+            put(0xDC00 + (c & 0x3FF));
+        } else {
+            put(c);
+        }
+    }
+    return out;
+}
 
 LineEnd otherOf(LineEnd main) { return main == LineEnd::CrLf ? LineEnd::Cr : LineEnd::CrLf; }
 
@@ -85,6 +140,7 @@ Encoded encodeParts(Pieces&& pieces, std::size_t size, const FileFormat& f, cons
     }
     if (f.finalBreak == FinalBreak::Yes || (f.finalBreak == FinalBreak::IfText && size > 0))
         e.bytes += bytesOf(breakOf(line));
+    if (isUtf16(f.encoding)) e.bytes = toUtf16(e.bytes, f.encoding == Encoding::Utf16Be);
     return e;
 }
 
@@ -148,12 +204,16 @@ bool Decoder::feed(std::string_view in, bool last, std::string& out) {
     const std::string_view withMark = bytes;
     bool markNow = false;
     if (!started_) {
-        if (!last && bytes.size() < kMark.size() && kMark.substr(0, bytes.size()) == bytes) {
+        if (!last && bytes.size() < kMark.size() &&
+            (kMark.substr(0, bytes.size()) == bytes || (bytes.size() == 1 && (bytes[0] == '\xFF' || bytes[0] == '\xFE')))) {
             held_.assign(bytes);
             return true;
         }
         started_ = true;
-        if (known_.ansi) {
+        if (bytes.substr(0, 2) == kMarkLe || bytes.substr(0, 2) == kMarkBe) {
+            enc_ = bytes[0] == '\xFF' ? Enc::Utf16Le : Enc::Utf16Be;
+            bytes.remove_prefix(2);
+        } else if (known_.ansi) {
             enc_ = Enc::Ansi;
         } else if (bytes.substr(0, kMark.size()) == kMark) {
             enc_ = Enc::Utf8WithMark;
@@ -163,11 +223,26 @@ bool Decoder::feed(std::string_view in, bool last, std::string& out) {
         if (known_.crRules) lines_ = Lines::CrRules;
     }
 
+    if (utf16()) {
+        // Whole units only, and never half a pair, until the last part; the
+        // part is then read as the UTF-8 it stands for.
+        std::size_t n = bytes.size() & ~std::size_t{1};
+        if (!last && n >= 2) {
+            const auto hi = static_cast<unsigned char>(bytes[enc_ == Enc::Utf16Le ? n - 1 : n - 2]);
+            if (hi >= 0xD8 && hi <= 0xDB) n -= 2;
+        }
+        if (last && n < bytes.size()) damaged_ = true;
+        held_.assign(last ? std::string_view() : bytes.substr(n));
+        wide_.clear();
+        appendUtf16(bytes.substr(0, n), enc_ == Enc::Utf16Be, wide_);
+        bytes = wide_;
+    }
+
     // Decide what can be decided from this whole part before any of it is
     // shown, so that only a later part can contradict it.
     bool contradicted = false;
     std::size_t whole = bytes.size();
-    if (enc_ != Enc::Ansi) {
+    if (enc_ != Enc::Ansi && !utf16()) {
         const std::size_t from = enc_ == Enc::Undecided ? firstNonAscii(bytes) : 0;
         if (from < bytes.size()) {
             bool cut = false;
@@ -194,7 +269,7 @@ bool Decoder::feed(std::string_view in, bool last, std::string& out) {
     }
     if (contradicted) return false;
 
-    held_.assign(bytes.substr(whole));
+    if (!utf16()) held_.assign(bytes.substr(whole));
     bytes = bytes.substr(0, whole);
     if (!bytes.empty()) any_ = true;
     const bool ansi = enc_ == Enc::Ansi;
@@ -291,7 +366,11 @@ void Decoder::noteBreak(LineEnd end) {
 FileFormat Decoder::format() const {
     if (finished_) return format_;
     FileFormat f = format_;
-    f.encoding = enc_ == Enc::Utf8 ? Encoding::Utf8 : enc_ == Enc::Utf8WithMark ? Encoding::Utf8WithMark : Encoding::Ansi;
+    f.encoding = enc_ == Enc::Utf8           ? Encoding::Utf8
+                 : enc_ == Enc::Utf8WithMark ? Encoding::Utf8WithMark
+                 : enc_ == Enc::Utf16Le      ? Encoding::Utf16Le
+                 : enc_ == Enc::Utf16Be      ? Encoding::Utf16Be
+                                             : Encoding::Ansi;
     if (lines_ == Lines::Lf) f.lineEnd = LineEnd::Lf;
     f.finalBreak = FinalBreak::No;
     return f;

@@ -20,6 +20,8 @@ enum class Encoding : std::uint8_t {
     Ansi,          // the system's ANSI code page
     Utf8,          // UTF-8 without a byte-order mark
     Utf8WithMark,  // UTF-8 after the mark EF BB BF
+    Utf16Le,       // UTF-16, low byte first, after the mark FF FE
+    Utf16Be,       // UTF-16, high byte first, after the mark FE FF
 };
 
 enum class LineEnd : std::uint8_t { CrLf, Lf, Cr };
@@ -76,7 +78,8 @@ Encoded encode(const TextBuffer& text, const FileFormat& format, const AnsiCodeP
 // What "Abrir Personajes" finds, read in parts: the text of as much as can be
 // told so far, and the file's format once its last part is in.
 //
-// Encoding: a mark means UTF-8; otherwise the first non-ASCII sequence
+// Encoding: the mark EF BB BF means UTF-8, FF FE and FE FF UTF-16 (as
+// Windows Notepad writes "Unicode"); otherwise the first non-ASCII sequence
 // decides (well-formed UTF-8, or the ANSI code page). Line ends: a CR
 // anywhere means CR LF and lone CR end lines (a lone LF is a character of
 // its line); LF ends lines only in a file without any CR. A later part can
@@ -98,6 +101,10 @@ public:
     // appended) when they contradict the text given so far.
     bool feed(std::string_view bytes, bool last, std::string& out);
 
+    // A UTF-16 file of an odd number of bytes: its last byte is no
+    // character (known once the last part is in).
+    bool damaged() const { return damaged_; }
+
     // The decoder for reading the file again, after feed() returned false.
     Decoder restart() const { return Decoder(cp_, known_); }
 
@@ -110,7 +117,8 @@ public:
     void edited(std::size_t first, std::size_t last, std::ptrdiff_t added);
 
 private:
-    enum class Enc : std::uint8_t { Undecided, Ansi, Utf8, Utf8WithMark };
+    enum class Enc : std::uint8_t { Undecided, Ansi, Utf8, Utf8WithMark, Utf16Le, Utf16Be };
+    bool utf16() const { return enc_ == Enc::Utf16Le || enc_ == Enc::Utf16Be; }
     enum class Lines : std::uint8_t { Undecided, Lf, CrRules };
     void emitCrRules(std::string_view bytes, std::string& out);
     void emitLf(std::string_view bytes, std::string& out);
@@ -127,10 +135,12 @@ private:
     bool mainSet_ = false;     // the first break decided the main line end
     bool any_ = false;         // the file holds more than a mark
     bool finished_ = false;
+    bool damaged_ = false;
     std::size_t line_ = 0;     // the line the next break ends
     FileFormat format_;
     std::string held_;         // bytes of a character cut by the part's end
     std::string ansi_;         // a part's lines before conversion; its room is kept
+    std::string wide_;         // a UTF-16 part as UTF-8
 };
 
 // The whole file at once.

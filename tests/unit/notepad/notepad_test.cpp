@@ -539,3 +539,29 @@ TEST_F(Notepad, GuardarAsksBeforeWritingOverAnotherProgramsSave) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list Windows Notepad saved as "Unicode": shown as its text, written
+// back in UTF-16; one whose last byte is of its own is refused.
+TEST_F(NotepadEdits, AUnicodeListIsOpenedAndSavedAsUtf16) {
+    const std::string unicode("\xFF\xFE" "J\0o\0s\0\xE9\0\r\0\n\0", 12);
+    files()[file] = unicode;
+    abrir();
+    EXPECT_EQ(text(), "Jos\xC3\xA9");
+    ASSERT_TRUE(change(w().ctrl("txtContenido").buffer().units(), 0, "X"));
+    guardar();
+    EXPECT_EQ(files()[file], std::string("\xFF\xFE" "J\0o\0s\0\xE9\0X\0\r\0\n\0", 14));
+    EXPECT_TRUE(messages().empty());
+
+    files()[file] = unicode + "!";
+    type("lo de antes");
+    abrir();
+    EXPECT_EQ(text(), "lo de antes");
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(messages()[0].prompt.find("da\xC3\xB1" "ado"), std::string::npos) << messages()[0].prompt;
+    EXPECT_NE(messages()[0].prompt.find("no se cambi\xC3\xB3"), std::string::npos);
+    EXPECT_EQ(files()[file], unicode + "!");
+}
+
+}  // namespace

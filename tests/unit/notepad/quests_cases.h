@@ -52,6 +52,15 @@ inline std::vector<QuestsCase> questsCases() {
         {"NUL, 0xA0 and LF inside lines", "Pe\xF1" "a\xA0uno\ndos\0tres\r\nfin"s,
          "Pe\xC3\xB1" "a\xC2\xA0uno\ndos\0tres\r\nfin"s, 1, n, "Pe\xF1" "a\xA0uno\ndos\0tres\r\n\xF1" "fin"s},
         {"LF lines, then a CR", "uno\ndos\rtres", "uno\ndos\r\ntres", 1, n, "uno\ndos\r\xF1tres"},
+        // "Unicode" and "Unicode big endian" as Windows Notepad saves them.
+        {"UTF-16 LE, CR LF", "\xFF\xFE" "J\0o\0s\0\xE9\0\r\0\n\0\x16\x04o\0\r\0\n\0"s, "Jos\xC3\xA9\r\n\xD0\x96o", 1, n,
+         "\xFF\xFE" "J\0o\0s\0\xE9\0\r\0\n\0\xF1\0\x16\x04o\0\r\0\n\0"s},
+        {"UTF-16 LE, no final break", "\xFF\xFE" "a\0\r\0\n\0=\xD8\0\xDE"s, "a\r\n\xF0\x9F\x98\x80", 0, "x\r\n",
+         "\xFF\xFE" "x\0\r\0\n\0a\0\r\0\n\0=\xD8\0\xDE"s},
+        {"UTF-16 BE, LF", "\xFE\xFF" "\0u\0n\0o\0\n\0d\0o\0s\0\n"s, "uno\r\ndos", 1, n,
+         "\xFE\xFF" "\0u\0n\0o\0\n\0\xF1\0d\0o\0s\0\n"s},
+        {"UTF-16 BE, no final break", "\xFE\xFF" "\0a\0\r\0b"s, "a\r\nb", 1, n, "\xFE\xFF" "\0a\0\r\0\xF1\0b"s},
+        {"UTF-16, a mark alone", "\xFF\xFE", "", 0, n, "\xFF\xFE\xF1\0\r\0\n\0"s},
     };
 }
 

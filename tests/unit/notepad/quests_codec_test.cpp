@@ -70,6 +70,9 @@ TEST(QuestsCodec, TheFirstNonAsciiSequenceDecidesTheEncoding) {
         {"a lone continuation byte", "a\x80", quests::Encoding::Ansi},
         {"a mark", "\xEF\xBB\xBF" "abc", quests::Encoding::Utf8WithMark},
         {"a mark inside the text", "a\xEF\xBB\xBF", quests::Encoding::Utf8},
+        {"the UTF-16 LE mark", std::string("\xFF\xFE" "a\0", 4), quests::Encoding::Utf16Le},
+        {"the UTF-16 BE mark", std::string("\xFE\xFF\0a", 4), quests::Encoding::Utf16Be},
+        {"\xC3\xBF\xC3\xBE in ANSI, not at the start", "a\xFF\xFE", quests::Encoding::Ansi},
     };
     for (const auto& c : cases) {
         quests::FileFormat f;
@@ -124,6 +127,37 @@ TEST(QuestsCodec, CharactersTheEncodingCannotHoldAreNamedNotReplaced) {
     const quests::Encoded broken = quests::encode("roto \xC3", utf8, kCp);
     EXPECT_EQ(broken.unencodable, (std::vector<char32_t>{0xFFFD}));
     EXPECT_TRUE(broken.bytes.empty());
+}
+
+// UTF-16 that is not well formed: half a pair alone is shown, and saved,
+// as U+FFFD; a last byte of its own is no character, and the decoder says
+// the file is damaged, read whole or in parts.
+TEST(QuestsCodec, DamagedUtf16IsToldAndNeverHalfRead) {
+    using namespace std::string_literals;
+    const struct {
+        const char* what;
+        std::string file;
+        std::string text;
+        bool damaged;
+        std::string saved;  // after no edit
+    } cases[] = {
+        {"a lone high half", "\xFF\xFE" "a\0=\xD8" "b\0"s, "a\xEF\xBF\xBD" "b", false, "\xFF\xFE" "a\0\xFD\xFF" "b\0"s},
+        {"a lone low half, big endian", "\xFE\xFF\0a\xDE\0"s, "a\xEF\xBF\xBD", false, "\xFE\xFF\0a\xFF\xFD"s},
+        {"a high half last", "\xFF\xFE" "a\0=\xD8"s, "a\xEF\xBF\xBD", false, "\xFF\xFE" "a\0\xFD\xFF"s},
+        {"an odd length", "\xFF\xFE" "a\0b\0c"s, "ab", true, "\xFF\xFE" "a\0b\0"s},
+        {"a mark and one byte", "\xFF\xFE" "a"s, "", true, "\xFF\xFE"s},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t cut = 0; cut <= c.file.size(); ++cut) {
+            quests::Decoder d(kCp);
+            std::string text;
+            ASSERT_TRUE(d.feed(std::string_view(c.file).substr(0, cut), false, text));
+            ASSERT_TRUE(d.feed(std::string_view(c.file).substr(cut), true, text));
+            EXPECT_EQ(text, c.text) << c.what << ", cut at " << cut;
+            EXPECT_EQ(d.damaged(), c.damaged) << c.what << ", cut at " << cut;
+            EXPECT_EQ(quests::encode(text, d.format(), kCp).bytes, c.saved) << c.what;
+        }
+    }
 }
 
 // Lines of a mixed file keep their own breaks before and after an edit.
