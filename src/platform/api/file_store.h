@@ -26,12 +26,20 @@ enum class FileFault {
     InUse,         // another program holds the file
     NotAFile,      // the name belongs to a folder or a device
     BrokenLink,    // a symbolic link to nothing; detail: where it points
-    Other,         // anything else; see FileStatus::detail
+    FolderIsFile,  // a folder on the way is a file
+    LinkLoop,      // symbolic links that lead round in a circle
+    NameTooLong,   // the path is longer than the system takes
+    BadName,       // the name holds what the system refuses in a name
+    DiskError,     // the disk or its medium failed to read or write
+    TooManyFiles,  // the system or the program has too many files open
+    NoMemory,      // the system is out of memory
+    NetworkLost,   // a network folder stopped answering
+    Other,         // anything else; detail: the system's number for it
 };
 
 struct FileStatus {
     FileFault fault = FileFault::None;
-    std::string detail;  // the system's own wording of the error, may be empty
+    std::string detail;  // BrokenLink: the link's target; Other: the error's number
     bool ok() const { return fault == FileFault::None; }
 };
 
@@ -158,6 +166,10 @@ public:
     virtual ~FileStore() = default;
 
     virtual const AnsiCodePage& codePage() const = 0;
+
+    // Whether UTF-8 text files of this system begin with the mark EF BB BF
+    // (as Windows Notepad writes them).
+    virtual bool utf8WithMark() const { return false; }
 
     // The full path of `name` in `folder`, as the user would write it.
     virtual std::string pathOf(std::string_view folder, std::string_view name) const = 0;

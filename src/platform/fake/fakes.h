@@ -132,6 +132,7 @@ public:
 class FakeFileStore final : public FileStore {
 public:
     const AnsiCodePage& codePage() const override { return cp; }
+    bool utf8WithMark() const override { return withMark; }
     std::string pathOf(std::string_view folder, std::string_view name) const override {
         return std::string(folder) + "/" + std::string(name);
     }
@@ -177,6 +178,7 @@ public:
     std::map<std::string, std::uint64_t> ids;
     std::uint64_t lastId = 0;
     int stamps = 0;
+    bool withMark = false;
     FileStatus readFault;
     FileStatus replaceFault;
     int reads = 0;

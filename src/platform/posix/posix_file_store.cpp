@@ -182,10 +182,9 @@ FileStatus PosixFileStore::stamp(std::string_view folder, std::string_view name,
 
 FileStatus PosixFileStore::fromErrno(int err) {
     FileStatus s;
-    s.detail = std::strerror(err);
     switch (err) {
-        case ENOENT:
-        case ENOTDIR: s.fault = FileFault::NotFound; break;
+        case ENOENT: s.fault = FileFault::NotFound; break;
+        case ENOTDIR: s.fault = FileFault::FolderIsFile; break;
         case EACCES:
         case EPERM: s.fault = FileFault::AccessDenied; break;
         case EROFS: s.fault = FileFault::ReadOnly; break;
@@ -194,8 +193,24 @@ FileStatus PosixFileStore::fromErrno(int err) {
         case EFBIG: s.fault = FileFault::NoSpace; break;
         case ETXTBSY:
         case EBUSY: s.fault = FileFault::InUse; break;
-        case EISDIR: s.fault = FileFault::NotAFile; break;
-        default: s.fault = FileFault::Other; break;
+        case EISDIR:
+        case ENXIO:
+        case ENODEV: s.fault = FileFault::NotAFile; break;
+        case ELOOP: s.fault = FileFault::LinkLoop; break;
+        case ENAMETOOLONG: s.fault = FileFault::NameTooLong; break;
+        case EILSEQ: s.fault = FileFault::BadName; break;
+        case EIO: s.fault = FileFault::DiskError; break;
+        case EMFILE:
+        case ENFILE: s.fault = FileFault::TooManyFiles; break;
+        case ENOMEM: s.fault = FileFault::NoMemory; break;
+        case ESTALE:
+        case ENOTCONN:
+        case EHOSTDOWN:
+        case ETIMEDOUT: s.fault = FileFault::NetworkLost; break;
+        default:
+            s.fault = FileFault::Other;
+            s.detail = std::to_string(err);
+            break;
     }
     return s;
 }

@@ -131,19 +131,11 @@ std::wstring finalPath(HANDLE h) {
 
 FileStatus FileStoreWin32::fromError(unsigned long error) {
     FileStatus s;
-    wchar_t* text = nullptr;
-    if (FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, error, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr) && text) {
-        std::wstring t(text);
-        LocalFree(text);
-        while (!t.empty() && (t.back() == L'\r' || t.back() == L'\n' || t.back() == L' ' || t.back() == L'.'))
-            t.pop_back();
-        s.detail = narrow(t);
-    }
     switch (error) {
         case ERROR_FILE_NOT_FOUND:
         case ERROR_PATH_NOT_FOUND:
         case ERROR_BAD_NETPATH:
+        case ERROR_BAD_NET_NAME:
         case ERROR_INVALID_DRIVE: s.fault = FileFault::NotFound; break;
         case ERROR_ACCESS_DENIED: s.fault = FileFault::AccessDenied; break;
         case ERROR_WRITE_PROTECT: s.fault = FileFault::ReadOnly; break;
@@ -154,7 +146,27 @@ FileStatus FileStoreWin32::fromError(unsigned long error) {
         case ERROR_LOCK_VIOLATION:
         case ERROR_USER_MAPPED_FILE: s.fault = FileFault::InUse; break;
         case ERROR_DIRECTORY: s.fault = FileFault::NotAFile; break;
-        default: s.fault = FileFault::Other; break;
+        case ERROR_CANT_RESOLVE_FILENAME: s.fault = FileFault::LinkLoop; break;
+        case ERROR_FILENAME_EXCED_RANGE:
+        case ERROR_BUFFER_OVERFLOW: s.fault = FileFault::NameTooLong; break;
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_PATHNAME: s.fault = FileFault::BadName; break;
+        case ERROR_CRC:
+        case ERROR_READ_FAULT:
+        case ERROR_WRITE_FAULT:
+        case ERROR_GEN_FAILURE:
+        case ERROR_IO_DEVICE: s.fault = FileFault::DiskError; break;
+        case ERROR_TOO_MANY_OPEN_FILES: s.fault = FileFault::TooManyFiles; break;
+        case ERROR_NOT_ENOUGH_MEMORY:
+        case ERROR_OUTOFMEMORY: s.fault = FileFault::NoMemory; break;
+        case ERROR_NETNAME_DELETED:
+        case ERROR_UNEXP_NET_ERR:
+        case ERROR_NETWORK_UNREACHABLE:
+        case ERROR_SEM_TIMEOUT: s.fault = FileFault::NetworkLost; break;
+        default:
+            s.fault = FileFault::Other;
+            s.detail = std::to_string(error);
+            break;
     }
     return s;
 }

@@ -14,6 +14,7 @@ namespace gt::win32 {
 class FileStoreWin32 final : public FileStore {
 public:
     const AnsiCodePage& codePage() const override { return cp_; }
+    bool utf8WithMark() const override { return true; }
     std::string pathOf(std::string_view folder, std::string_view name) const override;
     FileStatus readAll(std::string_view folder, std::string_view name, std::string& bytes) override;
     FileStatus replace(std::string_view folder, std::string_view name, std::string_view bytes) override;

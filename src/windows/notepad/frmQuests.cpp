@@ -73,9 +73,17 @@ std::string frmQuests::reason(const FileStatus& s) {
         case FileFault::NotAFile: return "ese nombre no es un archivo";
         case FileFault::BrokenLink:
             return "es un enlace a \"" + s.detail + "\", que no existe";
+        case FileFault::FolderIsFile: return "una de sus carpetas es en realidad un archivo";
+        case FileFault::LinkLoop: return "sus enlaces simb\xC3\xB3licos llevan de uno a otro sin llegar a un archivo";
+        case FileFault::NameTooLong: return "el nombre es m\xC3\xA1s largo de lo que el sistema admite";
+        case FileFault::BadName: return "el nombre tiene caracteres que el sistema no admite";
+        case FileFault::DiskError: return "el disco fall\xC3\xB3 al leer o escribir";
+        case FileFault::TooManyFiles: return "hay demasiados archivos abiertos en el sistema";
+        case FileFault::NoMemory: return "no queda memoria libre";
+        case FileFault::NetworkLost: return "la carpeta de red dej\xC3\xB3 de responder";
         case FileFault::Other: break;
     }
-    return s.detail.empty() ? "error del sistema" : "error del sistema (" + s.detail + ")";
+    return s.detail.empty() ? "error del sistema" : "error del sistema n\xC3\xBAmero " + s.detail;
 }
 
 void frmQuests::tell(const std::string& message) {
@@ -111,7 +119,7 @@ void frmQuests::cmdAbrir_Click() {
     std::string folder = folders.dataPath();
     std::unique_ptr<FileReader> reader;
     FileStatus st = files.openRead(folder, kFileName, reader);
-    if (st.fault == FileFault::NotFound && folder != folders.path()) {
+    if ((st.fault == FileFault::NotFound || st.fault == FileFault::FolderIsFile) && folder != folders.path()) {
         std::unique_ptr<FileReader> beside;
         if (files.openRead(folders.path(), kFileName, beside).ok()) {
             folder = folders.path();
@@ -297,7 +305,20 @@ bool frmQuests::save() {
     AppFolder& folders = *app().services().appFolder;
     const std::string folder = folders.dataPath();
     const std::string path = files.pathOf(folder, kFileName);
-    const quests::Encoded e = quests::encode(ctrl("txtContenido").buffer(), format_, files.codePage());
+    quests::FileFormat format = format_;
+    quests::Encoded e = quests::encode(ctrl("txtContenido").buffer(), format, files.codePage());
+    if (!e.ok() && format.encoding == quests::Encoding::Ansi) {
+        // The way forward: the list in UTF-8, which holds every character
+        // (with the mark where the system's own editor writes one).
+        const int answer = app().services().messageBox->MsgBox(
+            "Estos caracteres no se pueden guardar en \"" + path + "\" tal como est\xC3\xA1 escrito: " +
+                listCharacters(e.unencodable) +
+                ".\n\xC2\xBFGuardar la lista en UTF-8, que los admite todos? Con \"No\", el archivo no se cambia.",
+            vbYesNo | vbQuestion, kTitle);
+        if (answer != vbYes) return false;
+        format.encoding = files.utf8WithMark() ? quests::Encoding::Utf8WithMark : quests::Encoding::Utf8;
+        e = quests::encode(ctrl("txtContenido").buffer(), format, files.codePage());
+    }
     if (!e.ok()) {
         tell("No se pudo guardar \"" + path +
              "\": estos caracteres no se pueden guardar en el archivo: " +
@@ -312,6 +333,7 @@ bool frmQuests::save() {
         return false;
     }
     unsaved_ = false;
+    format_.encoding = format.encoding;
     noteStamp(folder);
     if (folder != folders.path() && !toldWhereSaved_) {
         // The first save away from a list kept beside the program says where

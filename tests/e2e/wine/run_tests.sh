@@ -395,6 +395,23 @@ probe msgbox "Gm_tolvane" 5000 yes >/dev/null
 check '... "Sí" saves, and the window closes' probe gone "$NOTES" 5000
 same "... with the names" "61 62 78 0d 0a 75 6e 6f 5a 65 64 43 61 72 6c 61 0d 0a" \
     "$(od -An -tx1 -v "$APP/quests.dat" 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')"
+# A list Windows Notepad saved as "Unicode" (UTF-16 LE after FF FE), opened,
+# edited and saved: UTF-16 still.
+quests_hex() { od -An -tx1 -v "$APP/quests.dat" 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
+printf '\xff\xfeJ\x00o\x00s\x00\xe9\x00\r\x00\n\x00\x16\x04o\x00r\x00a\x00\r\x00\n\x00' >"$APP/quests.dat"
+probe click "$MAIN" "Quests y Torneos" >/dev/null
+waitfor "$NOTES" 5000
+probe click "$NOTES" "Abrir Personajes" >/dev/null
+for i in $(seq 50); do [ "$(edit "$NOTES" 0 | paste -sd'|')" = "José|Жora" ] && break; sleep 0.1; done
+same "a Unicode list from Notepad opens as its text" "José|Жora" "$(edit "$NOTES" 0 | paste -sd'|')"
+probe append "$NOTES" 0 "X" >/dev/null
+probe click "$NOTES" "Guardar" >/dev/null
+want="ff fe 4a 00 6f 00 73 00 e9 00 0d 00 0a 00 16 04 6f 00 72 00 61 00 58 00 0d 00 0a 00"
+for i in $(seq 50); do [ "$(quests_hex)" = "$want" ] && break; sleep 0.1; done
+same "... and after an edit is saved in UTF-16" "$want" "$(quests_hex)"
+same "... which reads back as UTF-16" "José|ЖoraX" "$(iconv -f UTF-16 -t UTF-8 "$APP/quests.dat" | tr -d '\r' | paste -sd'|')"
+probe close "$NOTES" >/dev/null
+check "... and closes without a question, as it is saved" probe gone "$NOTES" 5000
 
 echo "the other windows"
 n=9

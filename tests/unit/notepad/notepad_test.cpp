@@ -220,7 +220,7 @@ TEST_F(Notepad, AFailedSaveKeepsTheFileAndTheTextAndSaysWhy) {
         {{FileFault::NoSpace, ""}, "no queda espacio en el disco"},
         {{FileFault::ReadOnly, ""}, "solo lectura"},
         {{FileFault::InUse, ""}, "otro programa est\xC3\xA1 usando el archivo"},
-        {{FileFault::Other, "Input/output error"}, "error del sistema (Input/output error)"},
+        {{FileFault::Other, "131"}, "error del sistema n\xC3\xBAmero 131"},
     };
     for (const auto& c : cases) {
         h.fakes.messageBox.shown.clear();
@@ -562,6 +562,40 @@ TEST_F(NotepadEdits, AUnicodeListIsOpenedAndSavedAsUtf16) {
     EXPECT_NE(messages()[0].prompt.find("da\xC3\xB1" "ado"), std::string::npos) << messages()[0].prompt;
     EXPECT_NE(messages()[0].prompt.find("no se cambi\xC3\xB3"), std::string::npos);
     EXPECT_EQ(files()[file], unicode + "!");
+}
+
+}  // namespace
+
+namespace {
+
+// A name the ANSI list cannot hold: the question offers UTF-8 (with the
+// mark where the system's editor writes one); "No" leaves the file.
+TEST_F(Notepad, ANameTheListCannotHoldCanBeSavedAsUtf8) {
+    const std::string ansi = "Ana\r\n";
+    for (bool withMark : {false, true}) {
+        files()[file] = ansi;
+        h.fakes.files.withMark = withMark;
+        h.fakes.messageBox.shown.clear();
+        abrir();
+        type("Ana\r\n\xD0\x96ora");
+        h.fakes.messageBox.answer = vbNo;
+        guardar();
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0].style, vbYesNo | vbQuestion);
+        EXPECT_NE(messages()[0].prompt.find("\xC2\xAB\xD0\x96\xC2\xBB (U+0416)"), std::string::npos) << messages()[0].prompt;
+        EXPECT_NE(messages()[0].prompt.find("UTF-8"), std::string::npos);
+        EXPECT_EQ(files()[file], ansi);
+        h.fakes.messageBox.answer = vbYes;
+        guardar();
+        const std::string utf8 = std::string(withMark ? "\xEF\xBB\xBF" : "") + "Ana\r\n\xD0\x96ora\r\n";
+        EXPECT_EQ(files()[file], utf8) << withMark;
+        // From then on the list is UTF-8: no more questions.
+        guardar();
+        EXPECT_EQ(messages().size(), 2u);
+        EXPECT_EQ(files()[file], utf8);
+        abrir();
+        EXPECT_EQ(text(), "Ana\r\n\xD0\x96ora");
+    }
 }
 
 }  // namespace

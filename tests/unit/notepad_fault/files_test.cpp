@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -130,6 +131,55 @@ TEST_F(Files, TheStampTellsAnotherProgramsSave) {
     FileStamp gone;
     ASSERT_TRUE(fs.stamp(dir, "quests.dat", gone).ok());
     EXPECT_EQ(diskChange(touched, gone), DiskChange::Deleted);
+}
+
+// Every error the Linux store tells apart, in the program's own words; the
+// rest by the system's number, never in the system's English.
+TEST(FileFaults, EveryErrnoIsToldInSpanish) {
+    const struct {
+        int err;
+        const char* says;
+    } cases[] = {
+        {ENOENT, "el archivo no existe"},
+        {ENOTDIR, "una de sus carpetas es en realidad un archivo"},
+        {EACCES, "no hay permiso"},
+        {EPERM, "no hay permiso"},
+        {EROFS, "solo lectura"},
+        {ENOSPC, "no queda espacio"},
+        {EDQUOT, "no queda espacio"},
+        {EFBIG, "no queda espacio"},
+        {ETXTBSY, "otro programa est\xC3\xA1 usando"},
+        {EBUSY, "otro programa est\xC3\xA1 usando"},
+        {EISDIR, "no es un archivo"},
+        {ENXIO, "no es un archivo"},
+        {ENODEV, "no es un archivo"},
+        {ELOOP, "enlaces simb\xC3\xB3licos"},
+        {ENAMETOOLONG, "m\xC3\xA1s largo de lo que el sistema admite"},
+        {EILSEQ, "caracteres que el sistema no admite"},
+        {EIO, "el disco fall\xC3\xB3"},
+        {EMFILE, "demasiados archivos abiertos"},
+        {ENFILE, "demasiados archivos abiertos"},
+        {ENOMEM, "no queda memoria"},
+        {ESTALE, "carpeta de red"},
+        {ENOTCONN, "carpeta de red"},
+        {EHOSTDOWN, "carpeta de red"},
+        {ETIMEDOUT, "carpeta de red"},
+        {EXDEV, "error del sistema n\xC3\xBAmero 18"},
+    };
+    for (const auto& c : cases) {
+        const std::string said = frmQuests::reason(posix::PosixFileStore::fromErrno(c.err));
+        EXPECT_NE(said.find(c.says), std::string::npos) << c.err << ": " << said;
+        EXPECT_EQ(said.find(std::strerror(c.err)), std::string::npos) << c.err << ": " << said;
+    }
+}
+
+// A data folder that is a file is named as such, with the path.
+TEST_F(Files, ADataFolderThatIsAFileIsNamedSo) {
+    writeFile(dir + "/datos", "no soy una carpeta");
+    posix::PosixFileStore fs;
+    EXPECT_EQ(fs.replace(dir + "/datos/gm-tolvane", "quests.dat", "x").fault, FileFault::FolderIsFile);
+    std::string b;
+    EXPECT_EQ(fs.readAll(dir + "/datos/gm-tolvane", "quests.dat", b).fault, FileFault::FolderIsFile);
 }
 
 TEST_F(Files, AReplacedFileKeepsItsPermissions) {

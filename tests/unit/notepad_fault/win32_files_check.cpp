@@ -66,6 +66,35 @@ void savesAndOpens(const std::string& dir) {
     CHECK(fs.replace(dir, "nueva", "x").fault == FileFault::NotAFile);
 }
 
+// The errors the Windows store tells apart, each to the fault the notepad
+// words in Spanish; the rest by number only.
+void faultsByError() {
+    const struct {
+        DWORD error;
+        FileFault fault;
+    } cases[] = {
+        {ERROR_FILE_NOT_FOUND, FileFault::NotFound}, {ERROR_PATH_NOT_FOUND, FileFault::NotFound},
+        {ERROR_BAD_NETPATH, FileFault::NotFound}, {ERROR_BAD_NET_NAME, FileFault::NotFound},
+        {ERROR_INVALID_DRIVE, FileFault::NotFound}, {ERROR_ACCESS_DENIED, FileFault::AccessDenied},
+        {ERROR_WRITE_PROTECT, FileFault::ReadOnly}, {ERROR_DISK_FULL, FileFault::NoSpace},
+        {ERROR_HANDLE_DISK_FULL, FileFault::NoSpace}, {ERROR_FILE_TOO_LARGE, FileFault::NoSpace},
+        {ERROR_SHARING_VIOLATION, FileFault::InUse}, {ERROR_LOCK_VIOLATION, FileFault::InUse},
+        {ERROR_USER_MAPPED_FILE, FileFault::InUse}, {ERROR_DIRECTORY, FileFault::NotAFile},
+        {ERROR_CANT_RESOLVE_FILENAME, FileFault::LinkLoop}, {ERROR_FILENAME_EXCED_RANGE, FileFault::NameTooLong},
+        {ERROR_BUFFER_OVERFLOW, FileFault::NameTooLong}, {ERROR_INVALID_NAME, FileFault::BadName},
+        {ERROR_BAD_PATHNAME, FileFault::BadName}, {ERROR_CRC, FileFault::DiskError},
+        {ERROR_READ_FAULT, FileFault::DiskError}, {ERROR_WRITE_FAULT, FileFault::DiskError},
+        {ERROR_GEN_FAILURE, FileFault::DiskError}, {ERROR_IO_DEVICE, FileFault::DiskError},
+        {ERROR_TOO_MANY_OPEN_FILES, FileFault::TooManyFiles}, {ERROR_NOT_ENOUGH_MEMORY, FileFault::NoMemory},
+        {ERROR_OUTOFMEMORY, FileFault::NoMemory}, {ERROR_NETNAME_DELETED, FileFault::NetworkLost},
+        {ERROR_UNEXP_NET_ERR, FileFault::NetworkLost}, {ERROR_NETWORK_UNREACHABLE, FileFault::NetworkLost},
+        {ERROR_SEM_TIMEOUT, FileFault::NetworkLost},
+    };
+    for (const auto& c : cases) CHECK(win32::FileStoreWin32::fromError(c.error).fault == c.fault);
+    const FileStatus other = win32::FileStoreWin32::fromError(ERROR_NOT_SAME_DEVICE);
+    CHECK(other.fault == FileFault::Other && other.detail == "17");
+}
+
 // The stamp tells a save by rename, an append and a deletion.
 void stamps(const std::string& dir) {
     win32::FileStoreWin32 fs;
@@ -232,6 +261,7 @@ int main(int argc, char** argv) {
     savesAndOpens(dir);
     faultsKeepTheOldFile(dir);
     stamps(dir);
+    faultsByError();
     sweepsTemporariesOfCutShortSaves(dir);
     codePage();
     questsFiles();

@@ -103,6 +103,7 @@ tray_notepad() {
     notepad_every_byte "$q"
     notepad_primary "$q"
     notepad_replaced "$q"
+    notepad_utf16 "$q"
     notepad_long_line "$q"
     notepad_close_asks "$q"
   else
@@ -338,6 +339,23 @@ notepad_replaced() {
     else fail "No wrote over the other program's list: $(quests_hex)"; fi
     expect_state frmQuests.txtContenido.text 'Ana\r\nBetoZed'
   else fail "Guardar wrote over another program's save without asking: $(quests_hex)"; fi
+}
+
+# A list Windows Notepad saved as "Unicode" (UTF-16 LE after FF FE): shown
+# as its text, and after an edit written back in UTF-16.
+notepad_utf16() {
+  local q=$1
+  printf '\xff\xfeJ\x00o\x00s\x00\xe9\x00\r\x00\n\x00\x16\x04o\x00r\x00a\x00\r\x00\n\x00' >"$WORK/quests.dat"
+  click "$q" 220 56   # Abrir Personajes
+  expect_state frmQuests.txtContenido.text 'José\r\nЖora'
+  xdotool windowactivate --sync "$q"; sleep 0.2
+  xdotool key --clearmodifiers ctrl+End; xdotool type --delay 20 "X"
+  expect_state frmQuests.txtContenido.text 'José\r\nЖoraX'
+  click "$q" 220 88   # Guardar
+  local want="ff fe 4a 00 6f 00 73 00 e9 00 0d 00 0a 00 16 04 6f 00 72 00 61 00 58 00 0d 00 0a 00"
+  wait_for 30 "[ \"\$(quests_hex)\" = '$want' ]" && ok || fail "the UTF-16 list after an edit: $(quests_hex)"
+  [ "$(iconv -f UTF-16 -t UTF-8 "$WORK/quests.dat" | tr -d '\r' | paste -sd'|')" = "José|ЖoraX" ] && ok ||
+    fail "the saved list does not read back as UTF-16"
 }
 
 # Closing with names not saved asks: "Cancelar" (Escape) keeps the window
