@@ -410,6 +410,18 @@ want="ff fe 4a 00 6f 00 73 00 e9 00 0d 00 0a 00 16 04 6f 00 72 00 61 00 58 00 0d
 for i in $(seq 50); do [ "$(quests_hex)" = "$want" ] && break; sleep 0.1; done
 same "... and after an edit is saved in UTF-16" "$want" "$(quests_hex)"
 same "... which reads back as UTF-16" "José|ЖoraX" "$(iconv -f UTF-16 -t UTF-8 "$APP/quests.dat" | tr -d '\r' | paste -sd'|')"
+# A name the ANSI list cannot hold: "Sí" saves it as UTF-8 with the mark,
+# as Notepad writes UTF-8.
+printf 'Ana\r\n' >"$APP/quests.dat"
+probe click "$NOTES" "Abrir Personajes" >/dev/null
+for i in $(seq 50); do [ "$(edit "$NOTES" 0 | paste -sd'|')" = "Ana" ] && break; sleep 0.1; done
+probe append "$NOTES" 0 '\r\nЖора' >/dev/null
+probe click "$NOTES" "Guardar" >/dev/null
+asked=$(probe msgbox "Gm_tolvane" 5000 yes)
+same "a name the list cannot hold offers UTF-8" "buttons=Sí,No" "$(grep '^buttons=' <<<"$asked")"
+want="ef bb bf 41 6e 61 0d 0a d0 96 d0 be d1 80 d0 b0 0d 0a"
+for i in $(seq 50); do [ "$(quests_hex)" = "$want" ] && break; sleep 0.1; done
+same '... and "Sí" saves the list so' "$want" "$(quests_hex)"
 probe close "$NOTES" >/dev/null
 check "... and closes without a question, as it is saved" probe gone "$NOTES" 5000
 

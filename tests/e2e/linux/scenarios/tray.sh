@@ -104,6 +104,7 @@ tray_notepad() {
     notepad_primary "$q"
     notepad_replaced "$q"
     notepad_utf16 "$q"
+    notepad_to_utf8 "$q"
     notepad_long_line "$q"
     notepad_close_asks "$q"
   else
@@ -356,6 +357,27 @@ notepad_utf16() {
   wait_for 30 "[ \"\$(quests_hex)\" = '$want' ]" && ok || fail "the UTF-16 list after an edit: $(quests_hex)"
   [ "$(iconv -f UTF-16 -t UTF-8 "$WORK/quests.dat" | tr -d '\r' | paste -sd'|')" = "José|ЖoraX" ] && ok ||
     fail "the saved list does not read back as UTF-16"
+}
+
+# A name the Windows-1252 list cannot hold: the message offers UTF-8, and
+# "Sí" (Enter) saves the list so.
+notepad_to_utf8() {
+  local q=$1 box
+  printf 'Ana\r\n' >"$WORK/quests.dat"
+  click "$q" 220 56   # Abrir Personajes
+  expect_state frmQuests.txtContenido.text 'Ana'
+  xdotool windowactivate --sync "$q"; sleep 0.2
+  xdotool key --clearmodifiers ctrl+End Return; xdotool type --delay 40 "Жора"
+  expect_state frmQuests.txtContenido.text 'Ana\r\nЖора'
+  click "$q" 220 88   # Guardar
+  wait_for 30 '[ -n "$(report_box)" ]'
+  box=$(report_box)
+  if [ -n "$box" ]; then
+    ok; shot quests-to-utf8 "$box"
+    xdotool windowactivate --sync "$box"; xdotool key Return
+    local want="41 6e 61 0d 0a d0 96 d0 be d1 80 d0 b0 0d 0a"
+    wait_for 30 "[ \"\$(quests_hex)\" = '$want' ]" && ok || fail "Sí did not save the list as UTF-8: $(quests_hex)"
+  else fail "no question for a name the list cannot hold"; fi
 }
 
 # Closing with names not saved asks: "Cancelar" (Escape) keeps the window
