@@ -132,7 +132,7 @@ for mb in "${sizes[@]}"; do
   bytes=$(stat -c %s "$dir/quests.dat")
   times="$dir/times"
   : >"$times"
-  (cd "$dir" && exec env HOME="$dir/home" DBUS_SESSION_BUS_ADDRESS=disabled: GT_E2E_STATE="$dir/state" \
+  (cd "$dir" && exec env HOME="$dir/home" DBUS_SESSION_BUS_ADDRESS=disabled: \
     GT_E2E_TIMES="$times" ./gm-tolvane >"$dir/app.log" 2>&1) &
   pid=$!
   X_PIDS+=("$pid")

@@ -1,7 +1,8 @@
 // How wide the horizontal scroll range must be: the width of the text's
 // longest line, measured by the view with its font. The line is measured
-// again only when the longest line or its length changes, and a line too
-// long to lay out at a bearable cost is estimated from its length instead.
+// again only when another line becomes the longest; the same line typed
+// into moves by the estimate of what was typed, and a line too long to lay
+// out at a bearable cost is estimated from its length instead.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +23,15 @@ public:
     Width get(const TextBuffer& text, Measure&& measure, Estimate&& estimate) {
         const TextBuffer::Longest l = text.longestLine();
         if (known_ && l.line == line_ && l.units == units_) return width_;
+        if (known_ && l.line == line_ && l.units <= kMeasured && units_ <= kMeasured) {
+            // The same line, typed into: its width moves by the estimate of
+            // what was typed, with no new layout at every key. The view's
+            // own measure of the lines it draws (the edited one among them)
+            // puts right what the estimate misses.
+            width_ = width_ + estimate(l.units) - estimate(units_);
+            units_ = l.units;
+            return width_;
+        }
         known_ = true;
         line_ = l.line;
         units_ = l.units;

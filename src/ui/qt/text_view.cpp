@@ -253,6 +253,16 @@ TextView::Line TextView::makeLine(std::size_t index, std::size_t start, std::siz
 TextView::Line TextView::lineAt(std::size_t index, std::size_t around) const {
     if (!editor_) return makeLine(index, 0, 0, 0);
     const TextBuffer& b = editor_->buffer();
+    if (b.longestLine().units <= kLongLine) {
+        // Short lines only: the line read in one walk.
+        Line l;
+        l.index = index;
+        auto texts = b.lineTexts(index, 1, &l.start);
+        if (!texts.empty()) l.text = shownLine(texts.front());
+        l.length = static_cast<std::size_t>(l.text.size());
+        l.layout = layOut(l.text, font());
+        return l;
+    }
     const std::size_t start = b.lineStart(index);
     const std::size_t end = index + 1 < b.lines() ? b.lineStart(index + 1) - static_cast<std::size_t>(b.lineBreakUnits()) : b.units();
     return makeLine(index, start, end - start, around);
@@ -446,18 +456,18 @@ std::size_t TextView::positionAt(QPoint pt) const {
     return l->start + l->column(pt.x() - o.x());
 }
 
-// Line `index` laid out where character `col` is: the part in sight when it
-// holds it, else the part around it.
-TextView::Line TextView::lineWith(std::size_t index, std::size_t col) const {
+// Line `index` laid out where position `pos` on it is: the part in sight
+// when it holds it, else the part around it.
+TextView::Line TextView::lineWith(std::size_t index, std::size_t pos) const {
     Line l = lineAt(index);
+    const std::size_t col = pos - std::min(pos, l.start);
     if (col < l.from || col > l.from + static_cast<std::size_t>(l.text.size())) l = lineAt(index, col);
     return l;
 }
 
 QRect TextView::characterRect(std::size_t pos) const {
     const std::size_t line = editor_ ? editor_->buffer().lineOf(pos) : 0;
-    const std::size_t lineStart = editor_ ? editor_->buffer().lineStart(line) : 0;
-    const Line l = lineWith(line, pos - lineStart);
+    const Line l = lineWith(line, pos);
     const std::size_t col = std::min(pos - l.start, l.length);
     const qreal x = l.x(col);
     const qreal next = col < l.from + static_cast<std::size_t>(l.text.size()) ? l.x(col + 1) : x + QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' '));
@@ -472,7 +482,7 @@ void TextView::ensureCaretVisible() {
     QScrollBar* v = verticalScrollBar();
     if (line < v->value()) v->setValue(static_cast<int>(line));
     else if (line >= v->value() + pageLines()) v->setValue(static_cast<int>(line - pageLines() + 1));
-    const Line l = lineWith(static_cast<std::size_t>(line), caret() - editor_->buffer().lineStart(static_cast<std::size_t>(line)));
+    const Line l = lineWith(static_cast<std::size_t>(line), caret());
     const qreal x = l.x(caret() - l.start);
     widest_ = std::max(widest_, x + 1);
     updateScrollBars();
@@ -637,7 +647,7 @@ QVariant TextView::inputMethodQuery(Qt::InputMethodQuery q) const {
     case Qt::ImAnchorPosition: {
         if (!editor_) return q == Qt::ImSurroundingText ? QVariant(QString()) : QVariant(0);
         const std::size_t line = editor_->buffer().lineOf(caret());
-        const Line l = lineWith(line, caret() - editor_->buffer().lineStart(line));
+        const Line l = lineWith(line, caret());
         if (q == Qt::ImSurroundingText) return l.text;
         const std::size_t base = l.start + l.from;
         const std::size_t end = base + static_cast<std::size_t>(l.text.size());

@@ -105,7 +105,7 @@ private:
     // Line `index`, laid out around character `around` when it is long
     // (by default around what the view shows).
     Line lineAt(std::size_t index, std::size_t around = SIZE_MAX) const;
-    Line lineWith(std::size_t index, std::size_t col) const;
+    Line lineWith(std::size_t index, std::size_t pos) const;
     Line makeLine(std::size_t index, std::size_t start, std::size_t length, std::size_t around) const;
     std::size_t viewColumn() const;  // the character at the view's left edge, reckoned
     const std::vector<Line>& visibleLines() const;

@@ -266,6 +266,10 @@ void frmQuests::txtContenido_Change(const EventArgs& a) {
     const TextBuffer& text = ctrl("txtContenido").buffer();
     const std::size_t before = lines_;
     lines_ = text.lines();
+    // As many lines as before in a file whose breaks are all alike: every
+    // break keeps the one it had (the common case of a key typed, which
+    // then costs no walk through the text).
+    if (lines_ == before && (load_ ? load_->decoder.format().others.empty() : format_.others.empty())) return;
     auto apply = [this](std::size_t first, std::size_t last, std::ptrdiff_t added) {
         if (load_) load_->decoder.edited(first, last, added);
         else format_.edited(first, last, added);
