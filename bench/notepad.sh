@@ -9,7 +9,7 @@
 # Open: from the mouse press on the button to the last part of the text
 # arriving in the box. Keystroke: the time the program spends on the key
 # press and on everything it does in the 250 ms after it (the edit, layout,
-# painting); five keys, the median. Save: the click's handling (encode,
+# painting); 25 keys on Linux (five under Wine), the median. Save: the click's handling (encode,
 # write, flush, rename). Longest event: the longest the event loop was held
 # up while the file loaded (what the hotkeys and the stopwatch wait at most).
 #
@@ -161,7 +161,7 @@ for mb in "${sizes[@]}"; do
   x_click "$q" 600 1200 10 10
   sleep 0.5
   mark=$(wc -l <"$times")
-  for _ in 1 2 3 4 5; do xdotool key x; sleep 0.4; done
+  for _ in $(seq 25); do xdotool key x; sleep 0.3; done
   keys=$(tail -n +"$((mark + 1))" "$times" | awk '
     $1 != "change" { t[NR] = $1; ty[NR] = $2; d[NR] = $3; n = NR }
     END {

@@ -10,6 +10,7 @@
 #
 # Cases: nul16k (16 KB of NUL bytes), nul100m (100 MB of them, one line),
 # line10m and line100m (one line of letters of that size, no line break).
+# GT_BENCH_DEBUG=1 also lists every event over 5 ms (time, type, ms).
 source "$(dirname "$0")/common.sh"
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=(nul16k nul100m line10m line100m)
@@ -64,11 +65,6 @@ for c in "${cases[@]}"; do
   x_click "$q" 600 1200 10 10
   for k in ctrl+End Home End Prior Home ctrl+End x Left Left; do
     xdotool key --clearmodifiers "$k"; sleep 0.5
-  done
-  for _ in $(seq 100); do
-    # The last key's event done: nothing queued behind it.
-    [ "$(tail -n 1 "$times" | awk '{print $1}')" != "" ] && break
-    sleep 0.1
   done
   sleep 1
   [ -n "${GT_BENCH_DEBUG:-}" ] && tail -n +"$((mark + 1))" "$times" | awk '$1 != "change" && $3 > 5' >&2
