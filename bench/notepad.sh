@@ -176,7 +176,7 @@ for mb in "${sizes[@]}"; do
   before=$(stat -c %Y.%N "$dir/quests.dat" 2>/dev/null || true)
   x_click "$q" 2640 1080 1335 495
   for _ in $(seq 600); do
-    case $(stat -c %s "$dir/quests.dat") in $((bytes + 5))|$((bytes + 7))) break ;; esac
+    case $(stat -c %s "$dir/quests.dat") in $((bytes + 25))|$((bytes + 27))) break ;; esac
     sleep 0.1
   done
   sleep 0.3
@@ -188,7 +188,7 @@ for mb in "${sizes[@]}"; do
   read -r keyms nkeys <<<"$keys"
   printf '# %s MB quests.dat (%s bytes): open %s ms (longest event %s ms), keystroke %s ms (median of %s), save %s ms, peak memory %s MB (%.1fx the file); saved %s bytes (expected %s); load average %s\n' \
     "$mb" "$bytes" "$openms" "$longest" "$keyms" "$nkeys" "$save" "$peak" \
-    "$($PY -c "print($peak * 1048576 / $bytes)")" "$saved" "$((bytes + 5)) (the build before: $((bytes + 7)))" "$(load_avg)"
+    "$($PY -c "print($peak * 1048576 / $bytes)")" "$saved" "$((bytes + 25)) (a build that adds a final break: $((bytes + 27)))" "$(load_avg)"
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   rm -rf "$dir"
