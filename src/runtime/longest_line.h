@@ -16,6 +16,8 @@ class LongestLineWidth {
 public:
     // Longer lines are estimated, not laid out.
     static constexpr std::size_t kMeasured = std::size_t{1} << 18;
+    // A change of the same line by at most this many characters is reckoned.
+    static constexpr std::size_t kTyped = 8;
 
     // `measure(line)` lays out line `line` and gives its width;
     // `estimate(units)` gives the width of a line of `units` characters.
@@ -23,11 +25,13 @@ public:
     Width get(const TextBuffer& text, Measure&& measure, Estimate&& estimate) {
         const TextBuffer::Longest l = text.longestLine();
         if (known_ && l.line == line_ && l.units == units_) return width_;
-        if (known_ && l.line == line_ && l.units <= kMeasured && units_ <= kMeasured) {
+        const std::size_t moved = l.units > units_ ? l.units - units_ : units_ - l.units;
+        if (known_ && l.line == line_ && moved <= kTyped && l.units <= kMeasured && units_ <= kMeasured) {
             // The same line, typed into: its width moves by the estimate of
             // what was typed, with no new layout at every key. The view's
             // own measure of the lines it draws (the edited one among them)
-            // puts right what the estimate misses.
+            // puts right what the estimate misses. More than a few keys'
+            // worth (a paste, a new text) is measured again.
             width_ = width_ + estimate(l.units) - estimate(units_);
             units_ = l.units;
             return width_;

@@ -153,7 +153,11 @@ def main():
     step("Abrir Personajes: the list's first line", ["Return"], r"Mu\u00f1oz")
     step("Shift+Tab to Limpiar", ["shift+Tab"], r"Limpiar push button")
     step("Limpiar", ["Return"], r"Participantes")
-    step("close the notepad", ["alt+F4"], r"Gm Tolvane|push button|read only text")
+    # After "Limpiar" the list is not what was opened: closing asks, and the
+    # question is read with its buttons; "No" closes without saving.
+    step("close the notepad: the question", ["alt+F4"], r"alert Gm_tolvane")
+    step("Tab to No", ["Tab"], r"No push button")
+    step("No: the notepad closes", ["Return"], r"Gm Tolvane|push button|read only text")
 
     # The PC information: both boxes named, read to their ends.
     activate("Gm Tolvane")

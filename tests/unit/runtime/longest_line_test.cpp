@@ -30,15 +30,19 @@ TEST(LongestLineWidth, MeasuresAgainOnlyWhenTheLongestLineChanges) {
     EXPECT_EQ(get(), 22);      // by the estimate of two characters
     text.replace(4, 2, "");
     EXPECT_EQ(get(), 20);
+    text.replace(4, 0, std::string(20, 'z'));  // a paste: measured again
+    EXPECT_EQ(get(), 20);
+    text.replace(4, 20, "");  // and taken back
+    EXPECT_EQ(get(), 20);
     text.replace(0, 0, "yyyyyyyy");  // the first line now the longest
     EXPECT_EQ(get(), 10);
     w.forget();  // a new font
     EXPECT_EQ(get(), 10);
-    EXPECT_EQ(measured, (std::vector<std::size_t>{1, 0, 0}));
+    EXPECT_EQ(measured, (std::vector<std::size_t>{1, 1, 1, 0, 0}));
 
     text.assign("a\r\n" + std::string(LongestLineWidth<int>::kMeasured + 1, 'b'));
     EXPECT_EQ(get(), static_cast<int>(LongestLineWidth<int>::kMeasured + 1));
-    EXPECT_EQ(measured.size(), 3u);  // estimated, not laid out
+    EXPECT_EQ(measured.size(), 5u);  // estimated, not laid out
 }
 
 }  // namespace
