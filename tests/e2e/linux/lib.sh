@@ -56,13 +56,20 @@ start_x() {
     wait_for 50 "xprop -root _OPENBOX_PID | grep -q =" || { fail "no window manager"; return 1; }
   fi
   setxkbmap us
-  if [ -n "$tray" ]; then
-    trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 24 \
-      >"$dir/trayer.log" 2>&1 &
-    PIDS+=($!)
-    wait_for 50 "xprop -root | grep -q _NET_SYSTEM_TRAY_S0 || xwininfo -root -tree | grep -q '\"panel\"'" || true
-    sleep 0.3
-  fi
+  if [ -n "$tray" ]; then start_trayer "$dir/trayer.log" || return 1; fi
+}
+
+# start_trayer <log>: trayer, a notification area (XEmbed) in a panel at the
+# bottom right, until its panel is on screen. It owns the tray selection
+# before it maps the panel, so an icon made after this finds the tray.
+start_trayer() {
+  trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 24 \
+    >>"$1" 2>&1 &
+  PIDS+=($!)
+  wait_for 100 "xdotool search --onlyvisible --class '^trayer\$'" && return
+  fail "trayer showed no panel in 10 s ($(kill -0 "${PIDS[-1]}" 2>/dev/null && echo it runs || echo it ended))"
+  cat "$1"
+  return 1
 }
 
 # wait_for <tenths of a second> <command>
@@ -109,11 +116,17 @@ wait_window() { wait_for "${2:-50}" "[ -n \"\$(window '$1')\" ]"; window "$1"; }
 # middle part is the address, which may change).
 MAIN_TITLE=" > Gm Tolvane < ~ .* ~ By Marnoc V 2.0"
 
+# Every window, as `xwininfo -root -tree` lists them. Taken whole before it
+# is searched: a reader that stops at its first match (grep -q, awk's exit)
+# ends the pipe while xwininfo still writes a tree longer than the pipe's
+# buffer, and under pipefail its SIGPIPE makes a window that is there seem
+# missing.
+window_tree() { xwininfo -root -tree 2>/dev/null; }
 # The notification icon's window on an XEmbed tray, once it is docked (not
 # the 1x1 window it starts as).
-icon_window() { xwininfo -root -tree | awk '/"Gm_tolvane": \(/ && !/1x1\+/ {print $1; exit}'; }
+icon_window() { local t; t=$(window_tree); awk '/"Gm_tolvane": \(/ && !/1x1\+/ {print $1; exit}' <<<"$t"; }
 # Whether any window of the icon is left, docked or not.
-icon_present() { xwininfo -root -tree | grep -q '"Gm_tolvane": ('; }
+icon_present() { local t; t=$(window_tree); [[ $t == *'"Gm_tolvane": ('* ]]; }
 
 # The message box: titled Gm_tolvane like the icon, but larger than it.
 report_box() {

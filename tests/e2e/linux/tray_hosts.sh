@@ -91,21 +91,7 @@ CONF
       xfce4-panel >"$WORK/host.log" 2>&1 &
       PIDS+=($!)
       ;;
-    trayer)
-      # Its panel window. Now and then trayer, started right after the X
-      # server, shows nothing for some 20 seconds; so each start is given
-      # 40, and a second start is allowed, each told of when it fails.
-      for attempt in 1 2; do
-        trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 24 \
-          >>"$WORK/host.log" 2>&1 &
-        PIDS+=($!)
-        wait_for 400 "xwininfo -root -tree | grep -q '\"panel\"'" && break
-        log "$HOST: start $attempt showed no panel in 40 s; trayer $(ps -o stat= -p "${PIDS[-1]}" 2>/dev/null | grep -qv Z && echo runs || echo ended)," \
-          "$(xwininfo -root -tree 2>&1 | grep -c '^ *0x') windows, load $(cut -d' ' -f1 /proc/loadavg)"
-        kill "${PIDS[-1]}" 2>/dev/null; wait "${PIDS[-1]}" 2>/dev/null
-        [ "$attempt" = 2 ] && { fail "$HOST: trayer did not come up"; cat "$WORK/host.log"; exit 1; }
-      done
-      ;;
+    trayer) start_trayer "$WORK/host.log" || exit 1 ;;
     none) ;;
   esac
   if [ "$HOST" = lxqt ] || [ "$HOST" = xfce ]; then
