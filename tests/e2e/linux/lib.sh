@@ -112,6 +112,25 @@ start_app() {
 window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
 wait_window() { wait_for "${2:-50}" "[ -n \"\$(window '$1')\" ]"; window "$1"; }
 
+# in_place <window>: the window is where it shows, wholly inside its frame
+# (its ancestor that is a child of the root window). Mapped and focused is
+# not yet there: openbox, restoring a minimised window, maps and focuses it
+# and then flies its frame in from the screen's edge, shrunk to its title
+# bar, for 150 ms; a click meanwhile lands on what lies under the window's
+# place.
+in_place() {
+  local frame=$1 up
+  while up=$(xwininfo -children -id "$frame" 2>/dev/null |
+    awk '/Root window id:/ {r = $4} /Parent window id:/ {p = $4} END {if (p != r) print p}') && [ -n "$up" ]; do
+    frame=$up
+  done
+  [ -n "$(xwininfo -id "$frame" 2>/dev/null)" ] || return 1
+  { xwininfo -id "$1"; xwininfo -id "$frame"; } 2>/dev/null | awk 'BEGIN {n = 0}
+    /Absolute upper-left X/ {x[n] = $NF} /Absolute upper-left Y/ {y[n] = $NF}
+    /Width:/ {w[n] = $NF} /Height:/ {h[n++] = $NF}
+    END {exit !(n == 2 && x[0] >= x[1] && y[0] >= y[1] && x[0] + w[0] <= x[1] + w[1] && y[0] + h[0] <= y[1] + h[1])}'
+}
+
 # The main window's title, as a pattern for window and wait_window (the
 # middle part is the address, which may change).
 MAIN_TITLE=" > Gm Tolvane < ~ .* ~ By Marnoc V 2.0"

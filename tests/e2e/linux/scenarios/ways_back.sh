@@ -9,10 +9,11 @@ scenario_ways_back() {
 }
 
 # viewable_focused <window> <what>: mapped, not hidden by the window manager,
-# and holding the focus.
+# holding the focus, and in its place on screen (what is clicked next must
+# reach it).
 viewable_focused() {
-  if wait_for 30 "xwininfo -id $1 | grep -q IsViewable && ! xprop -id $1 _NET_WM_STATE | grep -q HIDDEN && [ \"\$(xdotool getactivewindow)\" = $1 ]"
-  then ok; else fail "$2: $(xwininfo -id "$1" | awk '/Map State/ {print $3}'), $(xprop -id "$1" _NET_WM_STATE), active $(xdotool getactivewindow)"; fi
+  if wait_for 30 "xwininfo -id $1 | grep -q IsViewable && ! xprop -id $1 _NET_WM_STATE | grep -q HIDDEN && [ \"\$(xdotool getactivewindow)\" = $1 ] && in_place $1"
+  then ok; else fail "$2: $(xwininfo -id "$1" | awk '/Map State/ {print $3}'), $(xprop -id "$1" _NET_WM_STATE), active $(xdotool getactivewindow), $(in_place "$1" && echo in place || echo not in place)"; fi
 }
 minimise() { xdotool windowminimize "$1"; wait_for 30 "xprop -id $1 _NET_WM_STATE | grep -q HIDDEN" || fail "$2 was not minimised"; }
 # allowed <window> <what>: the window manager offers no maximise, and (where
