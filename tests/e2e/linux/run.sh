@@ -26,6 +26,7 @@ done
 
 . "$here/lib.sh"
 . "$here/sink.sh"
+. "$here/../focus.sh"
 . "$here/../commands.sh"
 for s in "${scenarios[@]}"; do . "$here/scenarios/$s.sh"; done
 

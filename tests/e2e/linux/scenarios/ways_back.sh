@@ -1,7 +1,7 @@
 # Each window minimised through the window manager comes back by each of its
 # ways back; a report opened from a window kept on top is above it. Under
-# openbox, then xfwm4; under openbox the program then ends by SIGTERM right
-# after a command that needed spare keycodes.
+# openbox, then xfwm4; under openbox the program then ends by SIGTERM while it
+# types into xterm a command that needs spare keycodes.
 scenario_ways_back() {
   ways_back_under openbox
   ways_back_under xfwm4
@@ -32,7 +32,6 @@ ways_back_under() {
   WM=$1
   log "--- ways back to a minimised window, under $WM"
   start_x "$WORK" tray || return
-  start_sink || return
   start_app "$WORK" "$BIN"
   local main first=$APP_PID
   main=$(wait_window "$MAIN_TITLE")
@@ -115,38 +114,53 @@ ways_back_legend() {
   else fail "user legend did not open"; fi
 }
 
-# SIGTERM 0.2 s after a command typed under a layout without Latin letters
-# (its characters go on spare keycodes): the keymap as it was, no icon, no
-# lock, and a new start runs at once. A second signal ends it at once.
+# SIGTERM while a command is being typed into xterm under a layout without
+# Latin letters (its letters go on spare keycodes), with part of it still
+# waiting for a keycode: the rest is typed all the same, then the keymap is
+# as it was, no icon, no lock, and a new start runs at once. A second signal
+# ends it at once.
 ways_back_sigterm() {
-  local lock xtest
+  local lock xtest cap="$WORK/sigterm.bin" xt rc t0
   lock=$(readlink /proc/"$first"/fd/* 2>/dev/null | grep -m1 'gm-tolvane-.*\.lock$')
-  setxkbmap ru; sleep 0.3  # as before every press under a new layout
+  setxkbmap ru
+  # Six spare keycodes left, fewer than F3's characters need: the ones after
+  # the first six wait until a keycode is free again, two seconds on (the
+  # end then comes some 4 s after F3; with every keycode free, 2 s).
+  local kc fill=()
+  for kc in $(xmodmap -pke | awk '$3 == "=" && NF == 3 {print $2}' | head -n -6); do fill+=(-e "keycode $kc = XF86Launch1"); done
+  xmodmap "${fill[@]}"
   xtest=$(xinput list --id-only "Virtual core XTEST keyboard")
   { xkbcomp -xkb "$DISPLAY" - 2>/dev/null; xkbcomp -xkb -i "$xtest" "$DISPLAY" - 2>/dev/null; } >"$WORK/before.xkb"
-  focus_sink
-  : >"$SINK_TYPED"
-  xdotool keydown F1; sleep 0.1; xdotool keyup F1
-  sleep 0.2
-  kill -TERM "$first"
-  local t0 rc
+  # xterm in raw mode keeps every byte it is typed; the command's first one
+  # (Enter) sends the signal.
+  : >"$cap"
+  xterm -geometry 60x8+300+400 -T sigterm -e python3 -c '
+import os, signal, sys, tty
+tty.setraw(0)
+cap = open(sys.argv[1], "ab", buffering=0)
+open(sys.argv[2], "w").close()
+sent = False
+while b := os.read(0, 1):
+    cap.write(b)
+    if b == b"\r" and not sent:
+        os.kill(int(sys.argv[3]), signal.SIGTERM)
+        sent = True
+' "$cap" "$WORK/xterm-ready" "$first" >"$WORK/xterm.log" 2>&1 &
+  PIDS+=($!)
+  wait_for 100 "[ -e '$WORK/xterm-ready' ]" && xt=$(wait_window sigterm)
+  { [ -n "$xt" ] && give_focus "$xt"; } || { fail "no xterm to type into: $(cat "$WORK/xterm.log")"; return; }
   t0=$(date +%s%N)
-  wait_for 80 "! kill -0 $first"
-  wait "$first" 2>/dev/null; rc=$?
-  log "ended $(( ($(date +%s%N) - t0) / 1000000 )) ms after SIGTERM, status $rc"
+  xdotool keydown F3 sleep 0.1 keyup F3
+  # The end waits no more than 8 s.
+  if wait_for 100 "! kill -0 $first"; then wait "$first" 2>/dev/null; rc=$?
+  else rc="none: still running"; kill -KILL "$first"; fi
+  log "ended $(( ($(date +%s%N) - t0) / 1000000 )) ms after F3, status $rc"
   if [ "$rc" = 143 ]; then ok; else fail "SIGTERM: exit status $rc"; fi
+  if python3 "$here/../clients/capture.py" "$cap" 0 "${USER_TEXT[2]}" >"$WORK/check.out"; then ok
+  else fail "SIGTERM while typing F3 into xterm: $(cat "$WORK/check.out")"; fi
   { xkbcomp -xkb "$DISPLAY" - 2>/dev/null; xkbcomp -xkb -i "$xtest" "$DISPLAY" - 2>/dev/null; } >"$WORK/after.xkb"
   if cmp -s "$WORK/before.xkb" "$WORK/after.xkb"; then ok
   else fail "keymap changed after SIGTERM: $(diff "$WORK/before.xkb" "$WORK/after.xkb" | head -6 | tr '\n' ' ')"; fi
-  # What the command typed is told, not checked: a signal may come while
-  # the sink still reads it, and an end may drop what waits. (Seen here:
-  # now and then the letters on spare keycodes are missing.)
-  log "typed before SIGTERM: '$(cat -v "$SINK_TYPED")'"
-  # When letters are missing, what the sink was told of each key, to tell a
-  # key never sent from one it read with another keymap.
-  if [ "$(cat "$SINK_TYPED")" != "${USER_TEXT[0]}" ]; then
-    log "the sink's keys since F1: $(tac "$WORK/sink-events.log" | sed '/^press F1$/q' | tac | tr '\n' ';')"
-  fi
   if icon_present; then fail "icon left behind after SIGTERM"; else ok; fi
   if [ -n "$lock" ] && flock -n "$lock" true; then ok; else fail "lock '$lock' still held after SIGTERM"; fi
   setxkbmap us
