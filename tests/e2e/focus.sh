@@ -1,4 +1,4 @@
-# Shared by the real-client scripts (source it; needs DISPLAY and xdotool).
+# Shared by the end-to-end scripts (source it; needs DISPLAY and xdotool).
 #
 # give_focus <window>: makes <window> active and waits until it also holds
 # the X input focus. Active for the window manager is not yet focused for X:

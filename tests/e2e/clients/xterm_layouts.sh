@@ -175,7 +175,7 @@ expect "switched" "${USER_TEXT[2]}${USER_TEXT[2]}${USER_TEXT[0]}${USER_TEXT[6]}"
 # The program ends right after typing: the keymap is as it was before.
 # Alt+F4 as a person presses it, Alt held a while: the desktop's shortcut,
 # which types nothing.
-alt_f4() { xdotool windowactivate --sync "$1" keydown alt sleep 0.3 key F4 sleep 0.5 keyup alt; }
+alt_f4() { give_focus "$1"; xdotool keydown alt sleep 0.3 key F4 sleep 0.5 keyup alt; }
 press plain F1
 alt_f4 "$MACRO"
 main=$(wait_window " > Gm Tolvane < ~ .* ~ By Marnoc V 2.0")

@@ -3,6 +3,9 @@
 # sink's are in sink.sh).
 # Everything started here is stopped by stop_all, also on failure.
 
+# give_focus <window>: bounded, for every focus change.
+. "$(dirname "${BASH_SOURCE[0]}")/../focus.sh"
+
 PIDS=()
 FAILS=0
 CHECKS=0
@@ -168,9 +171,9 @@ geometry() {
 }
 
 close_window() { # asks the window manager to close it, as the close box does
-  xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+  give_focus "$1" >/dev/null || true
   xdotool key --clearmodifiers alt+F4
-  sleep 0.3
+  wait_for 30 "! xwininfo -id $1 2>/dev/null | grep -q IsViewable" || true
 }
 
 # shot <name> [window]: the screen, or one window's client area.

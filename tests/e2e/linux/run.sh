@@ -26,7 +26,6 @@ done
 
 . "$here/lib.sh"
 . "$here/sink.sh"
-. "$here/../focus.sh"
 . "$here/../commands.sh"
 for s in "${scenarios[@]}"; do . "$here/scenarios/$s.sh"; done
 

@@ -21,7 +21,7 @@ start_sink() {
   fail "sink did not start: $(cat "$WORK/sink.out")"
   return 1
 }
-focus_sink() { xdotool windowactivate --sync "$SINK" >/dev/null 2>&1; sleep 0.1; }
+focus_sink() { give_focus "$SINK"; }
 
 # press_expect <key> <text>: a short press of <key>, with the sink focused,
 # types exactly <text>. LAYOUT names the keyboard layout in the message.

@@ -130,7 +130,7 @@ tray_stopwatch() {
   click "$c" 88 36     # Stop
   wait_for 30 '[ -n "$(report_box)" ]'
   box=$(report_box)
-  if [ -n "$box" ]; then ok; shot report "$box"; xdotool windowactivate --sync "$box"; xdotool key Return; sleep 0.3
+  if [ -n "$box" ]; then ok; shot report "$box"; give_focus "$box"; xdotool key Return; wait_for 30 '[ -z "$(report_box)" ]'
   else fail "no report box titled Gm_tolvane"; fi
   secs=$(state frmContador.MiliSegundos.text)
   sleep 1.3
@@ -173,7 +173,7 @@ tray_last_window() {
 # Typing, then undo a word at a time and redo (Ctrl+Y, Ctrl+Shift+Z).
 notepad_undo() {
   local q=$1
-  xdotool windowactivate --sync "$q"; sleep 0.2
+  give_focus "$q"
   xdotool type --delay 20 "Juan"; xdotool key Return; xdotool type --delay 20 "Pedro"
   expect_state frmQuests.txtContenido.text 'Juan\r\nPedro'
   xdotool key --clearmodifiers ctrl+z

@@ -88,7 +88,7 @@ ways_back_report() {
     order=$(xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | tr ' ' '\n' | grep '^0x' |
       awk -v c="$(printf '0x%x' "$c")" -v b="$(printf '0x%x' "${box:-0}")" '$1 == c {ci = NR} $1 == b {bi = NR} END {print (bi > ci && ci > 0) ? "above" : "below"}')
     if [ -n "$box" ] && [ "$order" = above ]; then ok; else fail "$WM: the report is not above the stopwatch kept on top"; fi
-    [ -n "$box" ] && { xdotool windowactivate --sync "$box"; xdotool key Return; sleep 0.3; }
+    [ -n "$box" ] && { give_focus "$box"; xdotool key Return; wait_for 30 '[ -z "$(report_box)" ]'; }
     close_window "$c"
   else fail "stopwatch did not open"; fi
 }
@@ -107,7 +107,7 @@ ways_back_legend() {
     minimise "$lu" "the user legend"
     # xfwm4 leaves no window focused then, and takes the first click on one
     # for itself.
-    xdotool windowactivate --sync "$m" >/dev/null 2>&1
+    give_focus "$m"
     click "$m" 168 56
     viewable_focused "$lu" "the user legend after Teclas"
     close_window "$lu"
