@@ -44,6 +44,10 @@ edit() { probe text "$1" "$2"; }
 
 # shot <name> <caption> (tests/e2e/wine/lib.sh).
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+# USER_KEYS, USER_TEXT, GM_KEYS, GM_TEXT: what each function key types.
+. "$(dirname "${BASH_SOURCE[0]}")/../commands.sh"
+# give_focus <X window>: bounded, for every focus change.
+. "$(dirname "${BASH_SOURCE[0]}")/../focus.sh"
 # pixels <description> <check> <arguments>: a check of tests/e2e/pixels.py on
 # the client area of the last screenshot.
 pixels() {
@@ -81,7 +85,16 @@ types() {  # types <description> <key> <expected text (printf %b)>
     sleep 0.3  # anything more that would come
     same "$1" "$want" "$(sink_chars "$before")"
 }
-focus_sink() { xdotool search --name '^GT Sink$' windowactivate --sync >/dev/null 2>&1; sleep 0.3; }
+focus_sink() { give_focus "$(xdotool search --name '^GT Sink$' | head -n 1)"; }
+# every_command <profile's table in commands.sh>: each of its keys types its
+# command.
+every_command() {
+    local -n keys_of=$1_KEYS text_of=$1_TEXT
+    local i
+    for i in "${!keys_of[@]}"; do
+        types "${keys_of[i]} types $(echo ${text_of[i]//$CR/ })" "${keys_of[i]}" "${text_of[i]}"
+    done
+}
 
 start_program() {  # start_program [VAR=value...]
     xdotool mousemove 1000 740  # the pointer away from where windows open
@@ -157,19 +170,13 @@ same "the profile starts as Usuarios" "Usuarios" "$(edit "$MACRO" 2)"
 
 focus_sink
 echo "user profile"
-types "F1 types /Boveda" F1 '\r/Boveda\r'
-types "F2 types /Online" F2 '\r/Online\r'
-types "F3 types /Resucitar and /Curar" F3 '\r/Resucitar\r\r/Curar\r'
-types "F4 types /OnlineGm" F4 '\r/OnlineGm\r'
-types "F7 types /Meditar" F7 '\r/Meditar\r'
-types "F8 types /Comerciar" F8 '\r/Comerciar\r'
-types "F12 types /Salir" F12 '\r/Salir\r'
+every_command USER
 types "F5 types nothing" F5 ''
 types "F10 types nothing" F10 ''
 
 before=$(sink_lines)
 xdotool keydown F7; sleep 1.5; xdotool keyup F7; sleep 0.4
-same "a key held for 1.5 s types once" "$(codes '\r/Meditar\r')" "$(sink_chars "$before")"
+same "a key held for 1.5 s types once" "$(codes "${USER_TEXT[4]}")" "$(sink_chars "$before")"
 
 echo "repeats"
 press F6; before=$(sink_lines); sleep 3.2
@@ -190,14 +197,7 @@ echo "Game Master profile"
 probe click "$MACRO" "Game Master" >/dev/null; sleep 0.3
 same "Game Master selects its profile" "Game Master" "$(edit "$MACRO" 2)"
 focus_sink
-types "F1 types /Show sos" F1 '\r/Show sos\r'
-types "F2 types /Online" F2 '\r/Online\r'
-types "F3 types /Telep and /Curar" F3 '\r/Telep yo 1 50 50\r\r/Curar\r'
-types "F4 types /Teleploc" F4 '\r/Teleploc\r'
-types "F6 types /Mata" F6 '\r/Mata\r'
-types "F7 types /Meditar" F7 '\r/Meditar\r'
-types "F8 types /Comerciar" F8 '\r/Comerciar\r'
-types "F12 types /Salir" F12 '\r/Salir\r'
+every_command GM
 press F9; before=$(sink_lines); sleep 1.5
 same "F9 does nothing for a Game Master" "" "$(sink_chars "$before")"
 
@@ -237,7 +237,7 @@ check "the macro window opens" waitfor "$MACRO" 5000
 check "a second start while the macro runs ends by itself" second_start
 check "... and shows the main window" waitfor "$MAIN" 5000
 focus_sink
-types "F1 types its command once with two starts" F1 '\r/Boveda\r'
+types "F1 types its command once with two starts" F1 "${USER_TEXT[0]}"
 probe close "$MACRO" >/dev/null
 probe gone "$MACRO" 3000 >/dev/null
 
@@ -297,7 +297,7 @@ shot 08-quests "$NOTES"
 # before the release gives it the focus without a click).
 rm -f "$APP/quests.dat"
 read -r QX QY <<<"$(info "$NOTES" | sed -n 's/.*origin=\([0-9-]*\),\([0-9-]*\).*/\1 \2/p')"
-xdotool search --name "^$NOTES\$" windowactivate --sync >/dev/null 2>&1; sleep 0.3
+give_focus "$(xdotool search --name "^$NOTES\$" | head -n 1)"
 xdotool mousemove $((QX + 220)) $((QY + 88)) mousedown 1; sleep 0.2
 xdotool mousemove $((QX + 220)) $((QY + 150)) mouseup 1; sleep 0.3
 check "a press that slides off Guardar saves nothing" [ ! -e "$APP/quests.dat" ]
@@ -334,7 +334,7 @@ check "... valid UTF-8" sh -c "iconv -f UTF-8 -t UTF-8 '$APP/quests.dat' >/dev/n
 # the program as that change alone.
 printf 'Pe\xf1a\xa0uno\ndos\x00tres\r\nfin' >"$APP/quests.dat"
 probe click "$NOTES" "Abrir Personajes" >/dev/null; sleep 0.5
-xdotool search --name "^$NOTES\$" windowactivate --sync >/dev/null 2>&1; sleep 0.3
+give_focus "$(xdotool search --name "^$NOTES\$" | head -n 1)"
 xdotool key --clearmodifiers ctrl+End; xdotool type --delay 50 x
 for i in $(seq 50); do trace | grep -q '^change frmQuests 22 0 1 ' && break; sleep 0.1; done
 check "a key typed in the notepad is sent as the change it made" sh -c "tr -d '\r' <'$TRACE' | grep -q '^change frmQuests 22 0 1 '"
@@ -346,7 +346,7 @@ same "an edit keeps a non-breaking space, a lone LF and a NUL" \
 # selection deleted, two lines copied and pasted, the paste undone.
 probe click "$NOTES" "Limpiar" >/dev/null; sleep 0.3
 q=$(xdotool search --name "^$NOTES\$" | head -n 1)
-xdotool windowactivate --sync "$q" >/dev/null 2>&1; sleep 0.3
+give_focus "$q"
 xdotool mousemove --window "$q" 60 60 click 1; sleep 0.3
 xdotool type --delay 40 ab; xdotool key Return; xdotool type --delay 40 cd
 xdotool key --delay 40 BackSpace BackSpace BackSpace; xdotool type --delay 40 x
@@ -363,7 +363,7 @@ xdotool key ctrl+y; sleep 0.3
 same "Ctrl+Y redoes the word" "abx|uno" "$(edit "$NOTES" 0 | paste -sd'|')"
 # Limpiar is a step too.
 probe click "$NOTES" "Limpiar" >/dev/null; sleep 0.3
-xdotool windowactivate --sync "$q" >/dev/null 2>&1; sleep 0.3
+give_focus "$q"
 xdotool key ctrl+z; sleep 0.3
 same "Ctrl+Z takes Limpiar back" "abx|uno" "$(edit "$NOTES" 0 | paste -sd'|')"
 probe click "$NOTES" "Guardar" >/dev/null; sleep 0.5
@@ -462,14 +462,14 @@ check "the program starts" waitfor "$MAIN" 20000
 probe click "$MAIN" "Macro User / GM" >/dev/null
 check "the macro window opens" waitfor "$MACRO" 5000
 focus_sink
-types "F1 types its command once" F1 '\r/Boveda\r'
+types "F1 types its command once" F1 "${USER_TEXT[0]}"
 probe wait "Gm_tolvane" 5000 >/dev/null && shot 30-refused-keys "Gm_tolvane"
 refused=$(probe msgbox "Gm_tolvane" 5000)
 same "the macro window tells why the keys did not arrive" \
     "text=El juego se está ejecutando como administrador y no recibe las teclas: cierre Gm Tolvane y ábralo también como administrador." \
     "$(grep '^text=' <<<"$refused")"
 focus_sink
-types "F2 types its command once" F2 '\r/Online\r'
+types "F2 types its command once" F2 "${USER_TEXT[1]}"
 probe msgbox "Gm_tolvane" 1500 >/dev/null && bad "told only once per game" || ok "told only once per game"
 
 echo "the end of the session"
