@@ -98,7 +98,6 @@ CONF
     # The program decides between the two kinds of tray when its icon is
     # made: the host must be there first.
     wait_for 150 sni_host_up || { fail "$HOST: no status notifier host on the session bus"; cat "$WORK/host.log"; exit 1; }
-    sleep 0.5
   fi
 
   start_app "$WORK" "$BIN"
@@ -137,11 +136,11 @@ CONF
   # reaches the program: every icon event writes "By Marnoc" over the help
   # text); then a double-click brings it back, and "Systray" hides it again.
   for b in 1 2 3; do
-    xdotool mousemove "$ix" "$iy" click "$b"; sleep 0.3
+    xdotool mousemove "$ix" "$iy" click "$b"
     if [ "$b" = 3 ]; then
       # A host may answer with a menu of its own: closed, and the click that
       # a host may take to close it given as well.
-      xdotool key Escape; sleep 0.7
+      sleep 0.3; xdotool key Escape; sleep 0.7
       xdotool click 1; sleep 0.3
     else
       expect_state frmMain.txtInformacion.text "By Marnoc" 30
