@@ -3,8 +3,9 @@
 # sink's are in sink.sh).
 # Everything started here is stopped by stop_all, also on failure.
 
-# give_focus <window>: bounded, for every focus change.
-. "$(dirname "${BASH_SOURCE[0]}")/../focus.sh"
+# give_focus <window>: bounded, for every focus change. (The XWayland stage
+# copies this file alone, and needs none of what uses it.)
+if [ -f "$(dirname "${BASH_SOURCE[0]}")/../focus.sh" ]; then . "$(dirname "${BASH_SOURCE[0]}")/../focus.sh"; fi
 
 PIDS=()
 FAILS=0
