@@ -117,7 +117,7 @@ desktops_under() {
     wait_for 30 '[ -n "$(report_box)" ]'
     box=$(report_box)
     if [ -n "$box" ]; then
-      xdotool windowactivate --sync "$box" >/dev/null 2>&1
+      give_focus "$box"
       xdotool key Return
       wait_for 30 '[ -z "$(report_box)" ]'
       ours_focused "after the report ended with Enter"

@@ -34,15 +34,11 @@ scenario_late_tray() {
 # grep -q ending early would fail the pipe).
 tray_panel() { xwininfo -root -tree | grep '"panel"' >/dev/null; }
 
-# trayer, then its panel (up to 40 s: trayer now and then stalls after the X
-# server starts), then the icon docked in it within 5 s.
+# trayer and its panel, then the icon docked in it within 5 s.
 TRAYER_PID=""
 late_tray_start() {
-  trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 24 \
-    >>"$WORK/trayer.log" 2>&1 &
-  TRAYER_PID=$!
-  PIDS+=($TRAYER_PID)
-  wait_for 400 "tray_panel" || { fail "trayer showed no panel: $(cat "$WORK/trayer.log")"; return 1; }
+  start_trayer "$WORK/trayer.log" || return 1
+  TRAYER_PID=${PIDS[-1]}
   local t0=$(date +%s%N)
   if wait_for 50 '[ -n "$(icon_window)" ]'; then ok
   else fail "the icon did not dock within 5 s of trayer's panel"; return 1; fi
