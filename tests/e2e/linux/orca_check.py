@@ -78,6 +78,14 @@ class Log:
 log = Log(LOG)
 
 
+def after(at, t):
+    """How long after time.time() `t` a log line's time `at` (seconds of the
+    day, as Orca writes them) is; negative when before, across midnight too."""
+    lt = time.localtime(t)
+    d = (at - (lt.tm_hour * 3600 + lt.tm_min * 60 + lt.tm_sec + t % 1)) % 86400
+    return d - 86400 if d > 43200 else d
+
+
 def said_since(mark):
     return [t for _, t in log.said[mark:]]
 
@@ -173,15 +181,18 @@ def main():
     step("Macro User / GM opened", ["Return"], r"X:")
     # The pointer moved at 50 Hz for 3 s, in relative steps as a mouse
     # makes them (the readout follows raw motion).
+    # What Orca spoke is counted by the times in its own log, from the first
+    # move on: its log can still be catching up with the window's opening.
     log.read()
     mark = len(log.said)
+    moved_from = time.time()
     start = time.monotonic()
     while time.monotonic() - start < 3.0:
         subprocess.run(["xdotool", "mousemove_relative", "--", "1", "0"], timeout=10, check=False)
         time.sleep(0.02)
     moved = time.monotonic() - start
     log.read()
-    during = said_since(mark)
+    during = [t for at, t in log.said[mark:] if after(at, moved_from) >= 0]
     print("orca: the pointer moved for %.1f s: %r" % (moved, during))
     if len(during) > 6:
         fail("the pointer readout was spoken %d times in %.1f s: %r" % (len(during), moved, during))
@@ -191,8 +202,7 @@ def main():
     step("then Tab", ["Tab"], r"Y:")
     y_at = next((at for at, t in log.said[mark:] if "Y:" in t), None)
     if y_at is not None:
-        lt = time.localtime(tab_at)
-        delay = y_at - (lt.tm_hour * 3600 + lt.tm_min * 60 + lt.tm_sec + tab_at % 1)
+        delay = after(y_at, tab_at)
         print("orca: Y: announced %.2f s after its Tab" % delay)
         if delay > 2.0:
             fail("the next box was announced %.2f s after its Tab" % delay)
