@@ -45,11 +45,14 @@ start_x() {
   # left to its defaults, the accessibility bus's launcher takes
   # ~/.cache/at-spi/bus, one socket for every run of the same user, so two
   # runs at a time (or one just ending) take each other's bus.
-  if [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-    mkdir -p "$dir/runtime" && chmod 700 "$dir/runtime"
-    XDG_RUNTIME_DIR="$dir/runtime" timeout 10 dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR ||
-      { fail "the session bus did not take the run's environment"; return 1; }
-  fi
+  case "${DBUS_SESSION_BUS_ADDRESS:-disabled:}" in
+    disabled:*) ;;
+    *)
+      mkdir -p "$dir/runtime" && chmod 700 "$dir/runtime"
+      XDG_RUNTIME_DIR="$dir/runtime" timeout 10 dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR ||
+        { fail "the session bus did not take the run's environment"; return 1; }
+      ;;
+  esac
   if [ "${WM:-openbox}" = xfwm4 ]; then
     # Its settings come from xfconf, over a session bus: one of its own, which
     # the program does not see, stopped with the rest.
