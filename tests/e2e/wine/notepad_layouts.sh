@@ -120,6 +120,23 @@ else
         wait_for 100 grep -qxF "frmMacro.Status.text=$want" "$STATE" || echo "  (the profile is not $want)"
         focus_notepad
     }
+    # The program keeps its spare keycodes bound while the macro window is
+    # open (a busy game may read its keys late) and gives them back once it
+    # closes: the window closed, the keymap compared, the window opened again.
+    macro_gone() { [ -z "$(window "$MACRO")" ]; }
+    keymap_once_closed() {  # <saved> <what>
+        give_focus "$M" >/dev/null || true
+        xdotool key --clearmodifiers alt+F4
+        wait_for 100 macro_gone || bad "$LAYOUT $2: the macro window did not close"
+        same_keymap "$1" "$2"
+        main=""
+        for _ in $(seq 100); do main=$(window "$MAIN"); [ -n "$main" ] && break; sleep 0.1; done
+        [ -n "$main" ] || { echo "no main window after the macro window"; exit 1; }
+        xdotool mousemove --window "$main" 76 96 click 1
+        M=""
+        for _ in $(seq 100); do M=$(window "$MACRO"); [ -n "$M" ] && break; sleep 0.1; done
+        [ -n "$M" ] || { echo "no macro window again"; exit 1; }
+    }
 fi
 
 # ------------------------------------------------------------------ typing
@@ -215,7 +232,8 @@ for L in ${GT_NOTEPAD_LAYOUTS:-us es latam fr de ru us,ru:1}; do
     profile_commands gm shift 1
     same_state "$s0" "Shift"
     check_text "plain, Caps Lock, Shift"
-    same_keymap "$WORK/layout.xkb" "after typing"
+    if [ "$BUILD" = exe ]; then same_keymap "$WORK/layout.xkb" "after typing"
+    else keymap_once_closed "$WORK/layout.xkb" "after typing"; fi
 done
 
 # One layout for the first press of each command, another for the second.
