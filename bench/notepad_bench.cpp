@@ -16,12 +16,12 @@
 
 #include <unistd.h>
 
-#include "windows/notepad/frmQuests.h"
+#include "forms/notepad/frmQuests.h"
 #include "platform/fake/fakes.h"
 #include "platform/posix/posix_file_store.h"
 #include "runtime/app.h"
 #include "runtime/clock.h"
-#include "windows/menu/frmMain.h"
+#include "forms/menu/frmMain.h"
 
 using namespace gt;
 

@@ -3,7 +3,7 @@
 
 A file may include headers of its own folder's layer and of the layers that
 table lets it reach; nothing else. The core (base, assets, the platform
-interfaces and fakes, the runtime and the windows) also includes no
+interfaces and fakes, the runtime and the forms) also includes no
 operating-system or toolkit header. The build enforces the same layers (each
 target reaches only the headers of the targets it links, see
 src/CMakeLists.txt); this check names the file and line when one is crossed.
@@ -31,14 +31,14 @@ LAYERS = {
     "platform/x11": ["platform/x11", *CORE_DEPS],
     "platform/win32": ["platform/win32", *CORE_DEPS],
     "runtime": ["runtime", *CORE_DEPS],
-    **{f"windows/{f}": [f"windows/{f}", "runtime", *CORE_DEPS] for f in FEATURES},
-    "windows/reference": ["windows/reference", "runtime", "assets", *CORE_DEPS],
-    "windows/menu": ["windows/menu", *(f"windows/{f}" for f in FEATURES), "runtime", "assets", *CORE_DEPS],
-    "ui/qt": ["ui/qt", "windows", "runtime", "assets", "platform/api", "platform/x11", "base"],
-    "ui/win32": ["ui/win32", "windows", "runtime", "assets", "platform/api", "platform/win32", "base"],
-    "app": ["app", "ui", "windows", "runtime", "assets", "platform", "base"],
+    **{f"forms/{f}": [f"forms/{f}", "runtime", *CORE_DEPS] for f in FEATURES},
+    "forms/reference": ["forms/reference", "runtime", "assets", *CORE_DEPS],
+    "forms/menu": ["forms/menu", *(f"forms/{f}" for f in FEATURES), "runtime", "assets", *CORE_DEPS],
+    "ui/qt": ["ui/qt", "forms", "runtime", "assets", "platform/api", "platform/x11", "base"],
+    "ui/win32": ["ui/win32", "forms", "runtime", "assets", "platform/api", "platform/win32", "base"],
+    "app": ["app", "ui", "forms", "runtime", "assets", "platform", "base"],
 }
-CORE = ["base", "assets", "platform/api", "platform/fake", "runtime", "windows"]
+CORE = ["base", "assets", "platform/api", "platform/fake", "runtime", "forms"]
 SYSTEM = re.compile(
     r"(windows\.h|winsock|ws2|iphlpapi|shellapi|X11/|Q[A-Za-z]+|qt|unistd\.h|sys/|netinet/|arpa/"
     r"|ifaddrs\.h|fcntl\.h|dirent\.h|pwd\.h)")

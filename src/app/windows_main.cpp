@@ -1,16 +1,16 @@
 // The Windows program: the real platform services, the Win32 renderer and the
 // message loop around the platform-free core.
-#include "platform/win32/cursor_win32.h"
-#include "platform/win32/integrity_win32.h"
-#include "platform/win32/key_injector_win32.h"
-#include "platform/win32/key_state_win32.h"
-#include "platform/win32/message_box_win32.h"
-#include "platform/win32/notify_icon_win32.h"
-#include "platform/win32/screen_win32.h"
-#include "platform/win32/top_most_win32.h"
-#include "platform/win32/app_folder_win32.h"
-#include "platform/win32/file_store_win32.h"
-#include "platform/win32/host_info_win32.h"
+#include "platform/win32/win32_cursor.h"
+#include "platform/win32/win32_integrity.h"
+#include "platform/win32/win32_key_injector.h"
+#include "platform/win32/win32_key_state.h"
+#include "platform/win32/win32_message_box.h"
+#include "platform/win32/win32_notify_icon.h"
+#include "platform/win32/win32_screen.h"
+#include "platform/win32/win32_top_most.h"
+#include "platform/win32/win32_app_folder.h"
+#include "platform/win32/win32_file_store.h"
+#include "platform/win32/win32_host_info.h"
 #include "ui/win32/message_loop.h"
 
 #include <commctrl.h>
@@ -21,8 +21,8 @@
 
 #include "runtime/app.h"
 #include "runtime/clock.h"
-#include "windows/menu/frmCargar.h"
-#include "windows/menu/frmMain.h"
+#include "forms/menu/frmCargar.h"
+#include "forms/menu/frmMain.h"
 #include "ui/win32/message_loop.h"
 #include "ui/win32/e2e_hooks.h"
 #include "ui/win32/raw_input.h"
@@ -78,18 +78,18 @@ bool askFirstToShow() {
 struct Platform {
     explicit Platform(HINSTANCE instance) : rawInput(instance) {}
 
-    gt::win32::KeyStateWin32 keys;
-    gt::win32::KeyInjectorWin32 sender;
+    gt::win32::Win32KeyState keys;
+    gt::win32::Win32KeyInjector sender;
     gt::win32::IntegrityCheckedInjector injector{sender};
-    gt::win32::CursorWin32 cursor;
-    gt::win32::TopMostWin32 topMost;
-    gt::win32::NotifyIconWin32 notifyIcon;
-    gt::win32::ScreenWin32 screen;
-    gt::win32::MessageBoxWin32 messageBox;
+    gt::win32::Win32Cursor cursor;
+    gt::win32::Win32TopMost topMost;
+    gt::win32::Win32NotifyIcon notifyIcon;
+    gt::win32::Win32Screen screen;
+    gt::win32::Win32MessageBox messageBox;
     gt::win32::RawInput rawInput;
-    gt::win32::AppFolderWin32 appFolder;
-    gt::win32::FileStoreWin32 files;
-    gt::win32::HostInfoWin32 hostInfo;
+    gt::win32::Win32AppFolder appFolder;
+    gt::win32::Win32FileStore files;
+    gt::win32::Win32HostInfo hostInfo;
 
     gt::Services services() {
         gt::Services s;

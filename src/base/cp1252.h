@@ -25,17 +25,4 @@ std::string fromUtf8(std::string_view utf8, std::vector<char32_t>* unencodable =
 // True when every character of `utf8` has a Windows-1252 byte.
 bool encodable(std::string_view utf8);
 
-// Appends the UTF-8 form of a code point.
-void appendUtf8(std::string& out, char32_t cp);
-
-// How many bytes from the start of `bytes` are whole, well-formed UTF-8
-// sequences (by the same strict rule as decodeUtf8). When the rest is only
-// the start of a well-formed sequence cut short by the end of `bytes`,
-// `cutShort` becomes true.
-std::size_t validUtf8(std::string_view bytes, bool* cutShort = nullptr);
-
-// Decodes UTF-8 strictly: an overlong form, a surrogate, a code point past
-// U+10FFFF or a cut-short sequence gives one U+FFFD.
-std::vector<char32_t> decodeUtf8(std::string_view utf8);
-
 }  // namespace gt::cp1252

@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "base/cp1252.h"
+#include "base/utf8.h"
 
 namespace gt {
 
 std::vector<KeyStep> planKeystrokes(std::string_view utf8) {
     std::vector<KeyStep> plan;
     plan.reserve(utf8.size());
-    for (char32_t c : cp1252::decodeUtf8(utf8)) {
+    for (char32_t c : utf8::decode(utf8)) {
         switch (c) {
             case 0x0D: plan.push_back({KeyStep::Enter, 0}); continue;
             case 0x09: plan.push_back({KeyStep::Tab, 0}); continue;
@@ -46,7 +47,7 @@ std::string describe(const std::vector<KeyStep>& plan) {
         switch (a.kind) {
             case KeyStep::Char:
                 if (a.ch == U'{') out += "{{";
-                else cp1252::appendUtf8(out, a.ch);
+                else utf8::append(out, a.ch);
                 break;
             case KeyStep::Enter: out += "{Enter}"; break;
             case KeyStep::Tab: out += "{Tab}"; break;
@@ -54,7 +55,7 @@ std::string describe(const std::vector<KeyStep>& plan) {
             case KeyStep::Escape: out += "{Esc}"; break;
             case KeyStep::ControlKey:
                 out += "{Ctrl+";
-                cp1252::appendUtf8(out, a.ch);
+                utf8::append(out, a.ch);
                 out += "}";
                 break;
         }

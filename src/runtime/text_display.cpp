@@ -1,6 +1,7 @@
 #include "runtime/text_display.h"
 
 #include "base/cp1252.h"
+#include "base/utf8.h"
 
 namespace gt::display {
 
@@ -86,7 +87,7 @@ std::string fromDisplay(std::u16string_view shown) {
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             cp = 0xFFFD;  // half a pair
         }
-        cp1252::appendUtf8(out, cp);
+        utf8::append(out, cp);
     }
     return out;
 }

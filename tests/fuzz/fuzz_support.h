@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/cp1252.h"
+#include "base/utf8.h"
 
 namespace gt::fuzz {
 
@@ -25,7 +26,7 @@ inline void check(bool ok, const char* what) {
 // bad sequence reads as U+FFFD.
 inline bool validUtf8(std::string_view s) {
     std::string back;
-    for (char32_t c : cp1252::decodeUtf8(s)) cp1252::appendUtf8(back, c);
+    for (char32_t c : utf8::decode(s)) utf8::append(back, c);
     return back == s;
 }
 

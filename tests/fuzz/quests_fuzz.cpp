@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "windows/notepad/quests_codec.h"
+#include "forms/notepad/quests_codec.h"
 
 using gt::fuzz::check;
 

@@ -22,7 +22,7 @@ build() {  # name, sources...
   "$CXX" "${flags[@]}" "$@" -o "$out/$name"
 }
 build cp1252_fuzz tests/fuzz/cp1252_fuzz.cpp src/base/cp1252.cpp
-build quests_fuzz tests/fuzz/quests_fuzz.cpp src/windows/notepad/quests_codec.cpp src/base/cp1252.cpp
+build quests_fuzz tests/fuzz/quests_fuzz.cpp src/forms/notepad/quests_codec.cpp src/base/cp1252.cpp
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -12,7 +12,7 @@
 #include <QDBusServiceWatcher>
 
 #include "runtime/app.h"
-#include "windows/menu/notify_icon.h"
+#include "forms/menu/tray_icon.h"
 #include "ui/qt/qt_renderer.h"
 #include "ui/qt/tray_activation.h"
 

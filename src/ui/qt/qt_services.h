@@ -10,7 +10,7 @@
 #include "platform/api/message_box.h"
 #include "platform/api/notify_icon.h"
 #include "platform/api/screen.h"
-#include "windows/menu/notify_icon.h"
+#include "forms/menu/tray_icon.h"
 
 class QSystemTrayIcon;
 

@@ -4,7 +4,7 @@
 
 #include <QSystemTrayIcon>
 
-#include "windows/menu/notify_icon.h"
+#include "forms/menu/tray_icon.h"
 
 namespace gt::qt {
 

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/win32/wide_win32.h"
-#include "platform/win32/window_event_rule_win32.h"
+#include "platform/win32/win32_wide.h"
+#include "platform/win32/win32_window_event_rule.h"
 #include "runtime/accessible_name.h"
 #include "runtime/text_display.h"
 #include "runtime/text_fit.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "runtime/app.h"
-#include "windows/menu/notify_icon.h"
+#include "forms/menu/tray_icon.h"
 #include "base/twips.h"
 #include "ui/win32/timer_pump.h"
 

@@ -9,15 +9,16 @@
 //   layouts.exe <layout id, e.g. 0000040A> [latin|cyrillic]
 //
 // Prints one line per check and exits 0 when all pass.
-#include "platform/win32/key_injector_win32.h"
+#include "platform/win32/win32_key_injector.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "windows/macro/dispatcher.h"
+#include "forms/macro/dispatcher.h"
 #include "base/keystroke_plan.h"
 #include "base/cp1252.h"
+#include "base/utf8.h"
 
 using namespace gt;
 
@@ -64,7 +65,7 @@ void check(bool ok, const std::string& what) {
 
 std::u16string utf16(std::string_view utf8) {
     std::u16string out;
-    for (char32_t c : cp1252::decodeUtf8(utf8)) {
+    for (char32_t c : utf8::decode(utf8)) {
         if (c > 0xFFFF) {
             out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
             out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
@@ -93,7 +94,7 @@ INPUT keyInput(WORD vk, bool up) {
 void types(const std::string& what, std::string_view text, HKL hkl) {
     g_got.clear();
     const std::u16string want = utf16(text);
-    send(win32::KeyInjectorWin32::keystrokes(text, hkl, win32::KeyInjectorWin32::heldKeys()));
+    send(win32::Win32KeyInjector::keystrokes(text, hkl, win32::Win32KeyInjector::heldKeys()));
     for (int i = 0; i < 60 && g_got.size() < want.size(); ++i) pump(50);
     pump(60);  // anything more that would come
     check(g_got == want, what + ": " + (g_got == want ? show(want) : "want " + show(want) + " got " + show(g_got)));
@@ -102,7 +103,7 @@ void types(const std::string& what, std::string_view text, HKL hkl) {
 // How the injector sends one character: "key" or "packet".
 std::string route(std::string_view text, HKL hkl) {
     bool packet = false, key = false;
-    for (const INPUT& in : win32::KeyInjectorWin32::keystrokes(text, hkl, {})) {
+    for (const INPUT& in : win32::Win32KeyInjector::keystrokes(text, hkl, {})) {
         if (in.ki.dwFlags & KEYEVENTF_UNICODE) packet = true;
         else if (in.ki.wVk != VK_SHIFT && in.ki.wVk != VK_RMENU && in.ki.wVk != VK_CONTROL) key = true;
     }
@@ -152,7 +153,7 @@ int main(int argc, char** argv) {
 
     // What goes as a key and what as a packet.
     const SHORT slash = VkKeyScanExW(L'/', hkl);
-    const bool slashTrusted = slash != -1 && vk::typesCharacters(LOBYTE(slash), win32::KeyboardLayoutWin32(hkl));
+    const bool slashTrusted = slash != -1 && vk::typesCharacters(LOBYTE(slash), win32::Win32KeyboardLayout(hkl));
     char info[96];
     std::snprintf(info, sizeof info, "\"/\" is %s (layout answer 0x%04x)", slashTrusted ? "key" : "packet",
                   static_cast<unsigned short>(slash));
@@ -177,7 +178,7 @@ int main(int argc, char** argv) {
     types("... and arrives", absent, hkl);
     types("a character beyond the basic plane arrives", "\xF0\x9F\x98\x80", hkl);
     {
-        const auto in = win32::KeyInjectorWin32::keystrokes(macro::kPegarText, hkl, {});
+        const auto in = win32::Win32KeyInjector::keystrokes(macro::kPegarText, hkl, {});
         const bool controlQ = in.size() == 4 && in[0].ki.wVk == VK_CONTROL && in[1].ki.wVk == 'Q' &&
                               in[1].ki.wScan != 0 && !(in[1].ki.dwFlags & KEYEVENTF_UNICODE);
         // Where Control + that key types no control code (Wine under a

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "windows/macro/dispatcher.h"
+#include "forms/macro/dispatcher.h"
 #include "base/keystroke_plan.h"
 
 using namespace gt;

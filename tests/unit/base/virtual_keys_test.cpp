@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "windows/macro/dispatcher.h"
+#include "forms/macro/dispatcher.h"
 #include "base/keystroke_plan.h"
 #include "base/virtual_keys.h"
 #include "base/cp1252.h"
+#include "base/utf8.h"
 
 using namespace gt;
 using namespace gt::vk;
@@ -216,7 +217,7 @@ struct Keyboard {
 
 std::u32string expectedText(std::string_view text) {
     std::u32string out;
-    for (char32_t c : cp1252::decodeUtf8(text))
+    for (char32_t c : utf8::decode(text))
         if (c != 0 && !(c >= 28 && c <= 31) && c != 0x7F) out.push_back(c);
     return out;
 }
@@ -247,7 +248,7 @@ std::string show(const std::u32string& s) {
     std::string out;
     for (char32_t c : s) {
         if (c < 0x20 || c == 0xFFFF) out += "<" + std::to_string(c) + ">";
-        else cp1252::appendUtf8(out, c);
+        else utf8::append(out, c);
     }
     return out;
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "windows/macro/dispatcher.h"
+#include "forms/macro/dispatcher.h"
 #include "platform/api/key_injector.h"
 #include "platform/api/key_state.h"
 #include "platform/api/services.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "harness.h"
-#include "windows/macro/dispatcher.h"
-#include "windows/macro/frmMacro.h"
-#include "windows/menu/frmMain.h"
+#include "forms/macro/dispatcher.h"
+#include "forms/macro/frmMacro.h"
+#include "forms/menu/frmMain.h"
 
 using namespace gt;
 using namespace gt::macro;

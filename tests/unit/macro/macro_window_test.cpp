@@ -8,10 +8,10 @@
 #include <string>
 
 #include "harness.h"
-#include "windows/macro/frmMacro.h"
-#include "windows/macro/frmMacroGM.h"
-#include "windows/macro/frmMacroUsuario.h"
-#include "windows/menu/frmMain.h"
+#include "forms/macro/frmMacro.h"
+#include "forms/macro/frmMacroGM.h"
+#include "forms/macro/frmMacroUsuario.h"
+#include "forms/menu/frmMain.h"
 
 using namespace gt;
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "windows/macro/dispatcher.h"
-#include "windows/macro/frmMacro.h"
+#include "forms/macro/dispatcher.h"
+#include "forms/macro/frmMacro.h"
 #include "platform/fake/fakes.h"
 #include "runtime/app.h"
-#include "windows/menu/frmCargar.h"
-#include "windows/menu/frmMain.h"
+#include "forms/menu/frmCargar.h"
+#include "forms/menu/frmMain.h"
 
 using namespace gt;
 using namespace gt::macro;

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "harness.h"
-#include "windows/macro/frmMacro.h"
-#include "windows/macro/frmMacroUsuario.h"
-#include "windows/menu/frmMain.h"
-#include "windows/notepad/frmQuests.h"
-#include "windows/reference/frmComandos.h"
-#include "windows/reference/frmMapa.h"
-#include "windows/stopwatch/frmContador.h"
+#include "forms/macro/frmMacro.h"
+#include "forms/macro/frmMacroUsuario.h"
+#include "forms/menu/frmMain.h"
+#include "forms/notepad/frmQuests.h"
+#include "forms/reference/frmComandos.h"
+#include "forms/reference/frmMapa.h"
+#include "forms/stopwatch/frmContador.h"
 
 using namespace gt;
 

@@ -3,18 +3,18 @@
 #include <optional>
 
 #include "harness.h"
-#include "windows/macro/frmMacro.h"
-#include "windows/notepad/frmQuests.h"
-#include "windows/pcinfo/frmInfo.h"
-#include "windows/reference/frmComandos.h"
-#include "windows/reference/frmCreditos.h"
-#include "windows/reference/frmMapa.h"
-#include "windows/reference/frmNPC.h"
-#include "windows/reference/frmNPC_hostiles.h"
-#include "windows/reference/frmObjetos.h"
-#include "windows/reference/frmReglamento.h"
-#include "windows/menu/frmMain.h"
-#include "windows/stopwatch/frmContador.h"
+#include "forms/macro/frmMacro.h"
+#include "forms/notepad/frmQuests.h"
+#include "forms/pcinfo/frmInfo.h"
+#include "forms/reference/frmComandos.h"
+#include "forms/reference/frmCreditos.h"
+#include "forms/reference/frmMapa.h"
+#include "forms/reference/frmNPC.h"
+#include "forms/reference/frmNPC_hostiles.h"
+#include "forms/reference/frmObjetos.h"
+#include "forms/reference/frmReglamento.h"
+#include "forms/menu/frmMain.h"
+#include "forms/stopwatch/frmContador.h"
 
 using namespace gt;
 

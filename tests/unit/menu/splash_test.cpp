@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
-#include "windows/menu/frmCargar.h"
-#include "windows/menu/frmMain.h"
+#include "forms/menu/frmCargar.h"
+#include "forms/menu/frmMain.h"
 
 using namespace gt;
 

@@ -5,9 +5,9 @@
 
 #include "design_table.h"
 #include "harness.h"
-#include "windows/notepad/frmQuests.h"
+#include "forms/notepad/frmQuests.h"
 #include "base/cp1252.h"
-#include "windows/menu/frmMain.h"
+#include "forms/menu/frmMain.h"
 
 using namespace gt;
 using namespace std::string_literals;

@@ -4,8 +4,8 @@
 
 #include "base/cp1252.h"
 #include "harness.h"
-#include "windows/menu/frmMain.h"
-#include "windows/notepad/frmQuests.h"
+#include "forms/menu/frmMain.h"
+#include "forms/notepad/frmQuests.h"
 
 using namespace gt;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "windows/notepad/quests_codec.h"
+#include "forms/notepad/quests_codec.h"
 
 namespace gt::test {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "quests_cases.h"
-#include "windows/notepad/quests_codec.h"
+#include "forms/notepad/quests_codec.h"
 
 using namespace gt;
 

@@ -13,14 +13,14 @@
 #include <sstream>
 #include <string>
 
-#include "windows/notepad/frmQuests.h"
+#include "forms/notepad/frmQuests.h"
 #include "platform/fake/fakes.h"
 #include "platform/posix/posix_app_folder.h"
 #include "platform/posix/posix_file_store.h"
 #include "runtime/app.h"
 #include "runtime/clock.h"
-#include "windows/menu/frmCargar.h"
-#include "windows/menu/frmMain.h"
+#include "forms/menu/frmCargar.h"
+#include "forms/menu/frmMain.h"
 
 namespace gt::test {
 

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "../notepad/quests_cases.h"
-#include "windows/notepad/quests_codec.h"
-#include "windows/pcinfo/local_address.h"
-#include "platform/win32/app_folder_win32.h"
-#include "platform/win32/file_store_win32.h"
-#include "platform/win32/host_info_win32.h"
+#include "forms/notepad/quests_codec.h"
+#include "forms/pcinfo/local_address.h"
+#include "platform/win32/win32_app_folder.h"
+#include "platform/win32/win32_file_store.h"
+#include "platform/win32/win32_host_info.h"
 
 using namespace gt;
 
@@ -45,14 +45,14 @@ std::vector<std::string> listFolder(const std::string& folder) {
     return names;
 }
 
-std::string read(win32::FileStoreWin32& fs, const std::string& dir) {
+std::string read(win32::Win32FileStore& fs, const std::string& dir) {
     std::string b;
     CHECK(fs.readAll(dir, "quests.dat", b).ok());
     return b;
 }
 
 void savesAndOpens(const std::string& dir) {
-    win32::FileStoreWin32 fs;
+    win32::Win32FileStore fs;
     const std::string folder = dir + "\\nueva\\carpeta";  // made on the first save
     CHECK(fs.replace(folder, "quests.dat", "abc\r\n").ok());
     CHECK(read(fs, folder) == "abc\r\n");
@@ -90,14 +90,14 @@ void faultsByError() {
         {ERROR_UNEXP_NET_ERR, FileFault::NetworkLost}, {ERROR_NETWORK_UNREACHABLE, FileFault::NetworkLost},
         {ERROR_SEM_TIMEOUT, FileFault::NetworkLost},
     };
-    for (const auto& c : cases) CHECK(win32::FileStoreWin32::fromError(c.error).fault == c.fault);
-    const FileStatus other = win32::FileStoreWin32::fromError(ERROR_NOT_SAME_DEVICE);
+    for (const auto& c : cases) CHECK(win32::Win32FileStore::fromError(c.error).fault == c.fault);
+    const FileStatus other = win32::Win32FileStore::fromError(ERROR_NOT_SAME_DEVICE);
     CHECK(other.fault == FileFault::Other && other.detail == "17");
 }
 
 // The stamp tells a save by rename, an append and a deletion.
 void stamps(const std::string& dir) {
-    win32::FileStoreWin32 fs;
+    win32::Win32FileStore fs;
     const std::string folder = dir + "\\sellos";
     FileStamp missing, saved, again, replaced, appended, gone;
     CHECK(fs.stamp(folder, "quests.dat", missing).ok() && !missing.exists);
@@ -122,7 +122,7 @@ void stamps(const std::string& dir) {
 }
 
 void faultsKeepTheOldFile(const std::string& scratch) {
-    win32::FileStoreWin32 fs;
+    win32::Win32FileStore fs;
     const std::string dir = scratch + "\\faltas";
     CHECK(fs.replace(dir, "quests.dat", "viejo\r\n").ok());
     const std::wstring path = win32::widen(fs.pathOf(dir, "quests.dat"));
@@ -149,7 +149,7 @@ void faultsKeepTheOldFile(const std::string& scratch) {
 // A save clears away what saves cut short left behind: an old temporary of
 // a process that is gone, never a recent one or another file's.
 void sweepsTemporariesOfCutShortSaves(const std::string& scratch) {
-    win32::FileStoreWin32 fs;
+    win32::Win32FileStore fs;
     const std::string dir = scratch + "\\restos";
     CreateDirectoryW(win32::widen(dir).c_str(), nullptr);
     // Process numbers are multiples of four: none has this one.
@@ -176,7 +176,7 @@ void sweepsTemporariesOfCutShortSaves(const std::string& scratch) {
 }
 
 void codePage() {
-    const win32::AnsiCodePageWin32 cp(1252);
+    const win32::Win32AnsiCodePage cp(1252);
     std::vector<char32_t> bad;
     CHECK(cp.fromUtf8("Se\xC3\xB1or \xE2\x82\xAC", bad) == "Se\xF1or \x80");
     CHECK(bad.empty());
@@ -200,17 +200,17 @@ void codePage() {
         const int n = MultiByteToWideChar(page, 0, all.data(), static_cast<int>(all.size()), nullptr, 0);
         std::wstring w(static_cast<std::size_t>(n), L'\0');
         MultiByteToWideChar(page, 0, all.data(), static_cast<int>(all.size()), w.data(), n);
-        CHECK(win32::AnsiCodePageWin32(page).toUtf8(all) == win32::narrow(w));
+        CHECK(win32::Win32AnsiCodePage(page).toUtf8(all) == win32::narrow(w));
     }
 
-    const win32::AnsiCodePageWin32 system;
+    const win32::Win32AnsiCodePage system;
     CHECK(system.codePage() == GetACP());
 }
 
 // The files of every other editor, read and saved through the system's
 // conversion: the same table as the unit tests.
 void questsFiles() {
-    const win32::AnsiCodePageWin32 cp(1252);
+    const win32::Win32AnsiCodePage cp(1252);
     for (const auto& c : test::questsCases()) {
         const int before = failures;
         quests::FileFormat format;
@@ -233,15 +233,15 @@ void questsFiles() {
 }
 
 void folders() {
-    win32::AppFolderWin32 here;
+    win32::Win32AppFolder here;
     CHECK(!here.path().empty());
     CHECK(here.dataPath() == here.path());  // a writable folder is used as it is
-    const std::string user = win32::AppFolderWin32::userDataFolder();
+    const std::string user = win32::Win32AppFolder::userDataFolder();
     CHECK(user.size() > 11 && user.substr(user.size() - 11) == "\\Gm Tolvane");
 }
 
 void host() {
-    win32::HostInfoWin32 info;
+    win32::Win32HostInfo info;
     const auto name = info.localHostName();
     const auto interfaces = info.ipv4Interfaces();
     const auto ip = interfaces ? std::optional(pcinfo::chooseLocalIpv4(*interfaces)) : std::nullopt;

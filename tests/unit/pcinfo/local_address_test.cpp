@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "windows/pcinfo/local_address.h"
+#include "forms/pcinfo/local_address.h"
 
 using gt::pcinfo::chooseLocalIpv4;
 using gt::pcinfo::Ipv4Interface;

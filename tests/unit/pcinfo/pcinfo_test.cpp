@@ -4,8 +4,8 @@
 
 #include "design_table.h"
 #include "harness.h"
-#include "windows/pcinfo/frmInfo.h"
-#include "windows/menu/frmMain.h"
+#include "forms/pcinfo/frmInfo.h"
+#include "forms/menu/frmMain.h"
 
 using namespace gt;
 

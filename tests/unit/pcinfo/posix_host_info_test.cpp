@@ -4,7 +4,7 @@
 #include <sys/utsname.h>
 
 #include "platform/posix/posix_host_info.h"
-#include "windows/pcinfo/local_address.h"
+#include "forms/pcinfo/local_address.h"
 
 namespace {
 

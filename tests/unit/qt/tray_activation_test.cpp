@@ -4,7 +4,7 @@
 
 #include "harness.h"
 #include "ui/qt/tray_activation.h"
-#include "windows/menu/frmMain.h"
+#include "forms/menu/frmMain.h"
 
 using namespace gt;
 using namespace gt::qt;

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "harness.h"
-#include "windows/reference/frmConfigurar.h"
-#include "windows/reference/frmCreditos.h"
-#include "windows/reference/frmMapa.h"
+#include "forms/reference/frmConfigurar.h"
+#include "forms/reference/frmCreditos.h"
+#include "forms/reference/frmMapa.h"
 #include "base/cp1252.h"
-#include "windows/menu/frmMain.h"
+#include "forms/menu/frmMain.h"
 
 using namespace gt;
 

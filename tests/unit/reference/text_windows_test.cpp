@@ -6,13 +6,13 @@
 
 #include "assets/assets.h"
 #include "harness.h"
-#include "windows/reference/frmComandos.h"
-#include "windows/reference/frmNPC.h"
-#include "windows/reference/frmNPC_hostiles.h"
-#include "windows/reference/frmObjetos.h"
-#include "windows/reference/frmReglamento.h"
+#include "forms/reference/frmComandos.h"
+#include "forms/reference/frmNPC.h"
+#include "forms/reference/frmNPC_hostiles.h"
+#include "forms/reference/frmObjetos.h"
+#include "forms/reference/frmReglamento.h"
 #include "base/cp1252.h"
-#include "windows/menu/frmMain.h"
+#include "forms/menu/frmMain.h"
 
 using namespace gt;
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "harness.h"
-#include "windows/macro/frmMacro.h"
-#include "windows/menu/frmMain.h"
+#include "forms/macro/frmMacro.h"
+#include "forms/menu/frmMain.h"
 
 using namespace gt;
 using namespace gt::macro;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "windows/macro/dispatcher.h"
+#include "forms/macro/dispatcher.h"
 #include "platform/fake/fakes.h"
 
 using namespace gt;

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "runtime/accessible_name.h"
-#include "windows/macro/frmMacro.h"
-#include "windows/macro/frmMacroGM.h"
-#include "windows/macro/frmMacroUsuario.h"
-#include "windows/menu/frmMain.h"
-#include "windows/notepad/frmQuests.h"
-#include "windows/pcinfo/frmInfo.h"
+#include "forms/macro/frmMacro.h"
+#include "forms/macro/frmMacroGM.h"
+#include "forms/macro/frmMacroUsuario.h"
+#include "forms/menu/frmMain.h"
+#include "forms/notepad/frmQuests.h"
+#include "forms/pcinfo/frmInfo.h"
 
 using namespace gt;
 

@@ -4,8 +4,8 @@
 
 #include "design_table.h"
 #include "harness.h"
-#include "windows/menu/frmMain.h"
-#include "windows/stopwatch/frmContador.h"
+#include "forms/menu/frmMain.h"
+#include "forms/stopwatch/frmContador.h"
 
 using namespace gt;
 

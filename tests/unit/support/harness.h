@@ -6,7 +6,7 @@
 #include "platform/fake/fakes.h"
 #include "runtime/app.h"
 #include "runtime/clock.h"
-#include "windows/menu/frmCargar.h"
+#include "forms/menu/frmCargar.h"
 
 namespace gt::test {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/win32/key_state_rule_win32.h"
+#include "platform/win32/win32_key_state_rule.h"
 
 namespace {
 

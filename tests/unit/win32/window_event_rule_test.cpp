@@ -2,9 +2,9 @@
 
 #include "base/twips.h"
 #include "harness.h"
-#include "platform/win32/window_event_rule_win32.h"
-#include "windows/menu/frmMain.h"
-#include "windows/menu/notify_icon.h"
+#include "platform/win32/win32_window_event_rule.h"
+#include "forms/menu/frmMain.h"
+#include "forms/menu/tray_icon.h"
 
 using namespace gt;
 using namespace gt::win32;
