@@ -367,8 +367,13 @@ notepad_to_utf8() {
   click "$q" 220 56   # Abrir Personajes
   expect_state frmQuests.txtContenido.text 'Ana'
   xdotool windowactivate --sync "$q"; sleep 0.2
+  # Typed under ru, as its user would: xdotool binds a character the keymap
+  # lacks to a scratch keycode for one key and unbinds it at once, and a
+  # client that reads the keymap late (a loaded machine) loses that key.
+  setxkbmap ru
   xdotool key --clearmodifiers ctrl+End Return; xdotool type --delay 40 "Жора"
   expect_state frmQuests.txtContenido.text 'Ana\r\nЖора'
+  setxkbmap us
   click "$q" 220 88   # Guardar
   wait_for 30 '[ -n "$(report_box)" ]'
   box=$(report_box)
