@@ -120,10 +120,11 @@ TEST(MainMenuDesign, TabWalksTheButtonsRowByRow) {
     EXPECT_EQ(test::tabOrder(frmMain::Design()), order);
 }
 
-// The end-to-end scripts click the main menu at these points (pixels at
-// 96 dpi, scaled with the dpi): each lands on the one button it means, clear
-// of the seam it shares with its neighbours.
-TEST(MainMenuDesign, TheScriptsClicksLandOnTheirButtons) {
+// The end-to-end scripts click the main menu and move the pointer over it
+// at these points (pixels at 96 dpi, scaled with the dpi): each lands on the
+// one control it means, clear of the seam it shares with its neighbours,
+// and their screenshot check of the help box reads inside it.
+TEST(MainMenuDesign, WhereTheScriptsPointIsWhatTheyMean) {
     const struct {
         int x, y;
         const char* button;
@@ -131,9 +132,13 @@ TEST(MainMenuDesign, TheScriptsClicksLandOnTheirButtons) {
         {76, 16, "cmdComandos"}, {212, 16, "cmdMapa"},     {76, 32, "cmdNpc"},      {212, 32, "cmdReglamento"},
         {76, 48, "cmdNpsHost"},  {212, 48, "cmdSystray"},  {76, 64, "cmdObj"},      {212, 64, "cmdCreditos"},
         {76, 80, "cmdContador"}, {212, 80, "cmdQuests"},   {220, 80, "cmdQuests"},  {76, 96, "cmdMacro"},
-        {212, 96, "cmdDatIp"},
+        {212, 96, "cmdDatIp"},   {214, 17, "cmdMapa"},     {100, 125, "txtInformacion"},
+        {284, 60, ""},  // the free area
     };
-    for (const auto& c : clicks) EXPECT_EQ(test::controlAt(frmMain::Design(), c.x, c.y), c.button) << c.x << ", " << c.y;
+    const FormDesign& d = frmMain::Design();
+    for (const auto& c : clicks) EXPECT_EQ(test::controlAt(d, c.x, c.y), c.button) << c.x << ", " << c.y;
+    EXPECT_EQ(test::controlHolding(d, 9, 113, 271, 17), "txtInformacion");   // Linux
+    EXPECT_EQ(test::controlHolding(d, 10, 114, 269, 15), "txtInformacion");  // Windows
 }
 
 template <class T>

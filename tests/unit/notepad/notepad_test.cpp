@@ -32,6 +32,18 @@ TEST(NotepadDesign, WindowAndControlsAsDesigned) {
               (std::vector<std::string>{"txtContenido", "cmdAbrir", "cmdGuardar(0)", "cmdLimpiar(1)"}));
 }
 
+// The end-to-end scripts click the notepad at these points (pixels at 96
+// dpi): each lands on the control it means.
+TEST(NotepadDesign, WhereTheScriptsClickIsWhatTheyMean) {
+    const FormDesign& d = frmQuests::Design();
+    EXPECT_EQ(test::controlAt(d, 220, 56), "cmdAbrir");
+    EXPECT_EQ(test::controlAt(d, 220, 88), "cmdGuardar(0)");
+    EXPECT_EQ(test::controlAt(d, 220, 120), "cmdLimpiar(1)");
+    EXPECT_EQ(test::controlAt(d, 220, 150), "");  // below the buttons: a press slides off Guardar to here
+    EXPECT_EQ(test::controlAt(d, 20, 44), "txtContenido");
+    EXPECT_EQ(test::controlAt(d, 20, 70), "txtContenido");
+}
+
 // The notepad opened from the main menu, with quests.dat in a fake folder.
 struct Notepad : ::testing::Test {
     test::Harness h;

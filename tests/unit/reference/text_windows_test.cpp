@@ -5,6 +5,7 @@
 #include <string>
 
 #include "assets/assets.h"
+#include "design_table.h"
 #include "harness.h"
 #include "forms/reference/frmComandos.h"
 #include "forms/reference/frmNPC.h"
@@ -68,6 +69,11 @@ TEST(TextWindows, DesignOfEachWindow) {
         EXPECT_EQ(t.tabIndex, 0);
         EXPECT_TRUE(t.container.empty());
         EXPECT_EQ(t.text, cp1252::toUtf8(assets::text(w.asset)));
+        // The Windows end-to-end test reads a read-only box's background in
+        // this rectangle of its window (pixels at 96 dpi).
+        if (!w.editable) {
+            EXPECT_EQ(test::controlHolding(d, 12, 12, w.clientWidth / 15 - 48, w.clientHeight / 15 - 24), "Text1");
+        }
     }
 }
 

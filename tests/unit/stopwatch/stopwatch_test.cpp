@@ -56,6 +56,17 @@ TEST(StopwatchDesign, CountersReadLeftToRightOnOneLine) {
     }
 }
 
+// The end-to-end scripts click "Comenzar" and "Stop" at these points, and
+// compare the counters' glyphs in these blocks of their screenshots (pixels
+// at 96 dpi): each is on its control.
+TEST(StopwatchDesign, WhereTheScriptsPointIsWhatTheyMean) {
+    const FormDesign& d = frmContador::Design();
+    EXPECT_EQ(test::controlAt(d, 36, 36), "Command1");
+    EXPECT_EQ(test::controlAt(d, 88, 36), "Command2");
+    const std::pair<int, const char*> zeros[] = {{8, "MiliSegundos"}, {32, "Segundos"}, {56, "Minutos"}, {80, "Horas"}};
+    for (const auto& [x, counter] : zeros) EXPECT_EQ(test::controlHolding(d, x, 8, 15, 16), counter);
+}
+
 // The stopwatch opened from the main menu, as the user reaches it.
 struct Stopwatch : ::testing::Test {
     test::Harness h;

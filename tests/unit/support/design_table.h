@@ -124,4 +124,22 @@ inline std::string controlAt(const FormDesign& d, int x, int y) {
     return hits == 1 ? found : std::string();
 }
 
+// The control whose box holds the whole of a rectangle given as the
+// screenshot checks give it (pixels at 96 dpi: x, y, width, height), of the
+// window's own controls; empty where none does. Neighbours share at most a
+// seam, so at most one holds a rectangle wider than it.
+inline std::string controlHolding(const FormDesign& d, int x, int y, int w, int h) {
+    const int left = x * 15, top = y * 15, right = (x + w) * 15, bottom = (y + h) * 15;
+    std::string found;
+    int hits = 0;
+    for (const ControlDesign& c : d.controls) {
+        if (c.kind == ControlKind::Timer || c.kind == ControlKind::Line || !c.container.empty()) continue;
+        if (left >= c.left && top >= c.top && right <= c.left + c.width && bottom <= c.top + c.height) {
+            found = nameOf(c);
+            ++hits;
+        }
+    }
+    return hits == 1 ? found : std::string();
+}
+
 }  // namespace gt::test
