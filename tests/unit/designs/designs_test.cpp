@@ -36,12 +36,10 @@ namespace {
 
 const std::vector<const FormDesign*>& allDesigns() {
     static const std::vector<const FormDesign*> d = {
-        &frmCargar::Design(),     &frmMain::Design(),       &frmMacro::Design(),
-        &frmMacroUsuario::Design(), &frmMacroGM::Design(),  &frmContador::Design(),
-        &frmQuests::Design(),     &frmInfo::Design(),       &frmComandos::Design(),
-        &frmReglamento::Design(), &frmNPC::Design(),        &frmNPC_hostiles::Design(),
-        &frmObjetos::Design(),    &frmMapa::Design(),       &frmCreditos::Design(),
-        &frmConfigurar::Design(),
+        &frmCargar::Design(),   &frmMain::Design(),         &frmMacro::Design(),        &frmMacroUsuario::Design(),
+        &frmMacroGM::Design(),  &frmContador::Design(),     &frmQuests::Design(),       &frmInfo::Design(),
+        &frmComandos::Design(), &frmReglamento::Design(),   &frmNPC::Design(),          &frmNPC_hostiles::Design(),
+        &frmObjetos::Design(),  &frmMapa::Design(),         &frmCreditos::Design(),     &frmConfigurar::Design(),
     };
     return d;
 }
