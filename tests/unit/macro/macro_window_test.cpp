@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "design_table.h"
 #include "harness.h"
 #include "forms/macro/frmMacro.h"
 #include "forms/macro/frmMacroGM.h"
@@ -23,93 +24,107 @@ const ControlDesign& control(const FormDesign& d, const char* name, int index = 
     return d.controls[static_cast<std::size_t>(slot)];
 }
 
-struct Row {
-    const char* name;
-    int index;
-    ControlKind kind;
-    const char* text;
-    int l, t, w, h;
-    int tab;
-    const char* container;
-    bool grey;  // white on 0x808080
-};
-
-const Row kMacroRows[] = {
-    {"Command2", -1, ControlKind::Button, "Usuarios", 120, 120, 1215, 255, 7, "", false},
-    {"Command1", -1, ControlKind::Button, "Game Master", 120, 600, 1215, 255, 6, "", false},
-    {"Label3", -1, ControlKind::Label, "Estado:", 1920, 120, 1215, 255, 9, "", false},
-    {"Status", -1, ControlKind::TextBox, "Usuarios", 1920, 360, 1215, 285, 8, "", true},
-    {"Command3", -1, ControlKind::Button, "Teclas", 1920, 720, 1215, 255, 5, "", false},
-    {"Line1", -1, ControlKind::Line, "", 1200, 240, 1560, 240, -1, "", false},
-    {"Line2", -1, ControlKind::Line, "", 1200, 720, 1560, 720, -1, "", false},
-    {"Line3", -1, ControlKind::Line, "", 1560, 240, 1560, 720, -1, "", false},
-    {"Line4", -1, ControlKind::Line, "", 1560, 480, 1920, 480, -1, "", false},
-    {"Frame1", -1, ControlKind::Frame, "Mouse", 0, 960, 3255, 735, 0, "", false},
-    {"Label1", 0, ControlKind::Label, "X:", 120, 360, 735, 255, 4, "Frame1", false},
-    {"MouseX", -1, ControlKind::TextBox, "", 360, 360, 975, 285, 1, "Frame1", true},
-    {"Label1", 1, ControlKind::Label, "Y:", 1800, 360, 735, 255, 3, "Frame1", false},
-    {"MouseY", -1, ControlKind::TextBox, "", 2040, 360, 975, 285, 2, "Frame1", true},
-};
-
 TEST(MacroDesign, WindowAndControlsAsDesigned) {
+    using test::ControlRow;
+    const auto button = ControlKind::Button;
+    const auto line = ControlKind::Line;
+    const std::optional<Color> white = 0xFFFFFF, grey = 0x808080;
+    ControlRow x{"Label1", 0, ControlKind::Label, "X:", {}, {}};
+    x.container = "Frame1";
+    ControlRow y = x;
+    y.index = 1;
+    y.text = "Y:";
+    ControlRow mouseX{"MouseX", -1, ControlKind::TextBox, "", white, grey};
+    mouseX.container = "Frame1";
+    ControlRow mouseY = mouseX;
+    mouseY.name = "MouseY";
     const FormDesign& d = frmMacro::Design();
-    EXPECT_EQ(d.caption, "Macro Usuarios / GM");
-    EXPECT_EQ(d.border, BorderKind::FixedToolWindow);
-    EXPECT_EQ(d.clientWidth, 3300);
-    EXPECT_EQ(d.clientHeight, 1815);
-    EXPECT_FALSE(d.showInTaskbar);
-    EXPECT_FALSE(d.hasIcon);
-    EXPECT_EQ(d.startPosition, StartPosition::WindowsDefault);
-    ASSERT_EQ(d.controls.size(), std::size(kMacroRows) + 3);
-    for (const Row& r : kMacroRows) {
-        SCOPED_TRACE(std::string(r.name) + "(" + std::to_string(r.index) + ")");
-        const ControlDesign& c = control(d, r.name, r.index);
-        EXPECT_EQ(c.kind, r.kind);
-        EXPECT_EQ(c.text, r.text);
-        EXPECT_EQ(c.left, r.l);
-        EXPECT_EQ(c.top, r.t);
-        EXPECT_EQ(c.width, r.w);
-        EXPECT_EQ(c.height, r.h);
-        EXPECT_EQ(c.tabIndex, r.tab);
-        EXPECT_EQ(c.container, r.container);
-        EXPECT_EQ(c.backColor, r.grey ? std::optional<Color>(0x808080) : std::nullopt);
-        EXPECT_EQ(c.foreColor, r.grey ? std::optional<Color>(0xFFFFFF) : std::nullopt);
-        if (c.kind == ControlKind::TextBox) {
-            EXPECT_FALSE(c.multiLine || c.readOnly);
-        }
-    }
-    for (auto [name, ms] : {std::pair{"Timer1", 1}, {"Timer2", 1000}, {"Timer3", 5}}) {
-        const ControlDesign& t = control(d, name);
-        EXPECT_EQ(t.kind, ControlKind::Timer);
-        EXPECT_EQ(t.interval, ms);
-        EXPECT_TRUE(t.enabled);
-    }
+    test::expectToolWindow(d, {"Macro Usuarios / GM", 3300, 1815, std::nullopt},
+                           {{"Command2", -1, button, "Usuarios", {}, {}},
+                            {"Command1", -1, button, "Game Master", {}, {}},
+                            {"Label3", -1, ControlKind::Label, "Estado:", {}, {}},
+                            {"Status", -1, ControlKind::TextBox, "Usuarios", white, grey},
+                            {"Command3", -1, button, "Teclas", {}, {}},
+                            {"Line1", -1, line, "", {}, {}},
+                            {"Line2", -1, line, "", {}, {}},
+                            {"Line3", -1, line, "", {}, {}},
+                            {"Line4", -1, line, "", {}, {}},
+                            {"Frame1", -1, ControlKind::Frame, "Mouse", {}, {}},
+                            x, mouseX, y, mouseY},
+                           {{"Timer1", 1, true}, {"Timer2", 1000, true}, {"Timer3", 5, true}});
+    // The frame cannot take the focus: the cursor display first.
+    EXPECT_EQ(test::tabOrder(d),
+              (std::vector<std::string>{"MouseX", "MouseY", "Command3", "Command1", "Command2", "Status"}));
 }
 
-struct LegendRow {
-    int index;
-    const char* caption;
-    int top, width;
-};
+// The lines draw a bracket from the right ends of the two profile buttons,
+// joined by an upright stroke, to the left edge of the Status box.
+TEST(MacroDesign, TheBracketJoinsTheProfileButtonsToStatus) {
+    const FormDesign& d = frmMacro::Design();
+    struct End {
+        int x, y;
+    };
+    auto from = [&](const char* line) {
+        const ControlDesign& c = control(d, line);
+        return End{c.left, c.top};
+    };
+    auto to = [&](const char* line) {
+        const ControlDesign& c = control(d, line);
+        return End{c.width, c.height};
+    };
+    // A stroke starts under a button's right half, at a height inside it,
+    // the button hiding its start; it ends on the box's left edge.
+    auto rightEndOf = [&](End e, const char* name) {
+        const ControlDesign& c = control(d, name);
+        return e.x > c.left + c.width / 2 && e.x <= c.left + c.width && e.y > c.top && e.y < c.top + c.height;
+    };
+    auto leftEdgeOf = [&](End e, const char* name) {
+        const ControlDesign& c = control(d, name);
+        return e.x == c.left && e.y > c.top && e.y < c.top + c.height;
+    };
+    auto same = [](End a, End b) { return a.x == b.x && a.y == b.y; };
+    EXPECT_TRUE(rightEndOf(from("Line1"), "Command2"));
+    EXPECT_TRUE(rightEndOf(from("Line2"), "Command1"));
+    EXPECT_TRUE(same(to("Line1"), from("Line3")));
+    EXPECT_TRUE(same(to("Line2"), to("Line3")));
+    EXPECT_EQ(from("Line4").x, from("Line3").x);
+    EXPECT_TRUE(from("Line4").y > from("Line3").y && from("Line4").y < to("Line3").y);
+    EXPECT_TRUE(leftEdgeOf(to("Line4"), "Status"));
+}
 
-void expectLegend(const FormDesign& d, const std::vector<LegendRow>& rows) {
+// The end-to-end scripts click the macro window at these points (pixels at
+// 96 dpi, scaled with the dpi): each lands on the button it means.
+TEST(MacroDesign, TheScriptsClicksLandOnTheirButtons) {
+    const FormDesign& d = frmMacro::Design();
+    EXPECT_EQ(test::controlAt(d, 48, 16), "Command2");  // "Usuarios"
+    EXPECT_EQ(test::controlAt(d, 48, 48), "Command1");  // "Game Master"
+    EXPECT_EQ(test::controlAt(d, 168, 56), "Command3");  // "Teclas"
+}
+
+// The legends: one label of the Label1 array a row, the keys in index
+// order from the top, rows evenly spaced (the Game Master one has no element
+// 8, and leaves no gap for it).
+void expectLegend(const FormDesign& d, const std::vector<std::pair<int, const char*>>& rows) {
     ASSERT_EQ(d.controls.size(), rows.size());
     EXPECT_EQ(d.border, BorderKind::FixedSingle);
     EXPECT_TRUE(d.showInTaskbar);
     EXPECT_FALSE(d.hasIcon);
     EXPECT_FALSE(d.backColor.has_value());
-    for (const LegendRow& r : rows) {
-        SCOPED_TRACE(r.caption);
-        const ControlDesign& c = control(d, "Label1", r.index);
+    std::optional<int> lastTop, pitch;
+    for (const auto& [index, caption] : rows) {
+        SCOPED_TRACE(caption);
+        const ControlDesign& c = control(d, "Label1", index);
         EXPECT_EQ(c.kind, ControlKind::Label);
-        EXPECT_EQ(c.text, r.caption);
-        EXPECT_EQ(c.left, 120);
-        EXPECT_EQ(c.top, r.top);
-        EXPECT_EQ(c.width, r.width);
-        EXPECT_EQ(c.height, 255);
+        EXPECT_EQ(c.text, caption);
         EXPECT_EQ(c.alignment, Alignment::Left);
         EXPECT_TRUE(c.fontName.empty());
         EXPECT_FALSE(c.backColor || c.foreColor);
+        if (lastTop) {
+            if (!pitch) pitch = c.top - *lastTop;
+            EXPECT_GT(c.top, *lastTop);
+            EXPECT_EQ(c.top - *lastTop, *pitch);
+        }
+        lastTop = c.top;
     }
 }
 
@@ -121,16 +136,16 @@ TEST(LegendDesign, UserLegend) {
     EXPECT_EQ(d.startPosition, StartPosition::Manual);  // outer corner at the screen's corner
     EXPECT_EQ(d.left, 0);
     EXPECT_EQ(d.top, 0);
-    expectLegend(d, {{0, "F1: /Boveda", 120, 975},
-                     {1, "F2: /Online", 480, 975},
-                     {2, "F3: /Resucitar /Curar", 840, 1575},
-                     {3, "F4: /Online Gm", 1200, 1455},
-                     {4, "F5: Nada", 1560, 975},
-                     {5, "F6: Ocultarse", 1920, 975},
-                     {6, "F7: /Meditar", 2280, 1575},
-                     {7, "F8: /Comerciar", 2640, 1455},
-                     {8, "F9: Pegar", 3000, 1455},
-                     {9, "F12: /Salir", 3360, 1455}});
+    expectLegend(d, {{0, "F1: /Boveda"},
+                     {1, "F2: /Online"},
+                     {2, "F3: /Resucitar /Curar"},
+                     {3, "F4: /Online Gm"},
+                     {4, "F5: Nada"},
+                     {5, "F6: Ocultarse"},
+                     {6, "F7: /Meditar"},
+                     {7, "F8: /Comerciar"},
+                     {8, "F9: Pegar"},
+                     {9, "F12: /Salir"}});
 }
 
 TEST(LegendDesign, GameMasterLegendHasNoElement8) {
@@ -140,15 +155,15 @@ TEST(LegendDesign, GameMasterLegendHasNoElement8) {
     EXPECT_EQ(d.clientHeight, 3705);
     EXPECT_EQ(d.startPosition, StartPosition::WindowsDefault);
     EXPECT_EQ(d.slotOf("Label1", 8), -1);
-    expectLegend(d, {{0, "F1: /Show SOS", 120, 1575},
-                     {1, "F2: /Online", 480, 975},
-                     {2, "F3: Ullatorpe", 840, 1575},
-                     {3, "F4: /Teleploc", 1200, 1455},
-                     {4, "F5: Nada", 1560, 975},
-                     {5, "F6: /Mata", 1920, 975},
-                     {6, "F7: /Meditar", 2280, 1575},
-                     {7, "F8: /Comerciar", 2640, 1455},
-                     {9, "F12: /Salir", 3000, 1455}});
+    expectLegend(d, {{0, "F1: /Show SOS"},
+                     {1, "F2: /Online"},
+                     {2, "F3: Ullatorpe"},
+                     {3, "F4: /Teleploc"},
+                     {4, "F5: Nada"},
+                     {5, "F6: /Mata"},
+                     {6, "F7: /Meditar"},
+                     {7, "F8: /Comerciar"},
+                     {9, "F12: /Salir"}});
 }
 
 // Counts the loads of each window.

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "design_table.h"
 #include "harness.h"
 #include "forms/macro/frmMacro.h"
 #include "forms/notepad/frmQuests.h"
@@ -61,10 +62,6 @@ TEST_F(MainMenuTest, DesignOfTheWindow) {
     EXPECT_EQ(d.left, 0);
     EXPECT_EQ(d.top, 0);
     const ControlDesign& t = d.controls[static_cast<std::size_t>(d.slotOf("txtInformacion"))];
-    EXPECT_EQ(t.left, 120);
-    EXPECT_EQ(t.top, 1680);
-    EXPECT_EQ(t.width, 4095);
-    EXPECT_EQ(t.height, 285);
     EXPECT_TRUE(t.multiLine && t.readOnly && !t.hScroll && !t.vScroll);
     EXPECT_EQ(t.backColor, Color{0x404040});
     EXPECT_EQ(t.foreColor, Color{0xFFFFFF});
@@ -76,23 +73,22 @@ TEST_F(MainMenuTest, DesignOfTheWindow) {
 struct ButtonCase {
     const char* name;
     const char* caption;
-    int left, top, tab;
     const char* help;
 };
 
 const ButtonCase kButtons[] = {
-    {"cmdComandos", "Comandos Game Master", 120, 120, 1, "Comandos de Game Master"},
-    {"cmdMapa", "Mapa", 2160, 120, 2, "Mapa del Mundo, y un buscador."},
-    {"cmdNpc", "Listado de NPC Comunes", 120, 360, 3, "Npc Comunes, porejemplo el monje, el comerciante,etc"},
-    {"cmdReglamento", "Reglamento", 2160, 360, 4, "Reglamento Actualizado"},
-    {"cmdNpsHost", "Listado de NPC Hostiles", 120, 600, 5, "Npc-Hostiles, que se pueden atacar..."},
-    {"cmdSystray", "Systray", 2160, 600, 6, "Agrega el programa a la barra de Tareas"},
-    {"cmdObj", "Lista de Objetos", 120, 840, 7, "Listado de objetos con el numero de c/u y su Nombre"},
-    {"cmdCreditos", "Creditos", 2160, 840, 8, "Conectate con Nosotros"},
-    {"cmdContador", "Contador para Torneos", 120, 1080, 9, "Sirve para contar en los torneo"},
-    {"cmdQuests", "Quests y Torneos", 2160, 1080, 10, "Anota los participantes en Torneos y Quests"},
-    {"cmdMacro", "Macro User / GM", 120, 1320, 11, "Macro que sirve para GMs y Users"},
-    {"cmdDatIp", "Informacion de la PC", 2160, 1320, 12, "Aqui podras ver la informacion de tu PC"},
+    {"cmdComandos", "Comandos Game Master", "Comandos de Game Master"},
+    {"cmdMapa", "Mapa", "Mapa del Mundo, y un buscador."},
+    {"cmdNpc", "Listado de NPC Comunes", "Npc Comunes, porejemplo el monje, el comerciante,etc"},
+    {"cmdReglamento", "Reglamento", "Reglamento Actualizado"},
+    {"cmdNpsHost", "Listado de NPC Hostiles", "Npc-Hostiles, que se pueden atacar..."},
+    {"cmdSystray", "Systray", "Agrega el programa a la barra de Tareas"},
+    {"cmdObj", "Lista de Objetos", "Listado de objetos con el numero de c/u y su Nombre"},
+    {"cmdCreditos", "Creditos", "Conectate con Nosotros"},
+    {"cmdContador", "Contador para Torneos", "Sirve para contar en los torneo"},
+    {"cmdQuests", "Quests y Torneos", "Anota los participantes en Torneos y Quests"},
+    {"cmdMacro", "Macro User / GM", "Macro que sirve para GMs y Users"},
+    {"cmdDatIp", "Informacion de la PC", "Aqui podras ver la informacion de tu PC"},
 };
 
 TEST_F(MainMenuTest, ButtonsAndTheirHelpTexts) {
@@ -104,11 +100,6 @@ TEST_F(MainMenuTest, ButtonsAndTheirHelpTexts) {
         const ControlDesign& c = d.controls[static_cast<std::size_t>(slot)];
         EXPECT_EQ(c.kind, ControlKind::Button);
         EXPECT_EQ(c.text, b.caption);
-        EXPECT_EQ(c.left, b.left);
-        EXPECT_EQ(c.top, b.top);
-        EXPECT_EQ(c.width, 2055);
-        EXPECT_EQ(c.height, 255);
-        EXPECT_EQ(c.tabIndex, b.tab);
         h.mouseMove<frmMain>(b.name);
         EXPECT_EQ(help(), b.help);
         // The same help for a screen reader, as the button's description.
@@ -120,6 +111,34 @@ TEST_F(MainMenuTest, ButtonsAndTheirHelpTexts) {
     h.mouseMove<frmMain>("txtInformacion");
     EXPECT_EQ(help(), "By Marnoc");
     EXPECT_EQ(main().description(d.slotOf("txtInformacion")), "");
+}
+
+// Tab goes from the help box along the rows of buttons, left then right.
+TEST(MainMenuDesign, TabWalksTheButtonsRowByRow) {
+    std::vector<std::string> order{"txtInformacion"};
+    for (const ButtonCase& b : kButtons) order.push_back(b.name);
+    EXPECT_EQ(test::tabOrder(frmMain::Design()), order);
+}
+
+// The end-to-end scripts click the main menu and move the pointer over it
+// at these points (pixels at 96 dpi, scaled with the dpi): each lands on the
+// one control it means, clear of the seam it shares with its neighbours,
+// and their screenshot check of the help box reads inside it.
+TEST(MainMenuDesign, WhereTheScriptsPointIsWhatTheyMean) {
+    const struct {
+        int x, y;
+        const char* button;
+    } clicks[] = {
+        {76, 16, "cmdComandos"}, {212, 16, "cmdMapa"},     {76, 32, "cmdNpc"},      {212, 32, "cmdReglamento"},
+        {76, 48, "cmdNpsHost"},  {212, 48, "cmdSystray"},  {76, 64, "cmdObj"},      {212, 64, "cmdCreditos"},
+        {76, 80, "cmdContador"}, {212, 80, "cmdQuests"},   {220, 80, "cmdQuests"},  {76, 96, "cmdMacro"},
+        {212, 96, "cmdDatIp"},   {214, 17, "cmdMapa"},     {100, 125, "txtInformacion"},
+        {284, 60, ""},  // the free area
+    };
+    const FormDesign& d = frmMain::Design();
+    for (const auto& c : clicks) EXPECT_EQ(test::controlAt(d, c.x, c.y), c.button) << c.x << ", " << c.y;
+    EXPECT_EQ(test::controlHolding(d, 9, 113, 271, 17), "txtInformacion");   // Linux
+    EXPECT_EQ(test::controlHolding(d, 10, 114, 269, 15), "txtInformacion");  // Windows
 }
 
 template <class T>

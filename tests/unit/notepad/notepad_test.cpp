@@ -17,16 +17,31 @@ namespace {
 TEST(NotepadDesign, WindowAndControlsAsDesigned) {
     using test::ControlRow;
     const auto button = ControlKind::Button;
-    ControlRow text{"txtContenido", -1, ControlKind::TextBox, "", 120, 360, 2415, 1935, 0, {}, {}};
+    ControlRow text{"txtContenido", -1, ControlKind::TextBox, "", {}, {}};
     text.multiLine = text.hScroll = text.vScroll = true;
     const std::vector<ControlRow> rows = {
-        {"lblParticipan", -1, ControlKind::Label, "Participantes:", 120, 120, 1095, 255, 1, 0xFFFFFF, {}, true},
+        {"lblParticipan", -1, ControlKind::Label, "Participantes:", 0xFFFFFF, {}, true},
         text,
-        {"cmdAbrir", -1, button, "Abrir Personajes", 2640, 600, 1335, 495, 2, {}, {}},
-        {"cmdGuardar", 0, button, "Guardar", 2640, 1080, 1335, 495, 3, {}, {}},
-        {"cmdLimpiar", 1, button, "Limpiar", 2640, 1560, 1335, 495, 4, {}, {}},
+        {"cmdAbrir", -1, button, "Abrir Personajes", {}, {}},
+        {"cmdGuardar", 0, button, "Guardar", {}, {}},
+        {"cmdLimpiar", 1, button, "Limpiar", {}, {}},
     };
-    test::expectToolWindow(frmQuests::Design(), {"Quests / Torneos", 4080, 2415, 0x000000}, rows, {});
+    const FormDesign& d = frmQuests::Design();
+    test::expectToolWindow(d, {"Quests / Torneos", 4080, 2415, 0x000000}, rows, {});
+    EXPECT_EQ(test::tabOrder(d),
+              (std::vector<std::string>{"txtContenido", "cmdAbrir", "cmdGuardar(0)", "cmdLimpiar(1)"}));
+}
+
+// The end-to-end scripts click the notepad at these points (pixels at 96
+// dpi): each lands on the control it means.
+TEST(NotepadDesign, WhereTheScriptsClickIsWhatTheyMean) {
+    const FormDesign& d = frmQuests::Design();
+    EXPECT_EQ(test::controlAt(d, 220, 56), "cmdAbrir");
+    EXPECT_EQ(test::controlAt(d, 220, 88), "cmdGuardar(0)");
+    EXPECT_EQ(test::controlAt(d, 220, 120), "cmdLimpiar(1)");
+    EXPECT_EQ(test::controlAt(d, 220, 150), "");  // below the buttons: a press slides off Guardar to here
+    EXPECT_EQ(test::controlAt(d, 20, 44), "txtContenido");
+    EXPECT_EQ(test::controlAt(d, 20, 70), "txtContenido");
 }
 
 // The notepad opened from the main menu, with quests.dat in a fake folder.

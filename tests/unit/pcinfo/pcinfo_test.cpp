@@ -14,27 +14,23 @@ namespace {
 TEST(PcInfoDesign, WindowAndControlsAsDesigned) {
     using test::ControlRow;
     constexpr Color kWhite = 0xFFFFFF, kBlack = 0x000000, kDarkGrey = 0x404040;
-    ControlRow caption{"Label1", 0, ControlKind::Label, "Nombre Local de tu PC", 120, 120, 1695, 255, 3,
-                       kWhite, kBlack};
+    ControlRow caption{"Label1", 0, ControlKind::Label, "Nombre Local de tu PC", kWhite, kBlack};
     caption.font = "Arial";
     caption.fontSize = 8.25;
     ControlRow ipCaption = caption;
     ipCaption.index = 1;
     ipCaption.text = "IP Local de tu PC";
-    ipCaption.t = 480;
-    ipCaption.tab = 4;
-    ControlRow name{"txtNombre", -1, ControlKind::TextBox, "Loading...", 1920, 120, 2775, 285, 2, kWhite,
-                    kDarkGrey};
+    ControlRow name{"txtNombre", -1, ControlKind::TextBox, "Loading...", kWhite, kDarkGrey};
     name.readOnly = true;
     ControlRow ip = name;
     ip.name = "txtIP";
-    ip.t = 480;
-    ip.tab = 1;
-    ControlRow note{"Label4", 1, ControlKind::Label, "Los Datos son correspondientes a los de tu PC", 480, 840,
-                    3855, 255, 0, kWhite, kBlack};
+    ControlRow note{"Label4", 1, ControlKind::Label, "Los Datos son correspondientes a los de tu PC", kWhite, kBlack};
     note.alignment = Alignment::Center;
-    test::expectToolWindow(frmInfo::Design(), {"Informacion de tu PC", 4755, 1170, kBlack},
-                           {caption, name, ipCaption, ip, note}, {{"Timer1", 500, true}});
+    const FormDesign& d = frmInfo::Design();
+    test::expectToolWindow(d, {"Informacion de tu PC", 4755, 1170, kBlack}, {caption, name, ipCaption, ip, note},
+                           {{"Timer1", 500, true}});
+    // Labels take no focus: the address first, then the name.
+    EXPECT_EQ(test::tabOrder(d), (std::vector<std::string>{"txtIP", "txtNombre"}));
 }
 
 // Counts how often the renderer is told to redraw each box.

@@ -20,6 +20,7 @@ const ControlDesign& control(const FormDesign& d, const char* name) {
     return d.controls.at(static_cast<std::size_t>(slot));
 }
 
+// A picture box's size against its picture is what the user sees of it.
 void expectBox(const ControlDesign& c, int left, int top, int width, int height) {
     EXPECT_EQ(c.left, left) << c.name;
     EXPECT_EQ(c.top, top) << c.name;
@@ -42,6 +43,8 @@ TEST(PictureWindows, MapDesign) {
 
     const ControlDesign& map = control(d, "map");
     EXPECT_EQ(map.kind, ControlKind::PictureBox);
+    // A little larger than the client area, so its right and bottom edges
+    // stay hidden.
     expectBox(map, 0, 0, 7575, 7455);
     EXPECT_EQ(map.picture, "pictures/map.jpg");
     EXPECT_FALSE(map.backColor.has_value());
@@ -50,7 +53,6 @@ TEST(PictureWindows, MapDesign) {
     const ControlDesign& note = control(d, "Label1");
     EXPECT_EQ(note.kind, ControlKind::Label);
     EXPECT_EQ(note.container, "map");
-    expectBox(note, 240, 240, 1215, 975);
     EXPECT_EQ(note.text, "En la proxima versi\xC3\xB3n se agregara informaci\xC3\xB3n de cada mapa");
     EXPECT_TRUE(note.transparent);
     EXPECT_TRUE(note.wordWrap);
@@ -74,13 +76,14 @@ TEST(PictureWindows, CreditsDesign) {
 
     const ControlDesign& pic = control(d, "Picture1");
     EXPECT_EQ(pic.kind, ControlKind::PictureBox);
+    // 185 x 233 pixels: the picture's right edge cut off, a strip of black
+    // below it.
     expectBox(pic, 0, 0, 2775, 3495);
     EXPECT_EQ(pic.picture, "pictures/credits.jpg");
     EXPECT_EQ(pic.backColor, Color{0});
 
     const ControlDesign& note = control(d, "Label1");
     EXPECT_EQ(note.kind, ControlKind::Label);
-    expectBox(note, 3000, 720, 1815, 2055);
     EXPECT_EQ(note.text, frmCreditos::kNote);
     EXPECT_EQ(note.foreColor, Color{0x000000FF});
     EXPECT_EQ(note.alignment, Alignment::Center);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "assets/assets.h"
+#include "design_table.h"
 #include "harness.h"
 #include "forms/reference/frmComandos.h"
 #include "forms/reference/frmNPC.h"
@@ -24,22 +25,18 @@ struct WindowCase {
     const char* name;
     const char* caption;
     int clientWidth, clientHeight;
-    int textWidth, textHeight;
     const char* asset;
     bool editable;
 };
 
 const WindowCase kWindows[] = {
-    {&frmComandos::Design, "cmdComandos", "frmComandos", "Comandos Gm", 5550, 4440, 5295, 4215,
-     "text/comandos.txt", false},
-    {&frmReglamento::Design, "cmdReglamento", "frmReglamento", "Reglamento", 5550, 6375, 5295,
-     6135, "text/reglamento.txt", false},
-    {&frmNPC::Design, "cmdNpc", "frmNPC", "NPC Comunes", 2715, 1935, 2535, 1695, "text/npc.txt",
-     false},
-    {&frmNPC_hostiles::Design, "cmdNpsHost", "frmNPC_hostiles", "Listado de NPC - HOSTILES", 2745,
-     1920, 2535, 1695, "text/npc_hostiles.txt", false},
-    {&frmObjetos::Design, "cmdObj", "frmObjetos", "Lista de Objetos (Util para editar Charfiles)",
-     4680, 6555, 4455, 6255, "text/objetos.txt", true},
+    {&frmComandos::Design, "cmdComandos", "frmComandos", "Comandos Gm", 5550, 4440, "text/comandos.txt", false},
+    {&frmReglamento::Design, "cmdReglamento", "frmReglamento", "Reglamento", 5550, 6375, "text/reglamento.txt", false},
+    {&frmNPC::Design, "cmdNpc", "frmNPC", "NPC Comunes", 2715, 1935, "text/npc.txt", false},
+    {&frmNPC_hostiles::Design, "cmdNpsHost", "frmNPC_hostiles", "Listado de NPC - HOSTILES", 2745, 1920,
+     "text/npc_hostiles.txt", false},
+    {&frmObjetos::Design, "cmdObj", "frmObjetos", "Lista de Objetos (Util para editar Charfiles)", 4680, 6555,
+     "text/objetos.txt", true},
 };
 
 TEST(TextWindows, DesignOfEachWindow) {
@@ -62,12 +59,6 @@ TEST(TextWindows, DesignOfEachWindow) {
         EXPECT_EQ(t.kind, ControlKind::TextBox);
         EXPECT_EQ(t.name, "Text1");
         EXPECT_EQ(t.index, -1);
-        EXPECT_EQ(t.left, 120);
-        EXPECT_EQ(t.top, 120);
-        EXPECT_EQ(t.width, w.textWidth);
-        EXPECT_EQ(t.height, w.textHeight);
-        EXPECT_LE(t.left + t.width, w.clientWidth);
-        EXPECT_LE(t.top + t.height, w.clientHeight);
         EXPECT_TRUE(t.multiLine);
         EXPECT_TRUE(t.vScroll);
         EXPECT_FALSE(t.hScroll) << "long lines wrap instead";
@@ -78,6 +69,11 @@ TEST(TextWindows, DesignOfEachWindow) {
         EXPECT_EQ(t.tabIndex, 0);
         EXPECT_TRUE(t.container.empty());
         EXPECT_EQ(t.text, cp1252::toUtf8(assets::text(w.asset)));
+        // The Windows end-to-end test reads a read-only box's background in
+        // this rectangle of its window (pixels at 96 dpi).
+        if (!w.editable) {
+            EXPECT_EQ(test::controlHolding(d, 12, 12, w.clientWidth / 15 - 48, w.clientHeight / 15 - 24), "Text1");
+        }
     }
 }
 

@@ -19,20 +19,52 @@ TEST(StopwatchDesign, WindowAndControlsAsDesigned) {
     const auto button = ControlKind::Button;
     // Counters: transparent labels with white text; colons: white on black.
     const std::vector<ControlRow> rows = {
-        {"MiliSegundos", -1, label, "00", 120, 120, 255, 255, 8, kWhite, {}, true},
-        {"Label1", 0, label, ":", 360, 120, 135, 255, 6, kWhite, kBlack},
-        {"Segundos", -1, label, "00", 480, 120, 255, 255, 7, kWhite, {}, true},
-        {"Label1", 1, label, ":", 720, 120, 135, 255, 4, kWhite, kBlack},
-        {"Minutos", -1, label, "00", 840, 120, 255, 255, 5, kWhite, {}, true},
-        {"Label2", -1, label, ":", 1080, 120, 135, 255, 3, kWhite, kBlack},
-        {"Horas", -1, label, "00", 1200, 120, 255, 255, 2, kWhite, {}, true},
-        {"Command1", -1, button, "Comenzar", 120, 360, 855, 375, 1, {}, {}},
-        {"Command2", -1, button, "Stop", 960, 360, 735, 375, 9, {}, {}},
-        {"Command3", -1, button, "Restartear", 120, 720, 1575, 375, 10, {}, {}},
-        {"Check1", -1, ControlKind::CheckBox, "Siempre Visible", 240, 1200, 1455, 255, 0, kWhite, kBlack},
+        {"MiliSegundos", -1, label, "00", kWhite, {}, true},
+        {"Label1", 0, label, ":", kWhite, kBlack},
+        {"Segundos", -1, label, "00", kWhite, {}, true},
+        {"Label1", 1, label, ":", kWhite, kBlack},
+        {"Minutos", -1, label, "00", kWhite, {}, true},
+        {"Label2", -1, label, ":", kWhite, kBlack},
+        {"Horas", -1, label, "00", kWhite, {}, true},
+        {"Command1", -1, button, "Comenzar", {}, {}},
+        {"Command2", -1, button, "Stop", {}, {}},
+        {"Command3", -1, button, "Restartear", {}, {}},
+        {"Check1", -1, ControlKind::CheckBox, "Siempre Visible", kWhite, kBlack},
     };
-    test::expectToolWindow(frmContador::Design(), {"Contador", 1830, 1455, kBlack}, rows,
-                           {{"Timer1", 1000, false}});
+    const FormDesign& d = frmContador::Design();
+    test::expectToolWindow(d, {"Contador", 1830, 1455, kBlack}, rows, {{"Timer1", 1000, false}});
+    EXPECT_EQ(test::tabOrder(d), (std::vector<std::string>{"Check1", "Command1", "Command2", "Command3"}));
+}
+
+// The counters read as the user reads them, left to right on one line:
+// seconds, minutes, hours, days, a colon between each two.
+TEST(StopwatchDesign, CountersReadLeftToRightOnOneLine) {
+    const FormDesign& d = frmContador::Design();
+    const std::pair<const char*, int> order[] = {{"MiliSegundos", -1}, {"Label1", 0}, {"Segundos", -1}, {"Label1", 1},
+                                                 {"Minutos", -1},      {"Label2", -1}, {"Horas", -1}};
+    const ControlDesign* last = nullptr;
+    for (const auto& [name, index] : order) {
+        SCOPED_TRACE(name);
+        const int slot = d.slotOf(name, index);
+        ASSERT_GE(slot, 0);
+        const ControlDesign& c = d.controls[static_cast<std::size_t>(slot)];
+        if (last) {
+            EXPECT_GT(c.left, last->left);
+            EXPECT_EQ(c.top, last->top);
+        }
+        last = &c;
+    }
+}
+
+// The end-to-end scripts click "Comenzar" and "Stop" at these points, and
+// compare the counters' glyphs in these blocks of their screenshots (pixels
+// at 96 dpi): each is on its control.
+TEST(StopwatchDesign, WhereTheScriptsPointIsWhatTheyMean) {
+    const FormDesign& d = frmContador::Design();
+    EXPECT_EQ(test::controlAt(d, 36, 36), "Command1");
+    EXPECT_EQ(test::controlAt(d, 88, 36), "Command2");
+    const std::pair<int, const char*> zeros[] = {{8, "MiliSegundos"}, {32, "Segundos"}, {56, "Minutos"}, {80, "Horas"}};
+    for (const auto& [x, counter] : zeros) EXPECT_EQ(test::controlHolding(d, x, 8, 15, 16), counter);
 }
 
 // The stopwatch opened from the main menu, as the user reaches it.

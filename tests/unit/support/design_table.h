@@ -1,9 +1,14 @@
 // A window's design checked against a table written from its description:
-// one row per control, every setting a renderer draws from.
+// one row per control, what each shows and how it is drawn. Where controls
+// are and the rules every design keeps (inside the window, none over
+// another, tab indexes without gaps) are checked for all windows at once in
+// tests/unit/designs; a window's own test states the orders and places a
+// user or an end-to-end script relies on.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,8 +28,6 @@ struct ControlRow {
     int index;
     ControlKind kind;
     const char* text;
-    int l, t, w, h;
-    int tab;
     std::optional<Color> fore;  // empty: the system colour
     std::optional<Color> back;
     bool transparent = false;
@@ -32,6 +35,7 @@ struct ControlRow {
     Alignment alignment = Alignment::Left;
     const char* font = "";  // empty: the default font
     double fontSize = 0;
+    const char* container = "";  // empty: the window
 };
 
 struct TimerRow {
@@ -61,11 +65,6 @@ inline void expectToolWindow(const FormDesign& d, const WindowRow& w,
         const ControlDesign& c = d.controls[static_cast<std::size_t>(slot)];
         EXPECT_EQ(c.kind, r.kind);
         EXPECT_EQ(c.text, r.text);
-        EXPECT_EQ(c.left, r.l);
-        EXPECT_EQ(c.top, r.t);
-        EXPECT_EQ(c.width, r.w);
-        EXPECT_EQ(c.height, r.h);
-        EXPECT_EQ(c.tabIndex, r.tab);
         EXPECT_EQ(c.foreColor, r.fore);
         EXPECT_EQ(c.backColor, r.back);
         EXPECT_EQ(c.transparent, r.transparent);
@@ -76,7 +75,7 @@ inline void expectToolWindow(const FormDesign& d, const WindowRow& w,
         EXPECT_EQ(c.alignment, r.alignment);
         EXPECT_EQ(c.fontName, r.font);
         EXPECT_EQ(c.fontSize, r.fontSize);
-        EXPECT_TRUE(c.container.empty());
+        EXPECT_EQ(c.container, r.container);
     }
     for (const TimerRow& t : timers) {
         SCOPED_TRACE(t.name);
@@ -87,6 +86,60 @@ inline void expectToolWindow(const FormDesign& d, const WindowRow& w,
         EXPECT_EQ(c.interval, t.interval);
         EXPECT_EQ(c.enabled, t.enabled);
     }
+}
+
+// A control as the tests name it: "Label1(0)" for a member of an array.
+inline std::string nameOf(const ControlDesign& c) {
+    return c.index < 0 ? c.name : c.name + "(" + std::to_string(c.index) + ")";
+}
+
+// The controls that take the focus, in the order Tab walks them: the first
+// has the focus when the window opens.
+inline std::vector<std::string> tabOrder(const FormDesign& d) {
+    std::vector<const ControlDesign*> order;
+    for (const ControlDesign& c : d.controls)
+        if (c.takesFocus() && c.tabIndex >= 0) order.push_back(&c);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const ControlDesign* a, const ControlDesign* b) { return a->tabIndex < b->tabIndex; });
+    std::vector<std::string> names;
+    for (const ControlDesign* c : order) names.push_back(nameOf(*c));
+    return names;
+}
+
+// The control a click lands on at a point of the client area, given in
+// pixels at 96 dpi as the end-to-end scripts give their clicks: the one
+// control of the window (not inside a container) whose box holds the point;
+// empty where none does or where two share it.
+inline std::string controlAt(const FormDesign& d, int x, int y) {
+    const int tx = x * 15, ty = y * 15;
+    std::string found;
+    int hits = 0;
+    for (const ControlDesign& c : d.controls) {
+        if (c.kind == ControlKind::Timer || c.kind == ControlKind::Line || !c.container.empty()) continue;
+        if (tx >= c.left && tx < c.left + c.width && ty >= c.top && ty < c.top + c.height) {
+            found = nameOf(c);
+            ++hits;
+        }
+    }
+    return hits == 1 ? found : std::string();
+}
+
+// The control whose box holds the whole of a rectangle given as the
+// screenshot checks give it (pixels at 96 dpi: x, y, width, height), of the
+// window's own controls; empty where none does. Neighbours share at most a
+// seam, so at most one holds a rectangle wider than it.
+inline std::string controlHolding(const FormDesign& d, int x, int y, int w, int h) {
+    const int left = x * 15, top = y * 15, right = (x + w) * 15, bottom = (y + h) * 15;
+    std::string found;
+    int hits = 0;
+    for (const ControlDesign& c : d.controls) {
+        if (c.kind == ControlKind::Timer || c.kind == ControlKind::Line || !c.container.empty()) continue;
+        if (left >= c.left && top >= c.top && right <= c.left + c.width && bottom <= c.top + c.height) {
+            found = nameOf(c);
+            ++hits;
+        }
+    }
+    return hits == 1 ? found : std::string();
 }
 
 }  // namespace gt::test
