@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace gt::x11 {
@@ -147,6 +148,24 @@ void activateWindow(Display* dpy, unsigned long window, unsigned long timestamp)
     ev.xclient.data.l[2] = 0;
     XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
     XFlush(dpy);
+}
+
+bool managed(Display* dpy, unsigned long window) {
+    if (!dpy || !window) return false;
+    const Atom list = XInternAtom(dpy, "_NET_CLIENT_LIST", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), list, 0, 4096, False, XA_WINDOW, &type, &format, &n, &after,
+                           &data) == Success &&
+        data && format == 32) {
+        const auto* ids = reinterpret_cast<const unsigned long*>(data);
+        found = std::find(ids, ids + n, window) != ids + n;
+    }
+    if (data) XFree(data);
+    return found;
 }
 
 }  // namespace gt::x11

@@ -61,4 +61,10 @@ void unshade(_XDisplay* dpy, unsigned long window);
 // it back to where the user just was (one of our windows closed).
 void activateWindow(_XDisplay* dpy, unsigned long window, unsigned long timestamp);
 
+// True while the window manager still lists `window` among the windows it
+// manages (_NET_CLIENT_LIST). A window manager moves the focus on from a
+// window it lets go of; until then a request for another window's focus can
+// be undone by that move.
+bool managed(_XDisplay* dpy, unsigned long window);
+
 }  // namespace gt::x11

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -609,14 +610,39 @@ void QtRenderer::formShown(Form& f) {
     w->activateWindow();
 }
 
-void QtRenderer::focusReturned(Form& f) {
+void QtRenderer::focusReturned(Form& f) { focusReturnedFrom(f, lastClosed_); }
+
+void QtRenderer::focusReturnedFrom(Form& f, unsigned long closed) {
     View* v = viewOf(f);
     if (!v || !v->window->isVisible()) return;
     v->window->raise();
-    // Asked of the window manager as the user's own choice: the focus was
-    // in our window a moment ago, and would otherwise go to another
-    // program's (openbox and xfwm4 both pick one, and refuse an ordinary
-    // program's request made before they have).
+    focusBack_ = &f;
+    letGo_ = closed;
+    focusBackSince_.start();
+    if (!focusBackPending_) activateWhenLetGo();
+}
+
+// Asked of the window manager as the user's own choice: the focus was in our
+// window a moment ago, and would otherwise go to another program's (openbox
+// and xfwm4 both pick one, and refuse an ordinary program's request made
+// before they have). Asked once the window manager has let go of the window
+// just closed: it moves the focus on from that window when it does, and a
+// busy xfwm4 does so after a request that came first. Half a second at most,
+// for a window manager that is stopped or keeps no list.
+void QtRenderer::activateWhenLetGo() {
+    focusBackPending_ = false;
+    View* v = focusBack_ ? viewOf(*focusBack_) : nullptr;
+    if (!v || !v->window->isVisible()) {
+        focusBack_ = nullptr;
+        return;
+    }
+    if (letGo_ && focusBackSince_.elapsed() < 500 && x11::managed(xDisplay(), letGo_)) {
+        focusBackPending_ = true;
+        QTimer::singleShot(5, this, [this] { activateWhenLetGo(); });
+        return;
+    }
+    focusBack_ = nullptr;
+    letGo_ = 0;
     x11::activateWindow(xDisplay(), static_cast<unsigned long>(v->window->winId()), 0);
 }
 
@@ -635,6 +661,7 @@ void QtRenderer::formUnloaded(Form& f) {
         if (auto* tv = dynamic_cast<TextView*>(w)) tv->setEditor(nullptr, nullptr);
     }
     v.window->removeEventFilter(this);
+    lastClosed_ = static_cast<unsigned long>(v.window->internalWinId());
     v.window->hide();
     // This may run inside one of the window's own signals.
     v.window->deleteLater();

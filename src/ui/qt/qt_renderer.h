@@ -6,6 +6,7 @@
 // back to the App as events. What a window does lives in the core, never here.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QIcon>
 #include <QImage>
@@ -70,6 +71,8 @@ public:
     void controlTextReplaced(Form& f, int slot, const TextChange& c) override;
     void focusChanged(Form& f, int slot) override;
     void focusReturned(Form& f) override;
+    // The same after the X window `closed` (a message box, say) went away.
+    void focusReturnedFrom(Form& f, unsigned long closed);
     void programEnded() override;
 
     // From the widgets.
@@ -106,6 +109,15 @@ private:
     void onFocusChanged(QWidget* old, QWidget* now);
     bool locate(QWidget* w, View*& view, int& slot);
     void reportTextChange(Form& f, int slot, QPlainTextEdit* t, int pos, int removed, int added);
+    void activateWhenLetGo();
+
+    // Where the focus goes back to once the window manager has let go of
+    // the window just closed, and since when it waits for that.
+    Form* focusBack_ = nullptr;
+    unsigned long letGo_ = 0;
+    bool focusBackPending_ = false;
+    QElapsedTimer focusBackSince_;
+    unsigned long lastClosed_ = 0;  // the X window of the form unloaded last
 
     App& app_;
     std::function<void()> afterEvent_;

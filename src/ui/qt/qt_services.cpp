@@ -31,9 +31,10 @@ int QtMessageBox::MsgBox(std::string_view prompt, int style, std::string_view ti
     QMessageBox box(icon, q(title), q(prompt), QMessageBox::NoButton, QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
     // Not to whatever the window manager picks next.
-    auto focusBack = [this] {
+    auto focusBack = [this, &box] {
         if (app_ && renderer_)
-            if (Form* back = app_->focusAfterMessage()) renderer_->focusReturned(*back);
+            if (Form* back = app_->focusAfterMessage())
+                renderer_->focusReturnedFrom(*back, static_cast<unsigned long>(box.internalWinId()));
     };
     const int buttons = style & vbButtons;
     if (buttons != vbYesNoCancel && buttons != vbYesNo) {
