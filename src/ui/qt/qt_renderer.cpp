@@ -359,7 +359,7 @@ QWidget* QtRenderer::makeLabel(QWidget* parent, const ControlDesign& c) {
 }
 
 QWidget* QtRenderer::makeTextBox(QWidget* parent, const ControlDesign& c, Form& form, int slot) {
-    if (c.multiLine && c.hScroll) return makeTextView(parent, c);
+    if (c.editedAtLength()) return makeTextView(parent, c);
     if (c.multiLine) return makeMultiLineBox(parent, c, form, slot);
     return makeLineEdit(parent, c, form, slot);
 }

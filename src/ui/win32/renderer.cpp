@@ -147,11 +147,11 @@ DWORD labelStyle(const ControlDesign& c) {
                                               : SS_LEFTNOWORDWRAP);
 }
 
-// A box the user edits at length, lines unwrapped (the notepad's), is our
-// own view of the core's text; the others (one line, read-only, or a short
-// text that wraps) are the system's edit box.
+// A box the user edits at length is our own view of the core's text; the
+// others (one line, read-only, or a short text that wraps) are the system's
+// edit box.
 void setTextBox(const ControlDesign& c, NativeControl& n) {
-    n.cls = c.multiLine && !c.readOnly && c.hScroll ? TextView::className() : L"EDIT";
+    n.cls = c.editedAtLength() ? TextView::className() : L"EDIT";
     n.ex = WS_EX_CLIENTEDGE;
     n.style |= WS_TABSTOP |
                (c.alignment == Alignment::Center  ? ES_CENTER
