@@ -1098,6 +1098,7 @@ LRESULT CALLBACK Win32Renderer::controlProc(HWND h, UINT msg, WPARAM wp, LPARAM 
         const LRESULT r = DefSubclassProc(h, msg, wp, lp);
         Win* w = self->winOfHandle(h);
         const int slot = w ? w->slotOf(h) : -1;
+        if (slot >= 0) e2e::focused(*w->form, slot);
         if (slot >= 0 && w->updating == 0) self->app_.focusMoved(*w->form, slot);
         return r;
     }
