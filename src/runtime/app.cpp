@@ -1,6 +1,7 @@
 #include "runtime/app.h"
 
 #include "platform/api/input_events.h"
+#include "runtime/tab_order.h"
 
 namespace gt {
 
@@ -87,16 +88,9 @@ void App::load(Form& f) {
     f.setNativeHandles(nextHandle_, nextHandle_ + 1);
     nextHandle_ += 0x10;
 
-    // The focus goes to the lowest tab index that can take it.
-    f.focus_ = -1;
-    int best = -1;
-    for (std::size_t i = 0; i < d.controls.size(); ++i) {
-        const ControlDesign& c = d.controls[i];
-        if (!c.takesFocus() || c.tabIndex < 0) continue;
-        if (best < 0 || c.tabIndex < d.controls[static_cast<std::size_t>(best)].tabIndex)
-            best = static_cast<int>(i);
-    }
-    f.focus_ = best;
+    // The focus starts where Tab starts.
+    const std::vector<int> order = tabOrder(d);
+    f.focus_ = order.empty() ? -1 : order.front();
 
     updateWatch();
     if (observer_) observer_->formLoaded(f);

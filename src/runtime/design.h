@@ -88,6 +88,10 @@ struct ControlDesign {
         return kind == ControlKind::Button || kind == ControlKind::TextBox ||
                kind == ControlKind::CheckBox;
     }
+    // A box the user edits at length, its lines unwrapped (the notepad's):
+    // both front ends show it as a view of the core's text editor that lays
+    // out only the lines in sight; every other box is the toolkit's own.
+    bool editedAtLength() const { return kind == ControlKind::TextBox && multiLine && hScroll && !readOnly; }
 };
 
 struct FormDesign {

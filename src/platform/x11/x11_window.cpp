@@ -11,6 +11,28 @@
 
 namespace gt::x11 {
 
+namespace {
+
+// The states the window has now (_NET_WM_STATE); none where it has no such
+// property.
+std::vector<Atom> windowStates(Display* dpy, Window window) {
+    std::vector<Atom> states;
+    Atom type = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy, window, XInternAtom(dpy, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type,
+                           &format, &n, &after, &data) == Success &&
+        data && format == 32) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        states.assign(atoms, atoms + n);
+    }
+    if (data) XFree(data);
+    return states;
+}
+
+}  // namespace
+
 bool X11Cursor::GetCursorPos(PointApi& p) {
     Display* dpy = display_.get();
     if (!dpy) return false;
@@ -88,19 +110,8 @@ void setWindowRole(Display* dpy, unsigned long window, WindowRole role) {
     const Atom netState = XInternAtom(dpy, "_NET_WM_STATE", False);
     const Atom skip[2] = {XInternAtom(dpy, "_NET_WM_STATE_SKIP_TASKBAR", False),
                           XInternAtom(dpy, "_NET_WM_STATE_SKIP_PAGER", False)};
-    std::vector<Atom> states;
-    Atom type = None;
-    int format = 0;
-    unsigned long n = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(dpy, window, netState, 0, 64, False, XA_ATOM, &type, &format, &n, &after, &data) ==
-            Success &&
-        data && format == 32) {
-        const auto* atoms = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < n; ++i)
-            if (atoms[i] != skip[0] && atoms[i] != skip[1]) states.push_back(atoms[i]);
-    }
-    if (data) XFree(data);
+    std::vector<Atom> states = windowStates(dpy, window);
+    std::erase_if(states, [&skip](Atom a) { return a == skip[0] || a == skip[1]; });
     if (role.skipTaskbar) states.insert(states.end(), skip, skip + 2);
     XChangeProperty(dpy, window, netState, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(states.data()), static_cast<int>(states.size()));
@@ -111,19 +122,8 @@ void unshade(Display* dpy, unsigned long window) {
     if (!dpy || !window) return;
     const Atom netState = XInternAtom(dpy, "_NET_WM_STATE", False);
     const Atom shaded = XInternAtom(dpy, "_NET_WM_STATE_SHADED", False);
-    bool isShaded = false;
-    Atom type = None;
-    int format = 0;
-    unsigned long n = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(dpy, window, netState, 0, 64, False, XA_ATOM, &type, &format, &n, &after, &data) ==
-            Success &&
-        data && format == 32) {
-        const auto* atoms = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < n; ++i) isShaded = isShaded || atoms[i] == shaded;
-    }
-    if (data) XFree(data);
-    if (!isShaded) return;
+    const std::vector<Atom> states = windowStates(dpy, window);
+    if (std::find(states.begin(), states.end(), shaded) == states.end()) return;
     XEvent ev{};
     ev.xclient.type = ClientMessage;
     ev.xclient.window = window;

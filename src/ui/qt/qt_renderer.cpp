@@ -15,7 +15,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
-#include <algorithm>
 #include <cmath>
 
 #include <QTextCursor>
@@ -24,6 +23,7 @@
 #include "assets/assets.h"
 #include "base/twips.h"
 #include "runtime/accessible_name.h"
+#include "runtime/tab_order.h"
 #include "runtime/text_display.h"
 #include "runtime/text_fit.h"
 #include "ui/qt/box_accessible.h"
@@ -213,12 +213,27 @@ QWidget* QtRenderer::windowOf(const Form& f) const {
 // ------------------------------------------------------------ building
 
 void QtRenderer::formLoaded(Form& f) {
-    const FormDesign& d = f.design();
     if (View* old = viewOf(f)) formUnloaded(*old->form);
     View& v = views_[&f];
     v.form = &f;
-    v.window = new FormWindow(*this, f, flagsOf(d));
-    FormWindow* w = v.window;
+    v.window = makeWindow(f);
+    ++applying_;
+    buildControls(v);
+    placeInContainers(v);
+    stackControls(v);
+    chainTabOrder(v);
+    for (std::size_t i = 0; i < v.widgets.size(); ++i)
+        if (v.widgets[i]) apply(v, static_cast<int>(i));
+    --applying_;
+    // The native window exists from now on; the core records its handle.
+    f.setNativeHandles(static_cast<std::uint64_t>(v.window->winId()), icon_.isNull() ? 0 : 1);
+}
+
+// The top-level window with the design's caption, icon, colour, picture,
+// size and place.
+FormWindow* QtRenderer::makeWindow(Form& f) {
+    const FormDesign& d = f.design();
+    auto* w = new FormWindow(*this, f, flagsOf(d));
     w->setWindowTitle(q(d.caption));
     if (d.hasIcon && !icon_.isNull()) w->setWindowIcon(icon_);
     QPalette pal = w->palette();
@@ -233,11 +248,18 @@ void QtRenderer::formLoaded(Form& f) {
         w->setFixedSize(client);
     if (d.startPosition == StartPosition::Manual) w->move(px(d.left), px(d.top));
     w->installEventFilter(this);
+    return w;
+}
 
-    ++applying_;
-    v.widgets.assign(d.controls.size(), nullptr);
-    for (std::size_t i = 0; i < d.controls.size(); ++i) buildControl(v, static_cast<int>(i));
-    // Controls inside a frame or picture box move into it.
+// A widget for every control, all on the window for now.
+void QtRenderer::buildControls(View& v) {
+    v.widgets.assign(v.form->design().controls.size(), nullptr);
+    for (std::size_t i = 0; i < v.widgets.size(); ++i) buildControl(v, static_cast<int>(i));
+}
+
+// Controls inside a frame or picture box move into it, keeping their place.
+void QtRenderer::placeInContainers(View& v) {
+    const FormDesign& d = v.form->design();
     for (std::size_t i = 0; i < d.controls.size(); ++i) {
         const ControlDesign& c = d.controls[i];
         QWidget* cw = v.widgets[i];
@@ -248,30 +270,28 @@ void QtRenderer::formLoaded(Form& f) {
         cw->setParent(v.widgets[static_cast<std::size_t>(parentSlot)]);
         cw->setGeometry(g);
     }
-    // A frame lies under the controls beside it that it overlaps (a button
-    // reaching one pixel into its top edge); lines stay lowest of all.
+}
+
+// A frame lies under the controls beside it that it overlaps (a button
+// reaching one pixel into its top edge); lines stay lowest of all.
+void QtRenderer::stackControls(View& v) {
+    const FormDesign& d = v.form->design();
     for (std::size_t i = 0; i < d.controls.size(); ++i)
         if (d.controls[i].kind == ControlKind::Frame && v.widgets[i]) v.widgets[i]->lower();
     for (std::size_t i = 0; i < d.controls.size(); ++i)
         if (d.controls[i].kind == ControlKind::Line && v.widgets[i] && d.controls[i].container.empty())
             v.widgets[i]->lower();
-    // Tab order by tab index.
-    std::vector<int> order;
-    for (std::size_t i = 0; i < d.controls.size(); ++i)
-        if (v.widgets[i] && d.controls[i].takesFocus() && d.controls[i].tabIndex >= 0)
-            order.push_back(static_cast<int>(i));
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return d.controls[static_cast<std::size_t>(a)].tabIndex < d.controls[static_cast<std::size_t>(b)].tabIndex;
-    });
-    for (std::size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(v.widgets[static_cast<std::size_t>(order[i - 1])],
-                             v.widgets[static_cast<std::size_t>(order[i])]);
-    for (std::size_t i = 0; i < d.controls.size(); ++i)
-        if (v.widgets[i]) apply(v, static_cast<int>(i));
-    --applying_;
+}
 
-    // The native window exists from now on; the core records its handle.
-    f.setNativeHandles(static_cast<std::uint64_t>(w->winId()), icon_.isNull() ? 0 : 1);
+// Qt's focus chain in the core's tab order.
+void QtRenderer::chainTabOrder(View& v) {
+    QWidget* previous = nullptr;
+    for (const int slot : tabOrder(v.form->design())) {
+        QWidget* w = v.widgets[static_cast<std::size_t>(slot)];
+        if (!w) continue;
+        if (previous) QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 void QtRenderer::buildControl(View& v, int slot) {
@@ -339,7 +359,7 @@ QWidget* QtRenderer::makeLabel(QWidget* parent, const ControlDesign& c) {
 }
 
 QWidget* QtRenderer::makeTextBox(QWidget* parent, const ControlDesign& c, Form& form, int slot) {
-    if (c.multiLine && c.hScroll) return makeTextView(parent, c);
+    if (c.editedAtLength()) return makeTextView(parent, c);
     if (c.multiLine) return makeMultiLineBox(parent, c, form, slot);
     return makeLineEdit(parent, c, form, slot);
 }

@@ -89,7 +89,13 @@ private:
         std::vector<QWidget*> widgets;  // by slot; nullptr for timers
     };
     View* viewOf(const Form& f);
+    // The steps of building a window, in the order formLoaded takes them.
+    FormWindow* makeWindow(Form& f);
+    void buildControls(View& v);
     void buildControl(View& v, int slot);
+    void placeInContainers(View& v);
+    void stackControls(View& v);
+    void chainTabOrder(View& v);
     // A widget for each kind of control, its events connected.
     QWidget* makeLine(QWidget* parent, const ControlDesign& c);
     QWidget* makeButton(QWidget* parent, Form& form, int slot);

@@ -127,6 +127,13 @@ void textFit(const Form& f, int slot, int width, int roomWidth, int height, int 
     std::fflush(trace);
 }
 
+void focused(const Form& f, int slot) {
+    if (!trace) return;
+    std::fprintf(trace, "focused %s.%s\n", f.name().c_str(),
+                 f.design().controls[static_cast<std::size_t>(slot)].name.c_str());
+    std::fflush(trace);
+}
+
 void programEnded() {
     if (!trace) return;
     std::fprintf(trace, "ended\n");

@@ -44,6 +44,8 @@ void textFit(const Form& f, int slot, int width, int roomWidth, int height, int 
              double designed);
 void programEnded();
 void notifyIcon(const Form& f, unsigned code);
+// A control took the keyboard focus: "focused <form>.<control>".
+void focused(const Form& f, int slot);
 
 // A button's click, timed from before the core hears it to after it is done.
 class Click {
@@ -96,6 +98,7 @@ inline void formEvent(const char*, const Form&, HWND) {}
 inline void textFit(const Form&, int, int, int, int, int, double, double) {}
 inline void programEnded() {}
 inline void notifyIcon(const Form&, unsigned) {}
+inline void focused(const Form&, int) {}
 class Click {
 public:
     Click(const std::string&, const std::string&) {}

@@ -13,6 +13,7 @@
 #include "platform/win32/win32_wide.h"
 #include "platform/win32/win32_window_event_rule.h"
 #include "runtime/accessible_name.h"
+#include "runtime/tab_order.h"
 #include "runtime/text_display.h"
 #include "runtime/text_fit.h"
 #include "ui/win32/e2e_hooks.h"
@@ -146,11 +147,11 @@ DWORD labelStyle(const ControlDesign& c) {
                                               : SS_LEFTNOWORDWRAP);
 }
 
-// A box the user edits at length, lines unwrapped (the notepad's), is our
-// own view of the core's text; the others (one line, read-only, or a short
-// text that wraps) are the system's edit box.
+// A box the user edits at length is our own view of the core's text; the
+// others (one line, read-only, or a short text that wraps) are the system's
+// edit box.
 void setTextBox(const ControlDesign& c, NativeControl& n) {
-    n.cls = c.multiLine && !c.readOnly && c.hScroll ? TextView::className() : L"EDIT";
+    n.cls = c.editedAtLength() ? TextView::className() : L"EDIT";
     n.ex = WS_EX_CLIENTEDGE;
     n.style |= WS_TABSTOP |
                (c.alignment == Alignment::Center  ? ES_CENTER
@@ -825,29 +826,17 @@ bool Win32Renderer::pressFocusedButton(HWND focus) {
 }
 
 void Win32Renderer::moveFocus(Win& w, HWND from, bool backwards) {
-    // The focusable controls in tab-index order.
+    // The core's tab order, less the controls hidden or disabled now.
     std::vector<int> order;
-    for (std::size_t i = 0; i < w.ctl.size(); ++i) {
-        const ControlDesign& c = w.design(static_cast<int>(i));
-        HWND h = w.ctl[i];
-        if (h && c.takesFocus() && c.tabIndex >= 0 && IsWindowVisible(h) && IsWindowEnabled(h))
-            order.push_back(static_cast<int>(i));
+    for (const int slot : tabOrder(w.form->design())) {
+        HWND h = w.ctl[static_cast<std::size_t>(slot)];
+        if (h && IsWindowVisible(h) && IsWindowEnabled(h)) order.push_back(slot);
     }
-    if (order.empty()) return;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return w.design(a).tabIndex < w.design(b).tabIndex; });
-    const int cur = w.slotOf(from);
-    auto it = std::find(order.begin(), order.end(), cur);
-    std::size_t pos;
-    if (it == order.end())
-        pos = backwards ? order.size() - 1 : 0;
-    else if (backwards)
-        pos = (static_cast<std::size_t>(it - order.begin()) + order.size() - 1) % order.size();
-    else
-        pos = (static_cast<std::size_t>(it - order.begin()) + 1) % order.size();
-    HWND next = w.ctl[static_cast<std::size_t>(order[pos])];
+    const int slot = nextInTabOrder(order, w.slotOf(from), backwards);
+    if (slot < 0) return;
+    HWND next = w.ctl[static_cast<std::size_t>(slot)];
     SetFocus(next);
-    if (w.design(order[pos]).kind == ControlKind::TextBox) SendMessageW(next, EM_SETSEL, 0, -1);
+    if (w.design(slot).kind == ControlKind::TextBox) SendMessageW(next, EM_SETSEL, 0, -1);
 }
 
 // ------------------------------------------------------------ window procs
@@ -1109,6 +1098,7 @@ LRESULT CALLBACK Win32Renderer::controlProc(HWND h, UINT msg, WPARAM wp, LPARAM 
         const LRESULT r = DefSubclassProc(h, msg, wp, lp);
         Win* w = self->winOfHandle(h);
         const int slot = w ? w->slotOf(h) : -1;
+        if (slot >= 0) e2e::focused(*w->form, slot);
         if (slot >= 0 && w->updating == 0) self->app_.focusMoved(*w->form, slot);
         return r;
     }

@@ -168,6 +168,21 @@ shot 03-macro "$MACRO"
 same "the profile starts as Usuarios" "Usuarios" "$(edit "$MACRO" 2)"
 [[ $(edit "$MACRO" 0) =~ ^-?[0-9]+$ ]] && ok "the cursor position is shown" || bad "the cursor position is shown"
 
+# Tab walks the controls by tab index, the frame's two boxes first, going
+# round from the last to the first; Shift+Tab goes back.
+focused() { trace | sed -n 's/^focused frmMacro\.//p' | tail -n 1; }
+tab_to() {  # tab_to <key> <control>: waits up to 3 s for the focus to get there
+    local i
+    xdotool key "$1"
+    for i in $(seq 30); do [ "$(focused)" = "$2" ] && break; sleep 0.1; done
+    same "$1 to $2" "$2" "$(focused)"
+}
+give_focus "$(xdotool search --name "^$MACRO\$" | head -n 1)"
+for i in $(seq 30); do [ "$(focused)" = MouseX ] && break; sleep 0.1; done
+same "the macro window has the focus in X" MouseX "$(focused)"
+for c in MouseY Command3 Command1 Command2 Status MouseX; do tab_to Tab "$c"; done
+for c in Status Command2; do tab_to shift+Tab "$c"; done
+
 focus_sink
 echo "user profile"
 every_command USER

@@ -146,3 +146,25 @@ TEST_F(RuntimeTest, UserEditsUpdateStateWithoutEchoing) {
 }
 
 }  // namespace
+
+TEST(ControlDesignTest, OnlyAnEditableBoxWithUnwrappedLinesIsEditedAtLength) {
+    const struct {
+        ControlKind kind;
+        bool multiLine, hScroll, readOnly, want;
+        const char* what;
+    } cases[] = {
+        {ControlKind::TextBox, true, true, false, true, "the notepad's box"},
+        {ControlKind::TextBox, true, true, true, false, "read-only"},
+        {ControlKind::TextBox, true, false, false, false, "lines that wrap"},
+        {ControlKind::TextBox, false, true, false, false, "one line"},
+        {ControlKind::Label, true, true, false, false, "not a box"},
+    };
+    for (const auto& c : cases) {
+        ControlDesign d;
+        d.kind = c.kind;
+        d.multiLine = c.multiLine;
+        d.hScroll = c.hScroll;
+        d.readOnly = c.readOnly;
+        EXPECT_EQ(d.editedAtLength(), c.want) << c.what;
+    }
+}

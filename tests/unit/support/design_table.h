@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runtime/design.h"
+#include "runtime/tab_order.h"
 
 namespace gt::test {
 
@@ -93,16 +94,11 @@ inline std::string nameOf(const ControlDesign& c) {
     return c.index < 0 ? c.name : c.name + "(" + std::to_string(c.index) + ")";
 }
 
-// The controls that take the focus, in the order Tab walks them: the first
-// has the focus when the window opens.
+// The controls that take the focus, in the order Tab walks them (the
+// core's tab order, by name): the first has the focus when the window opens.
 inline std::vector<std::string> tabOrder(const FormDesign& d) {
-    std::vector<const ControlDesign*> order;
-    for (const ControlDesign& c : d.controls)
-        if (c.takesFocus() && c.tabIndex >= 0) order.push_back(&c);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const ControlDesign* a, const ControlDesign* b) { return a->tabIndex < b->tabIndex; });
     std::vector<std::string> names;
-    for (const ControlDesign* c : order) names.push_back(nameOf(*c));
+    for (const int slot : gt::tabOrder(d)) names.push_back(nameOf(d.controls[static_cast<std::size_t>(slot)]));
     return names;
 }
 
