@@ -25,6 +25,7 @@
 #include "runtime/accessible_name.h"
 #include "runtime/tab_order.h"
 #include "runtime/text_display.h"
+#include "runtime/text_editor.h"
 #include "runtime/text_fit.h"
 #include "ui/qt/box_accessible.h"
 #include "ui/qt/text_view.h"
