@@ -512,7 +512,7 @@ struct X11KeyInjector::Burst {
         : dpy(d),
           plan(std::move(steps)),
           userGroup(st.group),
-          locked(st.mods & ~LockMask & 0xff),
+          locked(st.mods & ~static_cast<unsigned>(LockMask) & 0xffu),
           lockedGroup(userGroup),
           user{d, (st.mods & LockMask) != 0, std::move(down)} {}
 
