@@ -226,7 +226,7 @@ void frmQuests::loadPart() {
     std::size_t next = load_->part * 2;
     if (took > Duration::zero())
         next = std::min<std::size_t>(next, static_cast<std::size_t>(static_cast<double>(load_->part) *
-                                                                     kPartTime.count() / took.count()));
+                                                                     (std::chrono::duration<double>(kPartTime) / took)));
     load_->part = std::clamp(next, kLoadPartMin, kLoadPartMax);
 }
 

@@ -708,7 +708,7 @@ void Win32Renderer::controlTextReplaced(Form& f, int slot, const TextChange& c) 
         if (p >= c.pos + c.removed) return static_cast<DWORD>(p - c.removed + text.size());
         return static_cast<DWORD>(c.pos);
     };
-    SendMessageW(h, EM_SETSEL, moved(selStart), moved(selEnd));
+    SendMessageW(h, EM_SETSEL, static_cast<WPARAM>(moved(selStart)), static_cast<LPARAM>(moved(selEnd)));
     SendMessageW(h, EM_SCROLLCARET, 0, 0);
     ctl.editor().markShown();
     e2e::textReplaced(f, h);
