@@ -174,7 +174,7 @@ public:
     void on(std::string_view control, Event ev, Fn fn) { bind(control, ev, std::move(fn)); }
 
     const Fn* find(int slot, Event ev) const {
-        const Fn& f = table_[static_cast<std::size_t>(slot + 1)][static_cast<std::size_t>(ev)];
+        const Fn& f = table_[static_cast<std::size_t>(slot) + 1][static_cast<std::size_t>(ev)];
         return f ? &f : nullptr;
     }
 

@@ -216,6 +216,7 @@ std::vector<KeyCode> freeKeycodes(Display* dpy, int xtestId, const KeymapView& m
     std::vector<KeyCode> free = pickSpares(spares, std::min(wanted, spares.size()));
     if (free.size() < wanted) {
         std::vector<Sym> needed;
+        needed.reserve(needs.size());
         for (const Need& n : needs) needed.push_back(n.bindAs());
         bound.reuseSettled(free, wanted, needed, Clock::now());
     }

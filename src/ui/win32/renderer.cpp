@@ -72,7 +72,6 @@ bool readRange(HWND h, std::size_t pos, std::size_t n, std::wstring& out) {
         if (at > end) return false;
         const std::size_t take = std::min(end - at, n - out.size());
         out.append(buf, at - static_cast<std::size_t>(start), take);
-        at += take;
         if (out.size() == n) break;
         // What lies between this line and the next: a CR LF, or nothing
         // where a long line wraps.

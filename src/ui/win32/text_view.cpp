@@ -139,7 +139,7 @@ void TextView::registerClass(HINSTANCE instance) {
     wc.cbSize = sizeof wc;
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = proc;
-    wc.cbWndExtra = sizeof(TextView*);
+    wc.cbWndExtra = sizeof(LONG_PTR);  // the view, as SetWindowLongPtrW keeps it
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32513));  // IDC_IBEAM
     wc.lpszClassName = kClass;
