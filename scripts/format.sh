@@ -15,7 +15,8 @@ case "${1:-}" in
   --check)
     out=$(mktemp)
     trap 'rm -f "$out"' EXIT
-    if printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -n 16 clang-format-14 --dry-run -Werror --style=file 2>"$out"; then
+    # One file after another: the report's lines stay whole.
+    if printf '%s\0' "${files[@]}" | xargs -0 clang-format-14 --dry-run -Werror --style=file 2>"$out"; then
       echo "format: ${#files[@]} files as .clang-format lays them out"
     else
       grep -E '^[^ ].*: error:' "$out" | head -40 || true

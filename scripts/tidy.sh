@@ -24,10 +24,11 @@ jobs=${GT_TIDY_JOBS:-$(nproc)}
 
 # clang finds mingw-w64's C headers by the compiler's name in the compile
 # commands, but not Debian's libstdc++ for it (its folder is named 12-win32,
-# not a plain version): the cross compiler's own search list is passed on.
+# not a plain version): the cross compiler's own search list is passed on,
+# and GCC's warning options that clang does not know are let be.
 cxx=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))[0]["command"].split()[0])' \
   "$win/compile_commands.json")
-win_args=()
+win_args=(-extra-arg=-Wno-unknown-warning-option)
 while read -r dir; do
   case $dir in */c++*) win_args+=("-extra-arg=-isystem$dir") ;; esac
 done < <("$cxx" -xc++ -E -v - </dev/null 2>&1 | sed -n '/^#include <...> search starts here:/,/^End of search list/p' | sed -n 's/^ //p')
