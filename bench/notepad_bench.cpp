@@ -33,7 +33,7 @@ double ms(std::chrono::steady_clock::duration d) {
 
 void summary(const char* what, std::vector<double> v) {
     std::sort(v.begin(), v.end());
-    const auto at = [&](double p) { return v[std::min(v.size() - 1, static_cast<std::size_t>(p * v.size()))]; };
+    const auto at = [&](double p) { return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))]; };
     std::printf("# %-6s ms: p50 %.1f  p90 %.1f  max %.1f  (n=%zu)\n", what, at(0.5), at(0.9), v.back(), v.size());
 }
 

@@ -181,7 +181,7 @@ int report(const std::vector<Sink::Round>& rounds, const std::string& want, long
         break;
     }
     std::printf("# rounds %zu, whole and in order %zu, lost or reordered %d, total %.3f s\n",
-                rounds.size(), rounds.size() - static_cast<std::size_t>(bad), bad, totalUs / 1e6);
+                rounds.size(), rounds.size() - static_cast<std::size_t>(bad), bad, static_cast<double>(totalUs) / 1e6);
     return bad == 0 ? 0 : 1;
 }
 

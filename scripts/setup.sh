@@ -29,8 +29,8 @@ test_packages=(
   xterm xinput sway xwayland wtype
   # notification areas of real desktops, each on a session bus of its own
   lxqt-panel xfce4-panel dbus dbus-x11
-  # assets and fuzzing
-  python3-pil clang-14 libclang-rt-14-dev clang-tidy-14
+  # assets and fuzzing; the sources' layout and clang-tidy
+  python3-pil clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14
   # the package: its checks
   lintian appstream desktop-file-utils
   # benchmarks

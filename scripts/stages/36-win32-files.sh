@@ -15,7 +15,7 @@ root=$PWD
 # as the program links them, built for both; the 64-bit one runs.
 for arch in x86_64 i686; do
   dir=build-win-$arch
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGT_WERROR=ON \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-$arch.cmake" >/dev/null
   cmake --build "$dir" -j"$(nproc)" --target win32_files_check
 done

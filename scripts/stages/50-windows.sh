@@ -14,7 +14,7 @@ if [ -x /usr/lib/wine/wine ] && timeout 20 /usr/lib/wine/wine --version >/dev/nu
 
 for arch in x86_64 i686; do
   dir=build-win-$arch
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGT_WERROR=ON \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-$arch.cmake" >/dev/null
   targets=gm-tolvane-win32
   # The test builds the tests drive: the 64-bit one, and the 32-bit one where

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
-# Fault, abuse and security checks: clang's analyzer on the X11 services,
-# the fuzz targets for a bounded time, the program killed at random moments
-# while saving quests.dat, the hardening of
-# the Linux and Windows programs, and no network socket in the running
-# Linux program. Reuses build/ (stage 10) and the Windows builds (stage 50)
+# Fault, abuse and security checks: clang-tidy on src/ (with clang's
+# analyzer), the fuzz targets for a bounded time, the program killed at
+# random moments while saving quests.dat, the hardening of the Linux and
+# Windows programs, and no network socket in the running Linux program. Reuses build/ (stage 10) and the Windows builds (stage 50)
 # when they are there.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -18,10 +17,11 @@ fi
 # gm-tolvane-e2e: the hardening check's control (the test hooks it must find).
 cmake --build "$build" -j"$(nproc)" --target save_driver gm-tolvane gm-tolvane-e2e
 
-echo "--- static analysis of the X11 services"
-# Clang's analyzer on what talks to the X server (server replies that may lack
-# parts: a null record is easily read). About 10 s.
-clang-tidy-14 -p "$build" --quiet --checks='-*,clang-analyzer-*' --warnings-as-errors='*' src/platform/x11/*.cpp
+echo "--- clang-tidy"
+# The checks of .clang-tidy (bugprone, performance and clang's analyzer) on
+# every source under src/, the Windows ones through the cross build's
+# compile commands. About 80 s of 15 cores' time, 4 to 5 minutes of one.
+bash scripts/tidy.sh "$build" "${GT_WIN_BUILD_PREFIX:-build-win}-x86_64"
 
 echo "--- fuzzing"
 timeout -k 10 900 bash tests/fuzz/run.sh "${GT_FUZZ_SECONDS:-60}" build-fuzz

@@ -2,6 +2,7 @@
 
 #include "platform/api/input_events.h"
 #include "runtime/tab_order.h"
+#include "runtime/text_editor.h"
 
 namespace gt {
 
@@ -261,6 +262,17 @@ bool App::textChanged(Form& f, int slot, const TextChange& change) {
         fire(f, slot, Event::Change, a);
     });
     return applied;
+}
+
+void App::editText(Form& f, int slot, const std::function<void(TextEditor&)>& input) {
+    eventOf(f, [&] {
+        if (!f.loaded_ || slot < 0) return;
+        Control& c = f.at(slot);
+        if (!c.buffered_) return;
+        const std::uint64_t before = c.editor_->version();
+        input(*c.editor_);
+        if (c.editor_->version() != before) textEditedInPlace(f, slot, c.editor_->version() == before + 1);
+    });
 }
 
 void App::textEditedInPlace(Form& f, int slot, bool oneChange) {

@@ -132,17 +132,7 @@ public:
     // A text view of ours forwards the user's input to a multi-line box's
     // editor: `input` runs on it as one event, and a change of the text
     // fires the box's Change. The view then shows what the editor holds.
-    template <class F>
-    void editText(Form& f, int slot, F&& input) {
-        eventOf(f, [&] {
-            if (!f.loaded_ || slot < 0) return;
-            Control& c = f.at(slot);
-            if (!c.buffered_) return;
-            const std::uint64_t before = c.editor_->version();
-            input(*c.editor_);
-            if (c.editor_->version() != before) textEditedInPlace(f, slot, c.editor_->version() == before + 1);
-        });
-    }
+    void editText(Form& f, int slot, const std::function<void(TextEditor&)>& input);
 
     // How the renderer's multi-line text boxes count a line break in their
     // positions (see TextBuffer), and which platform's keys they follow;

@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "runtime/text_buffer.h"
+#include "runtime/text_editor.h"
+
 
 namespace gt {
 
@@ -33,6 +36,12 @@ Control::Control(Form& form, int slot) : form_(form), slot_(slot) {
             break;
     }
 }
+
+Control::~Control() = default;
+
+const TextBuffer& Control::buffer() const { return editor_->buffer(); }
+
+std::uint64_t Control::textVersion() const { return buffered_ ? editor_->version() : version_; }
 
 const ControlDesign& Control::design() const {
     return form_.design().controls[static_cast<std::size_t>(slot_)];

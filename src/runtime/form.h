@@ -14,13 +14,16 @@
 #include "runtime/clock.h"
 #include "runtime/design.h"
 #include "runtime/scheduler.h"
-#include "runtime/text_buffer.h"
-#include "runtime/text_editor.h"
+#include "runtime/edit_conventions.h"
 
 namespace gt {
 
 class App;
 class Form;
+class TextBuffer;
+class TextEditor;
+struct TextChange;
+struct TextSpan;
 
 // What a window and its controls ask of the program that runs them. The
 // program (App) provides it, so that nothing here needs to know the program.
@@ -81,6 +84,7 @@ public:
     Control(Form& form, int slot);
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
+    ~Control();
 
     const ControlDesign& design() const;
     int slot() const { return slot_; }
@@ -96,7 +100,7 @@ public:
     // these work on it in parts. setText() is one step of undo, and so are
     // the parts appended after it (a file read in parts).
     bool buffered() const { return buffered_; }
-    const TextBuffer& buffer() const { return editor_->buffer(); }
+    const TextBuffer& buffer() const;
     TextEditor& editor() { return *editor_; }
     const TextEditor& editor() const { return *editor_; }
     void appendText(std::string_view utf8);
@@ -105,7 +109,7 @@ public:
     // serves the next part.
     void appendPart(std::string& utf8);
     // Counts every change of the text.
-    std::uint64_t textVersion() const { return buffered_ ? editor_->version() : version_; }
+    std::uint64_t textVersion() const;
     // The text went stale: text() builds it again from the buffer.
     void bufferChanged() const {
         textStale_ = true;
@@ -170,7 +174,7 @@ public:
     void on(std::string_view control, Event ev, Fn fn) { bind(control, ev, std::move(fn)); }
 
     const Fn* find(int slot, Event ev) const {
-        const Fn& f = table_[static_cast<std::size_t>(slot + 1)][static_cast<std::size_t>(ev)];
+        const Fn& f = table_[static_cast<std::size_t>(slot) + 1][static_cast<std::size_t>(ev)];
         return f ? &f : nullptr;
     }
 

@@ -120,7 +120,7 @@ int Scheduler::runDue() {
         const auto periods = (now - e->start) / period;  // whole periods elapsed
         const auto dueIndex = (e->due - e->start) / period;
         e->due = e->start + period * (periods + 1);      // next grid point after now
-        periodsDue_ = static_cast<long long>(periods - dueIndex + 1);
+        periodsDue_ = static_cast<long long>(periods - dueIndex) + 1;
         e->poked = false;  // a tick may poke its own timer again
         e->cb();  // stays in place even if the tick removes its own timer
         periodsDue_ = 1;

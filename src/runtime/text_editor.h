@@ -16,21 +16,11 @@
 #include <vector>
 
 #include "runtime/clock.h"
+#include "runtime/edit_conventions.h"
 #include "runtime/text_buffer.h"
 #include "runtime/text_caret.h"
 
 namespace gt {
-
-struct EditConventions {
-    int lineBreakUnits = 1;
-    // Qt's and GTK's multi-line boxes: Tab types a tab, Ctrl+Tab and
-    // Ctrl+Shift+Tab leave the box. A multi-line edit box in a Windows form:
-    // Tab and Shift+Tab leave it, Ctrl+Tab types a tab.
-    bool tabTypes = true;
-
-    static EditConventions x11() { return {1, true}; }
-    static EditConventions windows() { return {2, false}; }
-};
 
 enum class EditKey {
     Left, Right, Up, Down, Home, End, PageUp, PageDown,

@@ -24,6 +24,7 @@ std::string decimal(std::int32_t v) {
 }  // namespace
 
 const FormDesign& frmMacro::Design() {
+    // clang-format off
     static const FormDesign d{
         .name = "frmMacro", .caption = "Macro Usuarios / GM", .clientWidth = 3300, .clientHeight = 1815,
         .controls = {
@@ -51,6 +52,7 @@ const FormDesign& frmMacro::Design() {
             {.kind = ControlKind::Timer, .name = "Timer3", .interval = 5, .wakeOn = InputKind::Pointer},
         },
     };
+    // clang-format on
     return d;
 }
 

@@ -5,6 +5,7 @@ namespace gt {
 // The Game Master keys. The Label1 array has no element 8 (there is no F9
 // here): the F12 row takes the place the F9 row has in the user legend.
 const FormDesign& frmMacroGM::Design() {
+    // clang-format off
     static const FormDesign d{
         .name = "frmMacroGM", .caption = "GM", .border = BorderKind::FixedSingle, .clientWidth = 2025, .clientHeight = 3705, .showInTaskbar = true,
         .controls = {
@@ -19,6 +20,7 @@ const FormDesign& frmMacroGM::Design() {
             {.kind = ControlKind::Label, .name = "Label1", .index = 9, .text = "F12: /Salir", .left = 120, .top = 3000, .width = 1455, .height = 255},
         },
     };
+    // clang-format on
     return d;
 }
 

@@ -7,6 +7,7 @@ namespace gt {
 // dispatcher's table. No automatic placement: the outer corner at the
 // screen's top-left.
 const FormDesign& frmMacroUsuario::Design() {
+    // clang-format off
     static const FormDesign d{
         .name = "frmMacroUsuario", .caption = "Usuarios", .border = BorderKind::FixedSingle, .clientWidth = 2025, .clientHeight = 3720, .showInTaskbar = true, .startPosition = StartPosition::Manual, .left = 0, .top = 0,
         .controls = {
@@ -22,6 +23,7 @@ const FormDesign& frmMacroUsuario::Design() {
             {.kind = ControlKind::Label, .name = "Label1", .index = 9, .text = "F12: /Salir", .left = 120, .top = 3360, .width = 1455, .height = 255},
         },
     };
+    // clang-format on
     return d;
 }
 

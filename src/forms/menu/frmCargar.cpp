@@ -6,6 +6,7 @@
 namespace gt {
 
 const FormDesign& frmCargar::Design() {
+    // clang-format off
     static const FormDesign d{
         .name = "frmCargar", .caption = "Cargando", .border = BorderKind::None, .clientWidth = 5850, .clientHeight = 3255, .hasIcon = true, .picture = "pictures/splash.jpg",
         .controls = {
@@ -13,6 +14,7 @@ const FormDesign& frmCargar::Design() {
             {.kind = ControlKind::Timer, .name = "Timer1", .interval = 1},
         },
     };
+    // clang-format on
     return d;
 }
 

@@ -27,6 +27,7 @@ frmMain::frmMain(App& app) : Form(app, Design()) {
 // Two columns of buttons, 240 twips apart from the top; each button's lower
 // edge overlaps the next row by 15 twips.
 const FormDesign& frmMain::Design() {
+    // clang-format off
     static const FormDesign d{
         .name = "frmMain", .caption = std::string(" > Gm Tolvane < ~ ") + kWebSite + " ~ By Marnoc V 2.0", .clientWidth = 4305, .clientHeight = 2010, .backColor = look::kBlack, .hasIcon = true, .startPosition = StartPosition::Manual, .left = 0, .top = 0,
         .controls = {
@@ -45,6 +46,7 @@ const FormDesign& frmMain::Design() {
             {.kind = ControlKind::TextBox, .name = "txtInformacion", .left = 120, .top = 1680, .width = 4095, .height = 285, .tabIndex = 0, .backColor = look::kDarkGrey, .foreColor = look::kWhite, .multiLine = true, .readOnly = true},
         },
     };
+    // clang-format on
     return d;
 }
 

@@ -41,6 +41,7 @@ std::string listCharacters(const std::vector<char32_t>& chars) {
 }  // namespace
 
 const FormDesign& frmQuests::Design() {
+    // clang-format off
     static const FormDesign d{
         .name = "frmQuests", .caption = "Quests / Torneos", .clientWidth = 4080, .clientHeight = 2415, .backColor = look::kBlack,
         .controls = {
@@ -51,6 +52,7 @@ const FormDesign& frmQuests::Design() {
             {.kind = ControlKind::Button, .name = "cmdLimpiar", .index = 1, .text = "Limpiar", .left = 2640, .top = 1560, .width = 1335, .height = 495, .tabIndex = 4},
         },
     };
+    // clang-format on
     return d;
 }
 
@@ -226,7 +228,7 @@ void frmQuests::loadPart() {
     std::size_t next = load_->part * 2;
     if (took > Duration::zero())
         next = std::min<std::size_t>(next, static_cast<std::size_t>(static_cast<double>(load_->part) *
-                                                                     kPartTime.count() / took.count()));
+                                                                     (std::chrono::duration<double>(kPartTime) / took)));
     load_->part = std::clamp(next, kLoadPartMin, kLoadPartMax);
 }
 

@@ -53,7 +53,7 @@ std::string toUtf16(std::string_view utf8, bool bigEndian) {
     for (std::size_t i = 0; i < utf8.size();) {
         char32_t c = s[i];
         std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        if (len > 1) c &= (0x7F >> len);
+        if (len > 1) c &= (0x7Fu >> len);
         for (std::size_t k = 1; k < len && i + k < utf8.size(); ++k) c = (c << 6) | (s[i + k] & 0x3F);
         i += len;
         if (c >= 0x10000) {

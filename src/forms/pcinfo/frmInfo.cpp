@@ -9,6 +9,7 @@ namespace gt {
 
 // The host queries are the HostInfo service, asked at each tick.
 const FormDesign& frmInfo::Design() {
+    // clang-format off
     static const FormDesign d{
         .name = "frmInfo", .caption = "Informacion de tu PC", .clientWidth = 4755, .clientHeight = 1170, .backColor = look::kBlack,
         .controls = {
@@ -20,6 +21,7 @@ const FormDesign& frmInfo::Design() {
             {.kind = ControlKind::Timer, .name = "Timer1", .interval = 500},
         },
     };
+    // clang-format on
     return d;
 }
 

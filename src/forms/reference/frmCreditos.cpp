@@ -12,6 +12,7 @@ const char* const frmCreditos::kNote =
     "y de diseño web, gráficos e indexación. ¡Escribime!";
 
 const FormDesign& frmCreditos::Design() {
+    // clang-format off
     static const FormDesign d{
         .name = "frmCreditos", .caption = "Creditos", .clientWidth = 5130, .clientHeight = 3480, .backColor = look::kBlack,
         .controls = {
@@ -21,6 +22,7 @@ const FormDesign& frmCreditos::Design() {
             {.kind = ControlKind::Label, .name = "Label1", .text = kNote, .left = 3000, .top = 720, .width = 1815, .height = 2055, .foreColor = look::kRed, .transparent = true, .wordWrap = true, .alignment = Alignment::Center},
         },
     };
+    // clang-format on
     return d;
 }
 

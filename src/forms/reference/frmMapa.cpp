@@ -4,6 +4,7 @@ namespace gt {
 
 // No back colour: the system's button face.
 const FormDesign& frmMapa::Design() {
+    // clang-format off
     static const FormDesign d{
         .name = "frmMapa", .caption = "Mapa Velmora Online", .border = BorderKind::SizableToolWindow, .clientWidth = 7500, .clientHeight = 7365,
         .controls = {
@@ -16,6 +17,7 @@ const FormDesign& frmMapa::Design() {
             {.kind = ControlKind::Label, .name = "Label1", .text = "En la proxima versión se agregara información de cada mapa", .left = 240, .top = 240, .width = 1215, .height = 975, .transparent = true, .wordWrap = true, .container = "map"},
         },
     };
+    // clang-format on
     return d;
 }
 

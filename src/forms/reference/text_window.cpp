@@ -23,6 +23,7 @@ struct TextWindowRow {
 // The read-only windows let the user scroll and select, never change the
 // text. The objects list may be edited; the edits go with the window when it
 // is closed, and the next opening shows the list as shipped.
+// clang-format off
 constexpr TextWindowRow kTextWindows[] = {
     // Game Master command help.
     {TextWindowId::Comandos, "frmComandos", "Comandos Gm", "text/comandos.txt", 5550, 4440, 5295, 4215, false},
@@ -35,6 +36,7 @@ constexpr TextWindowRow kTextWindows[] = {
     // The numbers and names of the objects.
     {TextWindowId::Objetos, "frmObjetos", "Lista de Objetos (Util para editar Charfiles)", "text/objetos.txt", 4680, 6555, 4455, 6255, true},
 };
+// clang-format on
 
 }  // namespace
 
@@ -44,12 +46,14 @@ FormDesign textWindowDesign(TextWindowId id) {
         // The black of the window shows only as the margin around the text.
         // The text is part of the design, so every load starts from it
         // again. A vertical bar only: long lines wrap at word boundaries.
+        // clang-format off
         return FormDesign{
             .name = r.name, .caption = r.caption, .clientWidth = r.clientWidth, .clientHeight = r.clientHeight, .backColor = look::kBlack,
             .controls = {
                 {.kind = ControlKind::TextBox, .name = "Text1", .text = cp1252::toUtf8(assets::text(r.asset)), .left = 120, .top = 120, .width = r.textWidth, .height = r.textHeight, .tabIndex = 0, .multiLine = true, .readOnly = !r.editable, .vScroll = true, .wordWrap = true},
             },
         };
+        // clang-format on
     }
     throw std::logic_error("no text window with that id");
 }

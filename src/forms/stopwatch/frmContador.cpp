@@ -23,6 +23,7 @@ long long number(const Control& c) {
 }  // namespace
 
 const FormDesign& frmContador::Design() {
+    // clang-format off
     static const FormDesign d{
         .name = "frmContador", .caption = "Contador", .clientWidth = 1830, .clientHeight = 1455, .backColor = look::kBlack,
         .controls = {
@@ -40,6 +41,7 @@ const FormDesign& frmContador::Design() {
             {.kind = ControlKind::Timer, .name = "Timer1", .interval = 1000, .enabled = false},
         },
     };
+    // clang-format on
     return d;
 }
 

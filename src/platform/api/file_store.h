@@ -213,7 +213,7 @@ inline FileStatus FileStore::openRead(std::string_view folder, std::string_view 
         std::size_t at_ = 0;
     };
     std::string bytes;
-    const FileStatus st = readAll(folder, name, bytes);
+    FileStatus st = readAll(folder, name, bytes);
     if (st.ok()) reader = std::make_unique<Whole>(std::move(bytes));
     return st;
 }

@@ -58,8 +58,13 @@ void sweepStaleTemporaries(const std::string& folder, std::string_view name) {
     }
     ::closedir(d);
     const auto gone = [](unsigned long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; };
-    for (const std::string& stale : staleTemporaries(entries, name, static_cast<unsigned long>(::getpid()), gone))
-        ::unlink((folder + "/" + stale).c_str());
+    std::string path = folder + "/";
+    const std::size_t base = path.size();
+    for (const std::string& stale : staleTemporaries(entries, name, static_cast<unsigned long>(::getpid()), gone)) {
+        path.resize(base);
+        path += stale;
+        ::unlink(path.c_str());
+    }
 }
 
 int writeAll(int fd, std::string_view bytes) {
@@ -89,8 +94,10 @@ int followLinks(const std::string& link, std::string& out) {
         if (next.empty()) return ENOENT;
         if (next[0] != '/') {
             const auto slash = path.find_last_of('/');
-            next = (slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash)) +
-                   "/" + next;
+            std::string target = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+            target += '/';
+            target += next;
+            next = std::move(target);
         }
         struct stat st {};
         if (::lstat(next.c_str(), &st) != 0) {

@@ -3,7 +3,7 @@
 
 // Xlib stays out of this header: its macros (None, Status, Bool) clash with
 // other code.
-struct _XDisplay;
+struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): Xlib's own name for Display
 
 namespace gt::x11 {
 

@@ -216,6 +216,7 @@ std::vector<KeyCode> freeKeycodes(Display* dpy, int xtestId, const KeymapView& m
     std::vector<KeyCode> free = pickSpares(spares, std::min(wanted, spares.size()));
     if (free.size() < wanted) {
         std::vector<Sym> needed;
+        needed.reserve(needs.size());
         for (const Need& n : needs) needed.push_back(n.bindAs());
         bound.reuseSettled(free, wanted, needed, Clock::now());
     }
@@ -512,7 +513,7 @@ struct X11KeyInjector::Burst {
         : dpy(d),
           plan(std::move(steps)),
           userGroup(st.group),
-          locked(st.mods & ~LockMask & 0xff),
+          locked(st.mods & ~static_cast<unsigned>(LockMask) & 0xffu),
           lockedGroup(userGroup),
           user{d, (st.mods & LockMask) != 0, std::move(down)} {}
 

@@ -43,8 +43,8 @@ X11KeyState::X11KeyState() {
     // new presses.
     char keys[32];
     XQueryKeymap(dpy, keys);
-    for (int kc = 0; kc < 256; ++kc) down_[kc] = (keys[kc / 8] >> (kc % 8)) & 1;
-    for (int vk = 0; vk < 256; ++vk) prevDown_[vk] = anyDown(codes_[vk]);
+    for (std::size_t kc = 0; kc < 256; ++kc) down_[kc] = (keys[kc / 8] >> (kc % 8)) & 1;
+    for (std::size_t vk = 0; vk < 256; ++vk) prevDown_[vk] = anyDown(codes_[vk]);
     XFlush(dpy);
 }
 
@@ -80,14 +80,14 @@ void X11KeyState::loadKeycodes() {
     KeySym* map = XGetKeyboardMapping(dpy, static_cast<KeyCode>(minKc), maxKc - minKc + 1, &perCode);
     for (auto& c : codes_) c.clear();
     if (!map) return;
-    for (int vk = 0; vk < 256; ++vk) {
-        const auto want = keysymsOfVirtualKey(vk);
+    for (std::size_t vk = 0; vk < 256; ++vk) {
+        const auto want = keysymsOfVirtualKey(static_cast<int>(vk));
         if (want.empty()) continue;
         for (int kc = minKc; kc <= maxKc; ++kc) {
             // The key's own symbol (first column), so that F1 is the key
             // marked F1 whatever the group.
             const KeySym ks = map[(kc - minKc) * perCode];
-            if (std::find(want.begin(), want.end(), ks) != want.end()) codes_[vk].push_back(kc);
+            if (std::find(want.begin(), want.end(), ks) != want.end()) codes_[vk].push_back(static_cast<std::uint8_t>(kc));
         }
     }
     XFree(map);
@@ -115,10 +115,10 @@ bool X11KeyState::takeEvents(InputKind& seen) {
         if (ev.type == GenericEvent && ev.xcookie.extension == xiOpcode_ &&
             XGetEventData(dpy, &ev.xcookie)) {
             const auto* raw = static_cast<const XIRawEvent*>(ev.xcookie.data);
-            const int kc = raw->detail;
             if (ev.xcookie.evtype == XI_RawMotion) {
                 seen = seen | InputKind::Pointer;
-            } else if (kc >= 0 && kc < 256) {
+            } else if (raw->detail >= 0 && raw->detail < 256) {
+                const auto kc = static_cast<std::size_t>(raw->detail);
                 seen = seen | InputKind::Keys;
                 if (ev.xcookie.evtype == XI_RawKeyPress) {
                     // A press of a key that is down already is the keyboard's
@@ -156,7 +156,7 @@ void X11KeyState::refreshSnapshot() {
         if (resync_ && now - lastSync_ > std::chrono::seconds(1)) {
             char keys[32];
             XQueryKeymap(display_.get(), keys);
-            for (int kc = 0; kc < 256; ++kc) down_[kc] = (keys[kc / 8] >> (kc % 8)) & 1;
+            for (std::size_t kc = 0; kc < 256; ++kc) down_[kc] = (keys[kc / 8] >> (kc % 8)) & 1;
             // Events that came in while waiting for that reply are read
             // off the socket already: take them now.
             processEvents();
@@ -166,7 +166,7 @@ void X11KeyState::refreshSnapshot() {
     }
     char keys[32];
     XQueryKeymap(display_.get(), keys);
-    for (int kc = 0; kc < 256; ++kc) {
+    for (std::size_t kc = 0; kc < 256; ++kc) {
         const bool d = (keys[kc / 8] >> (kc % 8)) & 1;
         if (d && !down_[kc]) latched_[kc] = true;
         down_[kc] = d;
@@ -174,8 +174,8 @@ void X11KeyState::refreshSnapshot() {
     processEvents();
 }
 
-bool X11KeyState::anyDown(const std::vector<int>& codes) const {
-    for (int kc : codes)
+bool X11KeyState::anyDown(const std::vector<std::uint8_t>& codes) const {
+    for (std::uint8_t kc : codes)
         if (down_[kc]) return true;
     return false;
 }
@@ -189,24 +189,25 @@ std::vector<std::uint8_t> X11KeyState::keysDown() const {
 
 std::uint16_t X11KeyState::GetAsyncKeyState(int virtualKey) {
     if (!display_.ok() || virtualKey < 0 || virtualKey > 255) return 0;
+    const auto vk = static_cast<std::size_t>(virtualKey);
     // A key asked twice from the same snapshot starts the next poll: so a
     // poll of nine keys costs one read of the keyboard, not nine.
-    if (queriedInSnapshot_[virtualKey]) refreshSnapshot();
-    queriedInSnapshot_[virtualKey] = true;
+    if (queriedInSnapshot_[vk]) refreshSnapshot();
+    queriedInSnapshot_[vk] = true;
 
     const auto now = std::chrono::steady_clock::now();
-    const bool stale = now - lastQuery_[virtualKey] > std::chrono::seconds(1);
-    lastQuery_[virtualKey] = now;
+    const bool stale = now - lastQuery_[vk] > std::chrono::seconds(1);
+    lastQuery_[vk] = now;
 
-    const auto& codes = codes_[virtualKey];
+    const auto& codes = codes_[vk];
     const bool down = anyDown(codes);
     bool latched = false;
-    for (int kc : codes) {
+    for (std::uint8_t kc : codes) {
         latched = latched || latched_[kc];
         latched_[kc] = false;
     }
-    const std::uint16_t state = asyncKeyState(down, prevDown_[virtualKey], latched, stale);
-    prevDown_[virtualKey] = down;
+    const std::uint16_t state = asyncKeyState(down, prevDown_[vk], latched, stale);
+    prevDown_[vk] = down;
     return state;
 }
 

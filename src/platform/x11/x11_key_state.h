@@ -55,7 +55,7 @@ private:
     // keymap changed among them.
     bool takeEvents(InputKind& seen);
     void refreshSnapshot();
-    bool anyDown(const std::vector<int>& codes) const;
+    bool anyDown(const std::vector<std::uint8_t>& codes) const;
 
     X11Display display_;
     bool xi2_ = false;
@@ -66,7 +66,7 @@ private:
     int xkbEvent_ = -1;
     std::array<bool, 256> down_{};     // by keycode
     std::array<bool, 256> latched_{};  // pressed since the key was last queried, by keycode
-    std::array<std::vector<int>, 256> codes_{};  // virtual key -> keycodes
+    std::array<std::vector<std::uint8_t>, 256> codes_{};  // virtual key -> keycodes
     std::array<bool, 256> prevDown_{};           // by virtual key, at its previous query
     std::array<bool, 256> queriedInSnapshot_{};  // by virtual key
     std::array<std::chrono::steady_clock::time_point, 256> lastQuery_{};  // by virtual key

@@ -38,7 +38,7 @@ std::string runtimeFolder() {
     if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && privateFolder(xdg, false)) return xdg;
     const char* tmpdir = std::getenv("TMPDIR");
     const std::string base = (tmpdir && tmpdir[0] == '/') ? tmpdir : "/tmp";
-    const std::string tmp = base + "/gm-tolvane-" + std::to_string(::getuid());
+    std::string tmp = base + "/gm-tolvane-" + std::to_string(::getuid());
     if (privateFolder(tmp, true)) return tmp;
     std::string cache;
     if (const char* c = std::getenv("XDG_CACHE_HOME"); c && c[0] == '/') {
@@ -47,7 +47,7 @@ std::string runtimeFolder() {
         cache = std::string(home) + "/.cache";
         ::mkdir(cache.c_str(), 0700);
     }
-    const std::string own = cache.empty() ? std::string() : cache + "/gm-tolvane";
+    std::string own = cache.empty() ? std::string() : cache + "/gm-tolvane";
     if (own.empty() || !privateFolder(own, true)) {
         std::fprintf(stderr,
                      "gm-tolvane: la carpeta %s es de otro usuario o la pueden abrir otros, y no hay otra "

@@ -241,7 +241,7 @@ public:
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
-            const QString own = QAccessibleWidget::text(t);  // an accessibleName set on the box wins
+            QString own = QAccessibleWidget::text(t);  // an accessibleName set on the box wins
             if (!own.isEmpty() || !hooks().nameOf) return own;
             return hooks().nameOf(box());
         }

@@ -25,6 +25,7 @@
 #include "runtime/accessible_name.h"
 #include "runtime/tab_order.h"
 #include "runtime/text_display.h"
+#include "runtime/text_editor.h"
 #include "runtime/text_fit.h"
 #include "ui/qt/box_accessible.h"
 #include "ui/qt/text_view.h"
@@ -37,7 +38,9 @@ namespace gt::qt {
 
 namespace {
 
-QColor fromBgr(Color c) { return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); }
+QColor fromBgr(Color c) {
+    return QColor(static_cast<int>(c & 0xff), static_cast<int>((c >> 8) & 0xff), static_cast<int>((c >> 16) & 0xff));
+}
 
 QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -763,7 +766,8 @@ void QtRenderer::programEnded() { QCoreApplication::exit(0); }
 // ------------------------------------------------------------ user events
 
 bool QtRenderer::locate(QWidget* w, View*& view, int& slot) {
-    for (QWidget* p = w; p; p = p->parentWidget()) {
+    // The analyzer takes a dynamic_cast that fails for a sign that p is null.
+    for (QWidget* p = w; p; p = p->parentWidget()) {  // NOLINT(clang-analyzer-core.CallAndMessage)
         auto it = owners_.find(p);
         if (it != owners_.end()) {
             view = viewOf(*it->first);

@@ -57,7 +57,7 @@ public:
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
-            const QString own = QAccessibleWidget::text(t);  // an accessibleName set on the widget wins
+            QString own = QAccessibleWidget::text(t);  // an accessibleName set on the widget wins
             if (!own.isEmpty() || !nameFunction() || !view()) return own;
             return nameFunction()(view());
         }

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+#include "runtime/text_editor.h"
+
 namespace gt::win32::e2e {
 
 namespace {

@@ -72,7 +72,6 @@ bool readRange(HWND h, std::size_t pos, std::size_t n, std::wstring& out) {
         if (at > end) return false;
         const std::size_t take = std::min(end - at, n - out.size());
         out.append(buf, at - static_cast<std::size_t>(start), take);
-        at += take;
         if (out.size() == n) break;
         // What lies between this line and the next: a CR LF, or nothing
         // where a long line wraps.
@@ -708,7 +707,7 @@ void Win32Renderer::controlTextReplaced(Form& f, int slot, const TextChange& c) 
         if (p >= c.pos + c.removed) return static_cast<DWORD>(p - c.removed + text.size());
         return static_cast<DWORD>(c.pos);
     };
-    SendMessageW(h, EM_SETSEL, moved(selStart), moved(selEnd));
+    SendMessageW(h, EM_SETSEL, static_cast<WPARAM>(moved(selStart)), static_cast<LPARAM>(moved(selEnd)));
     SendMessageW(h, EM_SCROLLCARET, 0, 0);
     ctl.editor().markShown();
     e2e::textReplaced(f, h);

@@ -139,7 +139,7 @@ void TextView::registerClass(HINSTANCE instance) {
     wc.cbSize = sizeof wc;
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = proc;
-    wc.cbWndExtra = sizeof(TextView*);
+    wc.cbWndExtra = sizeof(LONG_PTR);  // the view, as SetWindowLongPtrW keeps it
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32513));  // IDC_IBEAM
     wc.lpszClassName = kClass;
@@ -508,8 +508,8 @@ void TextView::paint(HDC target, const RECT& dirty) {
     const TextBuffer* t = buffer();
     if (t) {
         const std::size_t first = top_ + static_cast<std::size_t>(std::max<LONG>(0, dirty.top) / lineHeight_);
-        const std::size_t count = static_cast<std::size_t>(dirty.bottom + lineHeight_ - 1) / lineHeight_ + 1 -
-                                  (first - top_);
+        const std::size_t count =
+            static_cast<std::size_t>(std::max<LONG>(0, dirty.bottom + lineHeight_ - 1) / lineHeight_) + 1 - (first - top_);
         std::size_t start = 0;
         const std::vector<std::string> lines = t->lineTexts(first, count, &start);
         const TextSelection& sel = editor()->selection();
@@ -764,7 +764,7 @@ void TextView::onContextMenu(LPARAM lp) {
     const bool canPaste = !ro && IsClipboardFormatAvailable(CF_UNICODETEXT);
     HMENU menu = CreatePopupMenu();
     auto item = [&](UINT id, const wchar_t* text, bool enabled) {
-        AppendMenuW(menu, MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), id, text);
+        AppendMenuW(menu, static_cast<UINT>(MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED)), id, text);
     };
     item(kUndo, L"&Deshacer", e->canUndo());
     item(kRedo, L"&Rehacer", e->canRedo());

@@ -32,7 +32,7 @@ struct Row {
 
 class FakeLayout final : public VirtualKeyLayout {
 public:
-    FakeLayout(const char* name, std::vector<Row> rows) : name(name), rows_(std::move(rows)) {}
+    FakeLayout(const char* layoutName, std::vector<Row> rows) : name(layoutName), rows_(std::move(rows)) {}
 
     // A lie about one character, as Wine tells under some layouts: a virtual
     // key no real key sends (its own scan code may be made up as well).

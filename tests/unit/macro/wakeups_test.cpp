@@ -25,7 +25,8 @@ namespace {
 // previous query of that key (cleared by the query).
 class Keyboard final : public KeyState {
 public:
-    std::uint16_t GetAsyncKeyState(int vk) override {
+    std::uint16_t GetAsyncKeyState(int virtualKey) override {
+        const auto vk = static_cast<std::size_t>(virtualKey);
         ++queries[vk];
         const bool p = pressed[vk];
         pressed[vk] = false;
@@ -65,7 +66,8 @@ struct Program {
         clock.set(end);
     }
     // What the platform does with a key: changes it and reports the event.
-    void key(int vk, bool down) {
+    void key(int virtualKey, bool down) {
+        const auto vk = static_cast<std::size_t>(virtualKey);
         if (down && !keyboard.down[vk]) keyboard.pressed[vk] = true;
         keyboard.down[vk] = down;
         app->inputArrived(InputKind::Keys);
@@ -140,12 +142,14 @@ std::vector<std::string> play(Program& p, const Scenario& sc) {
             case Step::Press: p.key(a.vk, true); break;
             case Step::Release: p.key(a.vk, false); break;
             case Step::Repeat: p.key(a.vk, true); break;
-            case Step::Tap:
-                p.keyboard.down[a.vk] = true;
-                p.keyboard.pressed[a.vk] = true;
-                p.keyboard.down[a.vk] = false;
+            case Step::Tap: {
+                const auto vk = static_cast<std::size_t>(a.vk);
+                p.keyboard.down[vk] = true;
+                p.keyboard.pressed[vk] = true;
+                p.keyboard.down[vk] = false;
                 p.app->inputArrived(InputKind::Keys);
                 break;
+            }
             case Step::Profile:
                 p.app->textEdited(p.macro(), frmMacro::Design().slotOf("Status"), a.text);
                 break;

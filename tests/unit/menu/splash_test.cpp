@@ -31,7 +31,7 @@ TEST(Splash, FillsInTwentyTicksThenGivesWayToTheMainWindow) {
         h.runForMs(1);
         ASSERT_TRUE(splash.loaded()) << tick;
         last = splash.ctrl("PB").value();
-        EXPECT_EQ(last, 5.0f * tick);
+        EXPECT_EQ(last, 5.0f * static_cast<float>(tick));
         EXPECT_LE(last, 100.0f);
     }
     EXPECT_FALSE(h.form<frmMain>().loaded());

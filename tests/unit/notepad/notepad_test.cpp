@@ -295,17 +295,17 @@ struct NotepadEdits : Notepad {
 TEST_F(NotepadEdits, EveryByteOfTheFileSurvivesAnEditElsewhere) {
     // A non-breaking space, a lone LF inside a line, a NUL and the rest of
     // the code page's upper half.
-    std::string file = "Pe\xF1" "a\xA0" "uno\ndos\0tres\r\n"s;
-    for (int c = 0x80; c <= 0xFF; ++c) file.push_back(static_cast<char>(c));
-    file += "\r\n";
-    files()[this->file] = file;
+    std::string bytes = "Pe\xF1" "a\xA0" "uno\ndos\0tres\r\n"s;
+    for (int c = 0x80; c <= 0xFF; ++c) bytes.push_back(static_cast<char>(c));
+    bytes += "\r\n";
+    files()[file] = bytes;
     abrir();
     const std::size_t units = w().ctrl("txtContenido").buffer().units();
     ASSERT_TRUE(change(units, 0, "x"));  // typed at the end of the last line
     guardar();
-    std::string want = file;
+    std::string want = bytes;
     want.insert(want.size() - 2, "x");
-    EXPECT_EQ(files()[this->file], want);
+    EXPECT_EQ(files()[file], want);
     EXPECT_TRUE(messages().empty());
 }
 
@@ -333,26 +333,26 @@ TEST_F(NotepadEdits, ChangesApplyToTheTextAndRaiseNothingElse) {
 // A large file is read one part per turn of the event loop, so timers keep
 // running while it loads; the text is whole at the end.
 TEST_F(NotepadEdits, ALargeFileLoadsInPartsBetweenOtherEvents) {
-    std::string file;
-    while (file.size() < 3 * frmQuests::kLoadPart + 1000) file += "Participante \xE9 nivel 7\r\n";
-    files()[this->file] = file;
+    std::string list;
+    while (list.size() < 3 * frmQuests::kLoadPart + 1000) list += "Participante \xE9 nivel 7\r\n";
+    files()[file] = list;
     abrir();
     EXPECT_TRUE(w().loading());
-    EXPECT_LT(w().ctrl("txtContenido").buffer().bytes(), file.size());
+    EXPECT_LT(w().ctrl("txtContenido").buffer().bytes(), list.size());
     EXPECT_EQ(w().focusSlot(), slot("txtContenido"));
     finishLoading();
     EXPECT_FALSE(w().loading());
-    EXPECT_EQ(text() + "\r\n", cp1252::toUtf8(file));
+    EXPECT_EQ(text() + "\r\n", cp1252::toUtf8(list));
 }
 
 TEST_F(NotepadEdits, GuardarDuringALoadSavesTheWholeFileLimpiarAndClosingStopIt) {
-    std::string file;
-    while (file.size() < 3 * frmQuests::kLoadPart) file += "Aldana\r\n";
-    files()[this->file] = file;
+    std::string list;
+    while (list.size() < 3 * frmQuests::kLoadPart) list += "Aldana\r\n";
+    files()[file] = list;
     abrir();
     ASSERT_TRUE(w().loading());
     guardar();
-    EXPECT_EQ(files()[this->file], file);
+    EXPECT_EQ(files()[file], list);
     EXPECT_FALSE(w().loading());
 
     abrir();
@@ -400,7 +400,9 @@ TEST_F(NotepadEdits, TheListIsFoundWhereverTheProgramCouldKeepIt) {
         const std::string beside = c.besideProgram ? fs["/juego/quests.dat"] : "";
         for (int i = 0; i < 2; ++i) run.app.click(q, frmQuests::Design().slotOf("cmdGuardar", 0));
         EXPECT_EQ(fs[c.savesTo], std::string(c.opens) + "\r\n");
-        if (c.besideProgram && !c.writable) EXPECT_EQ(fs["/juego/quests.dat"], beside);
+        if (c.besideProgram && !c.writable) {
+            EXPECT_EQ(fs["/juego/quests.dat"], beside);
+        }
         const auto& shown = run.fakes.messageBox.shown;
         ASSERT_EQ(shown.size(), c.tells ? 1u : 0u) << c.opens << c.writable;
         if (c.tells) {

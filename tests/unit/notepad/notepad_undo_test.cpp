@@ -6,6 +6,7 @@
 #include "harness.h"
 #include "forms/menu/frmMain.h"
 #include "forms/notepad/frmQuests.h"
+#include "runtime/text_editor.h"
 
 using namespace gt;
 

@@ -75,7 +75,7 @@ TEST(ReferenceTexts, SizeLineEndsAndEncoding) {
             // five bytes the code page leaves undefined.
             ASSERT_GE(b, 0x20) << "control byte at " << i;
             ASSERT_NE(b, 0x7F) << "at " << i;
-            for (unsigned char undefined : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
+            for (int undefined : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
                 ASSERT_NE(b, undefined) << "undefined byte at " << i;
         }
         EXPECT_EQ(lineEnds, c.lines);

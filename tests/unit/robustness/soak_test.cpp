@@ -108,7 +108,7 @@ TEST(MacroSoak, ThousandsOfPressesEachTypedOnceInOrder) {
     auto& sent = s.fakes.injector.sent;
 
     for (int round = 0; round < 12000; ++round) {
-        const unsigned what = rng() % 100;
+        const auto what = static_cast<unsigned>(rng() % 100);
         if (what < 2) {
             s.click(rng() % 2 ? "Command1" : "Command2");
         } else if (what < 3) {
@@ -117,15 +117,15 @@ TEST(MacroSoak, ThousandsOfPressesEachTypedOnceInOrder) {
             // Closed and opened again: the profile is "Usuarios" anew, the
             // switches keep their values.
             s.app.closeRequested(s.macro());
-            s.runForMs(rng() % 20);
+            s.runForMs(static_cast<long long>(rng() % 20));
             s.openMacro();
             msSinceOpen = 0;
         }
         const std::string profile = s.status();
         const int vk = keys[rng() % std::size(keys)];
         // Held for 2 to 40 ms: always across at least one 1 ms poll.
-        const long long held = 2 + rng() % 39;
-        const long long gap = rng() % 15;
+        const long long held = 2 + static_cast<long long>(rng() % 39);
+        const auto gap = static_cast<long long>(rng() % 15);
         s.keyboard.press(vk);
         ++presses;
         const std::size_t before = sent.size();

@@ -90,7 +90,7 @@ TEST(TextBuffer, ManyEditsOnALargeTextAgreeWithAPlainString) {
     const std::string alphabet[] = {"a", "\r\n", "\n", "\r", "\xC3\xB1", "\xF0\x9F\x98\x80", std::string(1, '\0'),
                                     "\xC2\xA0"};
     for (int lineBreak : {1, 2}) {
-        std::mt19937 rng(lineBreak);
+        std::mt19937 rng(static_cast<std::mt19937::result_type>(lineBreak));
         std::string text;
         while (text.size() < 5 * TextBuffer::kPiece) text += alphabet[rng() % 8];
         TextBuffer b(lineBreak);
@@ -187,7 +187,7 @@ TEST(TextBuffer, LinesAreFoundWhereThePlainTextHasThem) {
 
 TEST(TextDisplay, EveryCharacterComesBackFromTheBox) {
     const std::string text = std::string("Pe\xC3\xB1" "a\xC2\xA0" "ok\r\nuno\ndos\rtres\0fin\r\n", 25);
-    for (const std::u16string br : {std::u16string(u"\n"), std::u16string(u"\r\n")}) {
+    for (const std::u16string& br : {std::u16string(u"\n"), std::u16string(u"\r\n")}) {
         const std::u16string shown = display::toDisplay(text, br);
         EXPECT_EQ(shown.find(u'\0'), std::u16string::npos);
         EXPECT_EQ(shown.size(), TextBuffer::unitsOf(text, static_cast<int>(br.size())));

@@ -125,7 +125,9 @@ TEST(KeymapView, ACharacterOnAHeldKeyGoesThroughAnotherKeycode) {
         const Codes avoid = gt::x11::keycodesToAvoid({22}, c.held);
         const bool found = view.find([&](unsigned long ks) { return ks == c.sym; }, 0, 0, avoid, s);
         EXPECT_EQ(found, c.found) << c.what;
-        if (found && c.found) EXPECT_EQ(std::pair(s.code, s.mods), std::pair(c.stroke.code, c.stroke.mods)) << c.what;
+        if (found && c.found) {
+            EXPECT_EQ(std::pair(s.code, s.mods), std::pair(c.stroke.code, c.stroke.mods)) << c.what;
+        }
     }
     EXPECT_EQ(gt::x11::keycodesToAvoid({22, 14}, {13, 22}), (Codes{22, 14, 13})) << "ours, then the held ones";
     char bits[32] = {};
