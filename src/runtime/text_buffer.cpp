@@ -1,5 +1,7 @@
 #include "runtime/text_buffer.h"
 
+#include <cstring>
+
 namespace gt {
 
 namespace {
@@ -37,6 +39,7 @@ std::size_t TextBuffer::unitsOf(std::string_view s, int lineBreakUnits) {
 }
 
 void TextBuffer::assign(std::string_view utf8) {
+    longestKnown_ = false;
     pieces_.clear();
     cutInto(pieces_, utf8, kPiece, [this](Piece& p) { measure(p); });
     bytes_ = utf8.size();
@@ -49,6 +52,7 @@ void TextBuffer::assign(std::string_view utf8) {
 
 void TextBuffer::append(std::string_view utf8) {
     if (utf8.empty()) return;
+    longestKnown_ = false;
     if (pieces_.empty() || pieces_.back().text.size() >= kPiece) {
         const std::size_t first = pieces_.size();
         std::vector<Piece> more;
@@ -113,6 +117,7 @@ bool TextBuffer::replace(std::size_t pos, std::size_t removed, std::string_view 
     const std::size_t a = byteAt(pieces_[first], pos - firstBase);
     const std::size_t b = byteAt(pieces_[last], end - lastBase);
     if (a == std::string::npos || b == std::string::npos) return false;
+    longestKnown_ = false;
 
     std::string text;
     text.reserve(a + inserted.size() + (pieces_[last].text.size() - b));
@@ -178,15 +183,25 @@ void TextBuffer::mend(std::size_t index) {
 
 // One pass over the piece: its units, its line breaks, and the lengths of
 // its lines, so that the longest line of the whole text is found from the
-// pieces alone.
+// pieces alone. An edit measures its piece again, so this runs at every key:
+// the text between two CRs is counted in one loop without branches.
 void TextBuffer::measure(Piece& p) const {
-    const std::string& t = p.text;
+    const char* t = p.text.data();
+    const std::size_t n = p.text.size();
     std::size_t units = 0, breaks = 0, run = 0;
     p.head = p.widest = p.widestAt = 0;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        const auto c = static_cast<unsigned char>(t[i]);
-        if ((c & 0xC0) == 0x80) continue;
-        if (c == '\r' && i + 1 < t.size() && t[i + 1] == '\n') {
+    for (std::size_t i = 0; i < n;) {
+        const void* found = std::memchr(t + i, '\r', n - i);
+        const std::size_t cr = found ? static_cast<std::size_t>(static_cast<const char*>(found) - t) : n;
+        std::size_t u = 0;
+        for (std::size_t k = i; k < cr; ++k) {
+            const auto c = static_cast<unsigned char>(t[k]);
+            u += static_cast<std::size_t>((c & 0xC0) != 0x80) + static_cast<std::size_t>(c >= 0xF0);  // a pair
+        }
+        units += u;
+        run += u;
+        if (cr == n) break;
+        if (cr + 1 < n && t[cr + 1] == '\n') {
             units += static_cast<std::size_t>(lineBreak_);
             if (breaks == 0) {
                 p.head = run;
@@ -196,12 +211,12 @@ void TextBuffer::measure(Piece& p) const {
             }
             ++breaks;
             run = 0;
-            ++i;
-            continue;
+            i = cr + 2;
+        } else {
+            ++units;  // a lone CR is a character of the line
+            ++run;
+            i = cr + 1;
         }
-        const std::size_t u = c >= 0xF0 ? 2 : 1;
-        units += u;
-        run += u;
     }
     if (breaks == 0) p.head = run;
     p.tail = run;
@@ -210,6 +225,7 @@ void TextBuffer::measure(Piece& p) const {
 }
 
 TextBuffer::Longest TextBuffer::longestLine() const {
+    if (longestKnown_) return longest_;
     Longest best;
     std::size_t line = 0, run = 0;
     for (const Piece& p : pieces_) {
@@ -221,6 +237,8 @@ TextBuffer::Longest TextBuffer::longestLine() const {
         run = p.tail;
     }
     if (run > best.units) best = {line, run};
+    longest_ = best;
+    longestKnown_ = true;
     return best;
 }
 

@@ -222,12 +222,25 @@ TEST(TextBuffer, KnowsItsLongestLine) {
         EXPECT_EQ(b.longestLine().line, c.line) << c.text.substr(0, 20);
         EXPECT_EQ(b.longestLine().units, c.units) << c.text.substr(0, 20);
     }
-    // Shortening the long line hands the title to the next one.
+    // Shortening the long line hands the title to the next one; the answer
+    // kept from before a change is not given after it (each way of
+    // changing the text, asked in between).
     TextBuffer b(1);
     b.assign("abcd\r\nabcdef\r\nabcde");
+    EXPECT_EQ(b.longestLine().line, 1u);
     ASSERT_TRUE(b.replace(5, 3, ""));
     EXPECT_EQ(b.longestLine().line, 2u);
     EXPECT_EQ(b.longestLine().units, 5u);
+    b.append("xy\r\nz");
+    EXPECT_EQ(b.longestLine().units, 7u);
+    b.assign("a\r\nbc\r\n");
+    EXPECT_EQ(b.longestLine().line, 1u);
+    b.clear();
+    EXPECT_EQ(b.longestLine().units, 0u);
+    // A lone CR is a character of its line.
+    b.assign("a\rb\r\nc");
+    EXPECT_EQ(b.longestLine().units, 3u);
+    EXPECT_EQ(b.units(), 5u);
 }
 
 }  // namespace
