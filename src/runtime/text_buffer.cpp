@@ -24,18 +24,41 @@ void cutInto(std::vector<Piece>& out, std::string_view text, std::size_t size, M
     }
 }
 
+// The units and the line breaks of t[from, to), which starts and ends
+// between characters and pairs, counted in one loop without branches.
+struct Run {
+    std::size_t units, breaks;
+};
+Run countRun(std::string_view t, std::size_t from, std::size_t to, int lineBreak) {
+    if (from >= to) return {0, 0};
+    std::size_t chars = 0, wide = 0, pairs = 0;
+    for (std::size_t k = from; k < to; ++k) {
+        const auto c = static_cast<unsigned char>(t[k]);
+        chars += static_cast<std::size_t>((c & 0xC0) != 0x80);
+        wide += static_cast<std::size_t>(c >= 0xF0);  // a surrogate pair
+    }
+    for (std::size_t k = from + 1; k < to; ++k)
+        pairs += static_cast<std::size_t>((t[k] == '\n') & (t[k - 1] == '\r'));
+    // A CR LF is two characters and `lineBreak` units.
+    return {chars + wide - pairs * static_cast<std::size_t>(2 - lineBreak), pairs};
+}
+
+// Walks in the text of a piece go block by block, each counted by countRun,
+// up to the block that holds what they look for, then character by
+// character: a walk through a piece costs little next to the piece's size.
+constexpr std::size_t kBlock = 256;
+
+// The end of the block from `from`: never inside a character or a pair.
+std::size_t blockEnd(std::string_view t, std::size_t from) {
+    std::size_t e = from + kBlock;
+    while (e < t.size() && (continuation(t[e]) || (t[e] == '\n' && t[e - 1] == '\r'))) ++e;
+    return e;
+}
+
 }  // namespace
 
 std::size_t TextBuffer::unitsOf(std::string_view s, int lineBreakUnits) {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if ((c & 0xC0) == 0x80) continue;
-        if (c >= 0xF0) n += 2;  // a surrogate pair
-        else if (c == '\n' && i > 0 && s[i - 1] == '\r') n += static_cast<std::size_t>(lineBreakUnits - 1);
-        else n += 1;
-    }
-    return n;
+    return countRun(s, 0, s.size(), lineBreakUnits).units;
 }
 
 void TextBuffer::assign(std::string_view utf8) {
@@ -80,6 +103,13 @@ void TextBuffer::append(std::string_view utf8) {
 std::size_t TextBuffer::byteAt(const Piece& p, std::size_t pos) const {
     const std::string& t = p.text;
     std::size_t i = 0, at = 0;
+    while (t.size() - i > kBlock) {
+        const std::size_t e = blockEnd(t, i);
+        const std::size_t u = countRun(t, i, e, lineBreak_).units;
+        if (at + u > pos) break;
+        at += u;
+        i = e;
+    }
     for (;;) {
         if (at == pos) return i;
         if (at > pos || i >= t.size()) return std::string::npos;
@@ -274,8 +304,16 @@ std::size_t TextBuffer::lineStart(std::size_t line) const {
     std::size_t before = 0, base = 0;
     for (const Piece& p : pieces_) {
         if (before + p.breaks >= line) {
-            std::size_t want = line - before, at = base;
-            for (std::size_t i = 0; i < p.text.size();) {
+            std::size_t want = line - before, at = base, i = 0;
+            while (p.text.size() - i > kBlock) {
+                const std::size_t e = blockEnd(p.text, i);
+                const Run r = countRun(p.text, i, e, lineBreak_);
+                if (r.breaks >= want) break;
+                want -= r.breaks;
+                at += r.units;
+                i = e;
+            }
+            while (i < p.text.size()) {
                 const Step s = stepAt(p.text, i, lineBreak_);
                 i += s.bytes;
                 at += s.units;
@@ -296,8 +334,16 @@ std::size_t TextBuffer::lineOf(std::size_t pos) const {
         line += pieces_[i].breaks;
     }
     const std::string& t = pieces_[i].text;
-    std::size_t at = base;
-    for (std::size_t b = 0; b < t.size();) {
+    std::size_t at = base, b = 0;
+    while (t.size() - b > kBlock) {
+        const std::size_t e = blockEnd(t, b);
+        const Run r = countRun(t, b, e, lineBreak_);
+        if (at + r.units > pos) break;
+        at += r.units;
+        line += r.breaks;
+        b = e;
+    }
+    while (b < t.size()) {
         const Step s = stepAt(t, b, lineBreak_);
         if (at + s.units > pos) break;
         b += s.bytes;
