@@ -1,5 +1,7 @@
 #include "runtime/text_buffer.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace gt {
@@ -25,22 +27,52 @@ void cutInto(std::vector<Piece>& out, std::string_view text, std::size_t size, M
 }
 
 // The units and the line breaks of t[from, to), which starts and ends
-// between characters and pairs, counted in one loop without branches.
+// between characters and pairs. Eight bytes at a time: continuation bytes
+// (10xxxxxx), the lead bytes of a character of two units (1111xxxx) and
+// the LF of each CR LF are marked in the top bit of their byte and summed
+// a byte each.
 struct Run {
     std::size_t units, breaks;
 };
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+std::uint64_t bytesEqual(std::uint64_t v, unsigned char c) {  // 0x80 in each byte equal to c
+    const std::uint64_t z = v ^ (kOnes * c);
+    return ~(((z & kLow7) + kLow7) | z) & kHigh;
+}
+std::size_t byteSum(std::uint64_t counts) { return static_cast<std::size_t>((counts * kOnes) >> 56); }
+
 Run countRun(std::string_view t, std::size_t from, std::size_t to, int lineBreak) {
     if (from >= to) return {0, 0};
-    std::size_t chars = 0, wide = 0, pairs = 0;
-    for (std::size_t k = from; k < to; ++k) {
-        const auto c = static_cast<unsigned char>(t[k]);
-        chars += static_cast<std::size_t>((c & 0xC0) != 0x80);
-        wide += static_cast<std::size_t>(c >= 0xF0);  // a surrogate pair
+    std::size_t cont = 0, wide = 0, pairs = 0, k = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        bool crBefore = false;  // a LF at `from` is no pair's: the run starts between pairs
+        while (to - k >= 8) {
+            // At most 16 words a round, so that no byte's sum passes 128.
+            std::uint64_t c = 0, w = 0, p = 0;
+            for (int n = 0; n < 16 && to - k >= 8; ++n, k += 8) {
+                std::uint64_t v;
+                std::memcpy(&v, t.data() + k, 8);
+                c += (v & ~(v << 1) & kHigh) >> 7;
+                w += (v & (v << 1) & (v << 2) & (v << 3) & kHigh) >> 7;
+                const std::uint64_t cr = bytesEqual(v, '\r');
+                p += (bytesEqual(v, '\n') & ((cr << 8) | (crBefore ? 0x80 : 0))) >> 7;
+                crBefore = (cr >> 63) != 0;
+            }
+            cont += byteSum(c);
+            wide += byteSum(w);
+            pairs += byteSum(p);
+        }
     }
-    for (std::size_t k = from + 1; k < to; ++k)
-        pairs += static_cast<std::size_t>((t[k] == '\n') & (t[k - 1] == '\r'));
+    for (; k < to; ++k) {
+        const auto c = static_cast<unsigned char>(t[k]);
+        cont += static_cast<std::size_t>((c & 0xC0) == 0x80);
+        wide += static_cast<std::size_t>(c >= 0xF0);  // a surrogate pair
+        pairs += static_cast<std::size_t>(c == '\n' && k > from && t[k - 1] == '\r');
+    }
     // A CR LF is two characters and `lineBreak` units.
-    return {chars + wide - pairs * static_cast<std::size_t>(2 - lineBreak), pairs};
+    return {(to - from) - cont + wide - pairs * static_cast<std::size_t>(2 - lineBreak), pairs};
 }
 
 // Walks in the text of a piece go block by block, each counted by countRun,
@@ -145,7 +177,7 @@ bool TextBuffer::replace(std::size_t pos, std::size_t removed, std::string_view 
         ++last;
     }
     const std::size_t a = byteAt(pieces_[first], pos - firstBase);
-    const std::size_t b = byteAt(pieces_[last], end - lastBase);
+    const std::size_t b = last == first && end == pos ? a : byteAt(pieces_[last], end - lastBase);
     if (a == std::string::npos || b == std::string::npos) return false;
     longestKnown_ = false;
 
@@ -298,11 +330,15 @@ Step stepAt(std::string_view t, std::size_t i, int lineBreak) {
 
 }  // namespace
 
-std::size_t TextBuffer::lineStart(std::size_t line) const {
+std::size_t TextBuffer::lineStart(std::size_t line) const { return lineStartIn(line, nullptr, nullptr); }
+
+std::size_t TextBuffer::lineStartIn(std::size_t line, std::size_t* piece, std::size_t* byte) const {
+    if (piece) *piece = *byte = 0;
     if (line == 0) return 0;
     if (line > breaks_) return units_;
     std::size_t before = 0, base = 0;
-    for (const Piece& p : pieces_) {
+    for (std::size_t index = 0; index < pieces_.size(); ++index) {
+        const Piece& p = pieces_[index];
         if (before + p.breaks >= line) {
             std::size_t want = line - before, at = base, i = 0;
             while (p.text.size() - i > kBlock) {
@@ -317,7 +353,10 @@ std::size_t TextBuffer::lineStart(std::size_t line) const {
                 const Step s = stepAt(p.text, i, lineBreak_);
                 i += s.bytes;
                 at += s.units;
-                if (s.lineBreak && --want == 0) return at;
+                if (s.lineBreak && --want == 0) {
+                    if (piece) *piece = index, *byte = i;
+                    return at;
+                }
             }
         }
         before += p.breaks;
@@ -356,15 +395,12 @@ std::size_t TextBuffer::lineOf(std::size_t pos) const {
 std::vector<std::string> TextBuffer::lineTexts(std::size_t first, std::size_t count,
                                                std::size_t* firstStart) const {
     std::vector<std::string> out;
-    const std::size_t start = lineStart(first);
+    std::size_t i = 0, b = 0;
+    const std::size_t start = lineStartIn(first, &i, &b);
     if (firstStart) *firstStart = start;
     if (count == 0 || first > breaks_) return out;
     out.emplace_back();
     if (pieces_.empty()) return out;
-    std::size_t base = 0;
-    std::size_t i = pieceAt(start, base);
-    std::size_t b = byteAt(pieces_[i], start - base);
-    if (b == std::string::npos) b = 0;
     for (; i < pieces_.size(); ++i, b = 0) {
         const std::string& t = pieces_[i].text;
         while (b < t.size()) {

@@ -105,6 +105,8 @@ private:
     // Byte offset in piece `index` of the unit position `pos` (relative to
     // that piece); npos when `pos` falls inside a character.
     std::size_t byteAt(const Piece& p, std::size_t pos) const;
+    // lineStart, and the piece and the byte in it where the line starts.
+    std::size_t lineStartIn(std::size_t line, std::size_t* piece, std::size_t* byte) const;
     void splitLarge(std::size_t index);
     void mend(std::size_t index);  // keeps CR LF pairs inside one piece, drops empty pieces
     std::size_t count(std::string_view s) const { return unitsOf(s, lineBreak_); }
