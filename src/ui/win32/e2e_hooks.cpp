@@ -142,6 +142,12 @@ void programEnded() {
     std::fflush(trace);
 }
 
+void loopBlocked(unsigned message, double ms) {
+    if (!trace || ms < 1.0) return;
+    std::fprintf(trace, "block %u %.2f ms\n", message, ms);
+    std::fflush(trace);
+}
+
 void notifyIcon(const Form& f, unsigned code) {
     if (!trace) return;
     std::fprintf(trace, "icon %s %u\n", f.name().c_str(), code);
