@@ -55,7 +55,7 @@ if [ "$front" = wine ]; then
     cp "$exe" "$dir/GmTolvane.exe"
     want=$(make_file "$dir/quests.dat" "$c")
     trace="$dir/trace.log"
-    (cd "$dir" && exec env GMTOLVANE_TRACE="$(winpath "$trace")" "$WINE" GmTolvane.exe >/dev/null 2>&1) &
+    (cd "$dir" && exec env GMTOLVANE_TRACE="$(winpath "$trace")" GMTOLVANE_TRACE_BLOCKS=1 "$WINE" GmTolvane.exe >/dev/null 2>&1) &
     pid=$!
     X_PIDS+=("$pid")
     probe wait "$main" 60000 >/dev/null
@@ -63,12 +63,17 @@ if [ "$front" = wine ]; then
     probe wait "$notes" 20000 >/dev/null
     mark=$(wc -l <"$trace")
     probe click "$notes" "Abrir Personajes" >/dev/null
+    # A file read in parts is whole when the box holds all its characters
+    # (a text line of that count); a small one is read by the click itself.
     opened=0
     for _ in $(seq 1200); do
       tr -d '\r' <"$trace" | grep -qE "^text frmQuests $want " && { opened=1; break; }
+      if [ "$want" -le 65536 ] && tr -d '\r' <"$trace" | grep -q "^clicked frmQuests.cmdAbrir "; then opened=1; break; fi
       sleep 0.1
     done
-    open=$(tr -d '\r' <"$trace" | awk -v n="$want" '$1 == "text" && $3 == n { print $4; exit }')
+    open=$(tr -d '\r' <"$trace" | awk -v n="$want" '
+      $1 == "text" && $3 == n { print $4; exit }
+      n <= 65536 && $1 == "clicked" && $2 == "frmQuests.cmdAbrir" { print $3; exit }')
     # Through the text, as on Linux: a click in the box, then the keys.
     q=$(xdotool search --onlyvisible --name "^$notes\$" | head -n 1)
     xdotool windowactivate --sync "$q" >/dev/null 2>&1 || true

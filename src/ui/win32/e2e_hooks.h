@@ -47,7 +47,7 @@ void notifyIcon(const Form& f, unsigned code);
 // A control took the keyboard focus: "focused <form>.<control>".
 void focused(const Form& f, int slot);
 // The message loop held up 1 ms or more by one message or one run of the
-// timers (message 0): "block <message> <ms> ms".
+// timers (message 0): "block <message> <ms> ms", with GMTOLVANE_TRACE_BLOCKS=1.
 void loopBlocked(unsigned message, double ms);
 
 // A button's click, timed from before the core hears it to after it is done.
