@@ -14,7 +14,7 @@ namespace gt::win32::e2e {
 namespace {
 
 std::FILE* trace = nullptr;
-bool traceBlocks = false;  // GMTOLVANE_TRACE_BLOCKS: the message loop's hold-ups too
+bool traceBlocks = false;   // GMTOLVANE_TRACE_BLOCKS: the message loop's hold-ups too
 LARGE_INTEGER lastClick{};  // when the last button click began
 std::string pendingView;    // a text view's last edit, traced once it is painted
 

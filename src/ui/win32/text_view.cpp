@@ -57,7 +57,8 @@ public:
     // average character width: a tab stop is eight of them (fontChanged).
     std::size_t measuredFrom(std::size_t col) const override { return long_line::measuredFrom(col); }
     int widthFrom(std::size_t from, std::u16string_view s) const override {
-        return static_cast<int>(std::min<std::size_t>(from * static_cast<std::size_t>(tab_ / 8), INT_MAX / 2)) + width(s);
+        return static_cast<int>(std::min<std::size_t>(from * static_cast<std::size_t>(tab_ / 8), INT_MAX / 2)) +
+               width(s);
     }
     long long pageLines() const override { return rows_; }
     HDC dc() const { return dc_; }
@@ -378,14 +379,16 @@ int TextView::longestWidth() {
     auto measure = [&](std::size_t line) {
         // A long line: its last slice measured, what comes before reckoned.
         const std::size_t start = t->lineStart(line);
-        const std::size_t end = line + 1 < t->lines() ? t->lineStart(line + 1) - static_cast<std::size_t>(t->lineBreakUnits()) : t->units();
+        const std::size_t end =
+            line + 1 < t->lines() ? t->lineStart(line + 1) - static_cast<std::size_t>(t->lineBreakUnits()) : t->units();
         const std::size_t length = end - start;
         const std::size_t from = length > long_line::kLongLine ? long_line::sliceFrom(length, length) : 0;
         const std::u16string s = display::toDisplay(t->slice(start + from, length - from), u"\r\n");
         HDC dc = GetDC(hwnd_);
         HGDIOBJ old = font_ ? SelectObject(dc, font_) : nullptr;
-        const int w = static_cast<int>(std::min<std::size_t>(from * static_cast<std::size_t>(charWidth_), INT_MAX / 2)) +
-                      lineWidth(dc, start + from, s);
+        const int w =
+            static_cast<int>(std::min<std::size_t>(from * static_cast<std::size_t>(charWidth_), INT_MAX / 2)) +
+            lineWidth(dc, start + from, s);
         if (old) SelectObject(dc, old);
         ReleaseDC(hwnd_, dc);
         return w;
@@ -548,7 +551,8 @@ void TextView::paint(HDC target, const RECT& dirty) {
                 r.length = (n + 1 < t->lines() ? t->lineStart(n + 1) - br : t->units()) - r.start;
                 if (r.length > long_line::kLongLine) r.from = long_line::sliceFrom(column, r.length);
                 const bool isLong = r.length > long_line::kLongLine;
-                std::string part = t->slice(r.start + r.from, isLong ? std::min(long_line::kSlice, r.length - r.from) : r.length);
+                std::string part =
+                    t->slice(r.start + r.from, isLong ? std::min(long_line::kSlice, r.length - r.from) : r.length);
                 // A slice starting inside a pair of UTF-16 units starts one before.
                 if (part.empty() && r.from > 0) {
                     --r.from;
@@ -567,12 +571,14 @@ void TextView::paint(HDC target, const RECT& dirty) {
             const int y = static_cast<int>(first - top_ + i) * lineHeight_;
             const int x = kMargin - xoff_;
             // Pixels along the line where the slice starts (0 for a whole line).
-            const int off = static_cast<int>(std::min<std::size_t>(row.from * static_cast<std::size_t>(charWidth_), INT_MAX / 2));
+            const int off =
+                static_cast<int>(std::min<std::size_t>(row.from * static_cast<std::size_t>(charWidth_), INT_MAX / 2));
             Stretch v = visible(dc, sv, xoff_ - kMargin - off, xoff_ - kMargin + rc.right - off);
             v.x += off;
             const bool toEnd = row.from + sv.size() == row.length;
             widest_ = std::max(widest_, toEnd ? off + lineWidth(dc, row.start + row.from, sv)
-                                              : static_cast<int>(std::min<std::size_t>(row.length * static_cast<std::size_t>(charWidth_), INT_MAX / 2)));
+                                              : static_cast<int>(std::min<std::size_t>(
+                                                    row.length * static_cast<std::size_t>(charWidth_), INT_MAX / 2)));
             SetTextColor(dc, ink);
             drawLine(dc, sv.substr(v.from, v.to - v.from), x, v.x, y);
             const std::size_t base = row.start + row.from, end = row.start + row.length;

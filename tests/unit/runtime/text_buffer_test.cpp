@@ -142,7 +142,8 @@ TEST(TextBuffer, EveryPositionOfAPieceIsFoundAsThePlainTextHasIt) {
             const bool isBreak = text.compare(i, 2, "\r\n") == 0;
             std::size_t n = isBreak ? 2 : 1;
             while (!isBreak && i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
-            const std::size_t units = isBreak ? static_cast<std::size_t>(lineBreak) : TextBuffer::unitsOf(text.substr(i, n), 1);
+            const std::size_t units =
+                isBreak ? static_cast<std::size_t>(lineBreak) : TextBuffer::unitsOf(text.substr(i, n), 1);
             ASSERT_EQ(b.lineOf(pos), line) << "position " << pos;
             ASSERT_EQ(b.slice(pos, units), text.substr(i, n)) << "position " << pos;
             for (std::size_t inside = 1; inside < units; ++inside) {
