@@ -6,12 +6,20 @@
 # event loop was held up by any one event from the click on, which is what
 # the hotkeys and the stopwatch would wait at most.
 #
-#   bench/notepad_damaged.sh [case ...]
+#   bench/notepad_damaged.sh [wine] [case ...]
 #
 # Cases: nul16k (16 KB of NUL bytes), nul100m (100 MB of them, one line),
 # line10m and line100m (one line of letters of that size, no line break).
 # GT_BENCH_DEBUG=1 also lists every event over 5 ms (time, type, ms).
+#
+# `wine` runs the same with the Windows test build under Wine
+# (build-win-x86_64/e2e/GmTolvane.exe, or GT_WINE_EXE): the open from the
+# click to the whole text in the box, and the longest the message loop was
+# held up by one message or one run of the timers, from the trace's block
+# lines.
 source "$(dirname "$0")/common.sh"
+front=linux
+[ "${1:-}" = wine ] && { front=wine; shift; }
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=(nul16k nul100m line10m line100m)
 
@@ -29,6 +37,69 @@ with open(path, 'wb') as f:
 print(size)
 PY
 }
+
+if [ "$front" = wine ]; then
+  exe=$(realpath "${GT_WINE_EXE:-$BENCH_ROOT/build-win-x86_64/e2e/GmTolvane.exe}")
+  [ -f "$exe" ] || { echo "bench: $exe is missing; build the Windows test build (see README)"; exit 1; }
+  trap wine_session_end EXIT
+  wine_session_start
+  wine_programs=$(bench_wine_programs wine_probe) || exit 1
+  cp "$wine_programs/probe.exe" "$X_WORK/probe.exe"
+  main=" > Gm Tolvane < ~ www.gmtolvane.example ~ By Marnoc V 2.0"
+  notes="Quests / Torneos"
+  probe() { timeout 60 "$WINE" "$X_WORK/probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
+  winpath() { echo "Z:${1//\//\\}"; }
+  for c in "${cases[@]}"; do
+    dir="$X_WORK/w$c"
+    mkdir -p "$dir"
+    cp "$exe" "$dir/GmTolvane.exe"
+    want=$(make_file "$dir/quests.dat" "$c")
+    trace="$dir/trace.log"
+    (cd "$dir" && exec env GMTOLVANE_TRACE="$(winpath "$trace")" GMTOLVANE_TRACE_BLOCKS=1 "$WINE" GmTolvane.exe >/dev/null 2>&1) &
+    pid=$!
+    X_PIDS+=("$pid")
+    probe wait "$main" 60000 >/dev/null
+    probe click "$main" "Quests y Torneos" >/dev/null
+    probe wait "$notes" 20000 >/dev/null
+    mark=$(wc -l <"$trace")
+    probe click "$notes" "Abrir Personajes" >/dev/null
+    # A file read in parts is whole when the box holds all its characters
+    # (a text line of that count); a small one is read by the click itself.
+    opened=0
+    for _ in $(seq 1200); do
+      tr -d '\r' <"$trace" | grep -qE "^text frmQuests $want " && { opened=1; break; }
+      if [ "$want" -le 65536 ] && tr -d '\r' <"$trace" | grep -q "^clicked frmQuests.cmdAbrir "; then opened=1; break; fi
+      sleep 0.1
+    done
+    open=$(tr -d '\r' <"$trace" | awk -v n="$want" '
+      $1 == "text" && $3 == n { print $4; exit }
+      n <= 65536 && $1 == "clicked" && $2 == "frmQuests.cmdAbrir" { print $3; exit }')
+    # Through the text, as on Linux: a click in the box, then the keys.
+    q=$(xdotool search --onlyvisible --name "^$notes\$" | head -n 1)
+    xdotool windowactivate --sync "$q" >/dev/null 2>&1 || true
+    read -r ox oy < <(probe info "$notes" | sed -n 's/.* origin=\([-0-9]*\),\([-0-9]*\) .*/\1 \2/p')
+    xdotool mousemove $(( ox + 40 )) $(( oy + 80 )) click 1
+    sleep 0.5
+    for k in ctrl+End Home End Prior Home ctrl+End x Left Left; do
+      xdotool key --clearmodifiers "$k"; sleep 0.5
+    done
+    sleep 1
+    [ -n "${GT_BENCH_DEBUG:-}" ] && tail -n +"$((mark + 1))" "$trace" | tr -d '\r' | awk '$1 == "block" && $3 > 5' >&2
+    longest=$(tail -n +"$((mark + 1))" "$trace" | tr -d '\r' |
+      awk '$1 == "block" && $3 > m { m = $3; t = $2 } END { printf "%.1f (message %s)\n", m, t == "" ? "none" : t }')
+    peak=$(awk '/VmHWM/ { printf "%.0f", $2 / 1024 }' /proc/$pid/status 2>/dev/null)
+    printf '# wine %s: opened %s, open %s ms, longest hold-up %s ms, peak memory %s MB; load average %s\n' \
+      "$c" "$opened" "${open:-none}" "$longest" "${peak:-?}" "$(load_avg)"
+    probe close "$notes" >/dev/null
+    probe msgbox "Gm_tolvane" 3000 no >/dev/null
+    probe close "$main" >/dev/null
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    rm -rf "$dir"
+  done
+  exit 0
+fi
 
 bench_need e2e/gm-tolvane-e2e
 x_session_start

@@ -69,7 +69,7 @@ linux_hooks=("string GT_E2E_STATE" "string GT_E2E_TIMES" "string  loaded=" "stri
   "symbol StateDump" "symbol TimedApplication" "symbol gt::qt::e2e::")
 win_hooks=("string GMTOLVANE_TRACE" "string GMTOLVANE_SLOWDOWN" "string GMTOLVANE_REFUSE_KEYS"
   "string clicked %s" "string change %s" "string whole %s" "string text %s" "string icon %s"
-  "string input %s" "string ended with the session" "string polled every millisecond"
+  "string input %s" "string block %u" "string ended with the session" "string polled every millisecond"
   "symbol gt::win32::e2e::" "symbol SlowClock" "symbol RefusingInjector")
 
 # hooks_in <binary> <nm> <hook>...: the hooks it carries, one a line. Strings

@@ -174,7 +174,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     SetConsoleCtrlHandler(onConsoleEnd, TRUE);
 
     app.start<gt::frmCargar>();
-    gt::win32::runMessageLoop(app, renderer);
+    if constexpr (gt::win32::e2e::kEnabled) gt::win32::runMessageLoop(app, renderer, &gt::win32::e2e::loopBlocked);
+    else gt::win32::runMessageLoop(app, renderer);
 
     finish(false);
     return 0;

@@ -1,5 +1,9 @@
 #include "runtime/text_buffer.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace gt {
 
 namespace {
@@ -22,21 +26,75 @@ void cutInto(std::vector<Piece>& out, std::string_view text, std::size_t size, M
     }
 }
 
+// The units and the line breaks of t[from, to), which starts and ends
+// between characters and pairs. Eight bytes at a time: continuation bytes
+// (10xxxxxx), the lead bytes of a character of two units (1111xxxx) and
+// the LF of each CR LF are marked in the top bit of their byte and summed
+// a byte each.
+struct Run {
+    std::size_t units, breaks;
+};
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+std::uint64_t bytesEqual(std::uint64_t v, unsigned char c) {  // 0x80 in each byte equal to c
+    const std::uint64_t z = v ^ (kOnes * c);
+    return ~(((z & kLow7) + kLow7) | z) & kHigh;
+}
+std::size_t byteSum(std::uint64_t counts) { return static_cast<std::size_t>((counts * kOnes) >> 56); }
+
+Run countRun(std::string_view t, std::size_t from, std::size_t to, int lineBreak) {
+    if (from >= to) return {0, 0};
+    std::size_t cont = 0, wide = 0, pairs = 0, k = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        bool crBefore = false;  // a LF at `from` is no pair's: the run starts between pairs
+        while (to - k >= 8) {
+            // At most 16 words a round, so that no byte's sum passes 128.
+            std::uint64_t c = 0, w = 0, p = 0;
+            for (int n = 0; n < 16 && to - k >= 8; ++n, k += 8) {
+                std::uint64_t v;
+                std::memcpy(&v, t.data() + k, 8);
+                c += (v & ~(v << 1) & kHigh) >> 7;
+                w += (v & (v << 1) & (v << 2) & (v << 3) & kHigh) >> 7;
+                const std::uint64_t cr = bytesEqual(v, '\r');
+                p += (bytesEqual(v, '\n') & ((cr << 8) | (crBefore ? 0x80 : 0))) >> 7;
+                crBefore = (cr >> 63) != 0;
+            }
+            cont += byteSum(c);
+            wide += byteSum(w);
+            pairs += byteSum(p);
+        }
+    }
+    for (; k < to; ++k) {
+        const auto c = static_cast<unsigned char>(t[k]);
+        cont += static_cast<std::size_t>((c & 0xC0) == 0x80);
+        wide += static_cast<std::size_t>(c >= 0xF0);  // a surrogate pair
+        pairs += static_cast<std::size_t>(c == '\n' && k > from && t[k - 1] == '\r');
+    }
+    // A CR LF is two characters and `lineBreak` units.
+    return {(to - from) - cont + wide - pairs * static_cast<std::size_t>(2 - lineBreak), pairs};
+}
+
+// Walks in the text of a piece go block by block, each counted by countRun,
+// up to the block that holds what they look for, then character by
+// character: a walk through a piece costs little next to the piece's size.
+constexpr std::size_t kBlock = 256;
+
+// The end of the block from `from`: never inside a character or a pair.
+std::size_t blockEnd(std::string_view t, std::size_t from) {
+    std::size_t e = from + kBlock;
+    while (e < t.size() && (continuation(t[e]) || (t[e] == '\n' && t[e - 1] == '\r'))) ++e;
+    return e;
+}
+
 }  // namespace
 
 std::size_t TextBuffer::unitsOf(std::string_view s, int lineBreakUnits) {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if ((c & 0xC0) == 0x80) continue;
-        if (c >= 0xF0) n += 2;  // a surrogate pair
-        else if (c == '\n' && i > 0 && s[i - 1] == '\r') n += static_cast<std::size_t>(lineBreakUnits - 1);
-        else n += 1;
-    }
-    return n;
+    return countRun(s, 0, s.size(), lineBreakUnits).units;
 }
 
 void TextBuffer::assign(std::string_view utf8) {
+    longestKnown_ = false;
     pieces_.clear();
     cutInto(pieces_, utf8, kPiece, [this](Piece& p) { measure(p); });
     bytes_ = utf8.size();
@@ -49,6 +107,7 @@ void TextBuffer::assign(std::string_view utf8) {
 
 void TextBuffer::append(std::string_view utf8) {
     if (utf8.empty()) return;
+    longestKnown_ = false;
     if (pieces_.empty() || pieces_.back().text.size() >= kPiece) {
         const std::size_t first = pieces_.size();
         std::vector<Piece> more;
@@ -76,6 +135,13 @@ void TextBuffer::append(std::string_view utf8) {
 std::size_t TextBuffer::byteAt(const Piece& p, std::size_t pos) const {
     const std::string& t = p.text;
     std::size_t i = 0, at = 0;
+    while (t.size() - i > kBlock) {
+        const std::size_t e = blockEnd(t, i);
+        const std::size_t u = countRun(t, i, e, lineBreak_).units;
+        if (at + u > pos) break;
+        at += u;
+        i = e;
+    }
     for (;;) {
         if (at == pos) return i;
         if (at > pos || i >= t.size()) return std::string::npos;
@@ -111,8 +177,9 @@ bool TextBuffer::replace(std::size_t pos, std::size_t removed, std::string_view 
         ++last;
     }
     const std::size_t a = byteAt(pieces_[first], pos - firstBase);
-    const std::size_t b = byteAt(pieces_[last], end - lastBase);
+    const std::size_t b = last == first && end == pos ? a : byteAt(pieces_[last], end - lastBase);
     if (a == std::string::npos || b == std::string::npos) return false;
+    longestKnown_ = false;
 
     std::string text;
     text.reserve(a + inserted.size() + (pieces_[last].text.size() - b));
@@ -178,15 +245,25 @@ void TextBuffer::mend(std::size_t index) {
 
 // One pass over the piece: its units, its line breaks, and the lengths of
 // its lines, so that the longest line of the whole text is found from the
-// pieces alone.
+// pieces alone. An edit measures its piece again, so this runs at every key:
+// the text between two CRs is counted in one loop without branches.
 void TextBuffer::measure(Piece& p) const {
-    const std::string& t = p.text;
+    const char* t = p.text.data();
+    const std::size_t n = p.text.size();
     std::size_t units = 0, breaks = 0, run = 0;
     p.head = p.widest = p.widestAt = 0;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        const auto c = static_cast<unsigned char>(t[i]);
-        if ((c & 0xC0) == 0x80) continue;
-        if (c == '\r' && i + 1 < t.size() && t[i + 1] == '\n') {
+    for (std::size_t i = 0; i < n;) {
+        const void* found = std::memchr(t + i, '\r', n - i);
+        const std::size_t cr = found ? static_cast<std::size_t>(static_cast<const char*>(found) - t) : n;
+        std::size_t u = 0;
+        for (std::size_t k = i; k < cr; ++k) {
+            const auto c = static_cast<unsigned char>(t[k]);
+            u += static_cast<std::size_t>((c & 0xC0) != 0x80) + static_cast<std::size_t>(c >= 0xF0);  // a pair
+        }
+        units += u;
+        run += u;
+        if (cr == n) break;
+        if (cr + 1 < n && t[cr + 1] == '\n') {
             units += static_cast<std::size_t>(lineBreak_);
             if (breaks == 0) {
                 p.head = run;
@@ -196,12 +273,12 @@ void TextBuffer::measure(Piece& p) const {
             }
             ++breaks;
             run = 0;
-            ++i;
-            continue;
+            i = cr + 2;
+        } else {
+            ++units;  // a lone CR is a character of the line
+            ++run;
+            i = cr + 1;
         }
-        const std::size_t u = c >= 0xF0 ? 2 : 1;
-        units += u;
-        run += u;
     }
     if (breaks == 0) p.head = run;
     p.tail = run;
@@ -210,6 +287,7 @@ void TextBuffer::measure(Piece& p) const {
 }
 
 TextBuffer::Longest TextBuffer::longestLine() const {
+    if (longestKnown_) return longest_;
     Longest best;
     std::size_t line = 0, run = 0;
     for (const Piece& p : pieces_) {
@@ -221,6 +299,8 @@ TextBuffer::Longest TextBuffer::longestLine() const {
         run = p.tail;
     }
     if (run > best.units) best = {line, run};
+    longest_ = best;
+    longestKnown_ = true;
     return best;
 }
 
@@ -250,18 +330,33 @@ Step stepAt(std::string_view t, std::size_t i, int lineBreak) {
 
 }  // namespace
 
-std::size_t TextBuffer::lineStart(std::size_t line) const {
+std::size_t TextBuffer::lineStart(std::size_t line) const { return lineStartIn(line, nullptr, nullptr); }
+
+std::size_t TextBuffer::lineStartIn(std::size_t line, std::size_t* piece, std::size_t* byte) const {
+    if (piece) *piece = *byte = 0;
     if (line == 0) return 0;
     if (line > breaks_) return units_;
     std::size_t before = 0, base = 0;
-    for (const Piece& p : pieces_) {
+    for (std::size_t index = 0; index < pieces_.size(); ++index) {
+        const Piece& p = pieces_[index];
         if (before + p.breaks >= line) {
-            std::size_t want = line - before, at = base;
-            for (std::size_t i = 0; i < p.text.size();) {
+            std::size_t want = line - before, at = base, i = 0;
+            while (p.text.size() - i > kBlock) {
+                const std::size_t e = blockEnd(p.text, i);
+                const Run r = countRun(p.text, i, e, lineBreak_);
+                if (r.breaks >= want) break;
+                want -= r.breaks;
+                at += r.units;
+                i = e;
+            }
+            while (i < p.text.size()) {
                 const Step s = stepAt(p.text, i, lineBreak_);
                 i += s.bytes;
                 at += s.units;
-                if (s.lineBreak && --want == 0) return at;
+                if (s.lineBreak && --want == 0) {
+                    if (piece) *piece = index, *byte = i;
+                    return at;
+                }
             }
         }
         before += p.breaks;
@@ -278,8 +373,16 @@ std::size_t TextBuffer::lineOf(std::size_t pos) const {
         line += pieces_[i].breaks;
     }
     const std::string& t = pieces_[i].text;
-    std::size_t at = base;
-    for (std::size_t b = 0; b < t.size();) {
+    std::size_t at = base, b = 0;
+    while (t.size() - b > kBlock) {
+        const std::size_t e = blockEnd(t, b);
+        const Run r = countRun(t, b, e, lineBreak_);
+        if (at + r.units > pos) break;
+        at += r.units;
+        line += r.breaks;
+        b = e;
+    }
+    while (b < t.size()) {
         const Step s = stepAt(t, b, lineBreak_);
         if (at + s.units > pos) break;
         b += s.bytes;
@@ -292,15 +395,12 @@ std::size_t TextBuffer::lineOf(std::size_t pos) const {
 std::vector<std::string> TextBuffer::lineTexts(std::size_t first, std::size_t count,
                                                std::size_t* firstStart) const {
     std::vector<std::string> out;
-    const std::size_t start = lineStart(first);
+    std::size_t i = 0, b = 0;
+    const std::size_t start = lineStartIn(first, &i, &b);
     if (firstStart) *firstStart = start;
     if (count == 0 || first > breaks_) return out;
     out.emplace_back();
     if (pieces_.empty()) return out;
-    std::size_t base = 0;
-    std::size_t i = pieceAt(start, base);
-    std::size_t b = byteAt(pieces_[i], start - base);
-    if (b == std::string::npos) b = 0;
     for (; i < pieces_.size(); ++i, b = 0) {
         const std::string& t = pieces_[i].text;
         while (b < t.size()) {

@@ -37,7 +37,11 @@ public:
 
     void assign(std::string_view utf8);
     void append(std::string_view utf8);
-    void clear() { pieces_.clear(); bytes_ = units_ = breaks_ = 0; }
+    void clear() {
+        pieces_.clear();
+        bytes_ = units_ = breaks_ = 0;
+        longestKnown_ = false;
+    }
 
     // Applies a change. False (and nothing changed) when the range does not
     // lie inside the text or does not start and end between characters.
@@ -58,7 +62,8 @@ public:
     // before its line break, belongs to that line).
     std::size_t lineOf(std::size_t pos) const;
     // The line with the most units (the first of equals) and its units
-    // without its line break; one pass over the piece list.
+    // without its line break; one pass over the piece list after a change,
+    // kept until the next (a view asks for it several times a key).
     struct Longest {
         std::size_t line = 0, units = 0;
     };
@@ -100,6 +105,8 @@ private:
     // Byte offset in piece `index` of the unit position `pos` (relative to
     // that piece); npos when `pos` falls inside a character.
     std::size_t byteAt(const Piece& p, std::size_t pos) const;
+    // lineStart, and the piece and the byte in it where the line starts.
+    std::size_t lineStartIn(std::size_t line, std::size_t* piece, std::size_t* byte) const;
     void splitLarge(std::size_t index);
     void mend(std::size_t index);  // keeps CR LF pairs inside one piece, drops empty pieces
     std::size_t count(std::string_view s) const { return unitsOf(s, lineBreak_); }
@@ -113,6 +120,8 @@ private:
     std::size_t bytes_ = 0;
     std::size_t units_ = 0;
     std::size_t breaks_ = 0;
+    mutable Longest longest_;
+    mutable bool longestKnown_ = false;
 };
 
 }  // namespace gt

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <optional>
 
+#include "runtime/long_line.h"
 #include "runtime/text_buffer.h"
 #include "runtime/text_display.h"
 #include "runtime/text_editor.h"
@@ -112,13 +113,12 @@ std::optional<EditKey> editKey(int key, bool ctrl) {
 
 }  // namespace
 
-// Lines longer than kLongLine characters are laid out kSlice at a time,
-// the part starting on a multiple of kStep: what a view, a caret or a click
-// needs costs the same on a line of any length.
+// Lines longer than kLongLine characters are laid out a slice at a time
+// (runtime/long_line.h): what a view, a caret or a click needs costs the
+// same on a line of any length.
 namespace {
-constexpr std::size_t kLongLine = 8192;
-constexpr std::size_t kStep = 256;
-constexpr std::size_t kSlice = 4 * kStep;
+using long_line::kLongLine;
+using long_line::kSlice;
 }  // namespace
 
 // Widths as the lines are drawn: with the view's font, tabs at Qt's stops.
@@ -130,7 +130,7 @@ public:
         return static_cast<int>(std::lround(l->lineAt(0).cursorToX(static_cast<int>(s.size()))));
     }
     // A long line's start is reckoned as the view reckons it (makeLine).
-    std::size_t measuredFrom(std::size_t col) const override { return col > kLongLine ? col / kStep * kStep : 0; }
+    std::size_t measuredFrom(std::size_t col) const override { return long_line::measuredFrom(col); }
     int widthFrom(std::size_t from, std::u16string_view s) const override {
         const qreal x0 = static_cast<qreal>(from) * QFontMetricsF(view_.font()).averageCharWidth();
         return static_cast<int>(std::lround(x0 + width(s)));
@@ -233,7 +233,7 @@ TextView::Line TextView::makeLine(std::size_t index, std::size_t start, std::siz
     l.length = length;
     if (editor_ && length > kLongLine) {
         if (around == SIZE_MAX) around = viewColumn();
-        l.from = std::min(around / kStep * kStep, (length - kSlice + kStep - 1) / kStep * kStep);
+        l.from = long_line::sliceFrom(around, length);
         const qreal avg = QFontMetricsF(font()).averageCharWidth();
         std::string part = editor_->buffer().slice(start + l.from, std::min(kSlice, length - l.from));
         // A part starting inside a pair of UTF-16 units starts one before.

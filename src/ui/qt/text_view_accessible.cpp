@@ -28,15 +28,24 @@ constexpr int kAround = 4096;
 
 class TextViewAccessible final : public QAccessibleWidget,
                                  public QAccessibleTextInterface,
-                                 public QAccessibleEditableTextInterface {
+                                 public QAccessibleEditableTextInterface,
+                                 public QAccessible::ActivationObserver {
 public:
     explicit TextViewAccessible(TextView* v) : QAccessibleWidget(v, QAccessible::EditableText) {
         remember();
         v->setAccessibilityNotifier([this](const A11yChange& c) { changed(c); });
+        QAccessible::installActivationObserver(this);
     }
     ~TextViewAccessible() override {
+        QAccessible::removeActivationObserver(this);
         // Only while the view is whole (not from inside its own destruction).
         if (TextView* v = view()) v->setAccessibilityNotifier({});
+    }
+
+    // A screen reader that starts listening finds the text around the caret
+    // kept, for the first removal it is told of.
+    void accessibilityActiveChanged(bool active) override {
+        if (active) remember();
     }
 
     void* interface_cast(QAccessible::InterfaceType t) override {
@@ -265,11 +274,16 @@ private:
     // What was last told, and the text around the caret as it was then: the
     // whole text while it is short, otherwise kAround units on each side of
     // the caret. A removal is told with the text it removed from there.
+    // With no screen reader listening no text is kept (that would be a
+    // slice of the text copied at every key): only what was last told.
     void remember() {
         count_ = units();
         caret_ = view() ? view()->caret() : 0;
         anchor_ = view() ? view()->anchor() : 0;
-        if (count_ <= kWholeCache) {
+        if (!QAccessible::isActive()) {
+            keptFrom_ = 0;
+            kept_.clear();
+        } else if (count_ <= kWholeCache) {
             keptFrom_ = 0;
             kept_ = range(0, count_);
         } else {

@@ -14,6 +14,7 @@ namespace gt::win32::e2e {
 namespace {
 
 std::FILE* trace = nullptr;
+bool traceBlocks = false;   // GMTOLVANE_TRACE_BLOCKS: the message loop's hold-ups too
 LARGE_INTEGER lastClick{};  // when the last button click began
 std::string pendingView;    // a text view's last edit, traced once it is painted
 
@@ -88,6 +89,7 @@ LRESULT CALLBACK viewWatchProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
 
 void openTrace() {
     if (const char* path = std::getenv("GMTOLVANE_TRACE")) trace = std::fopen(path, "a");
+    traceBlocks = envInt("GMTOLVANE_TRACE_BLOCKS") != 0;
 }
 
 void closeTrace(bool sessionEnded) {
@@ -139,6 +141,12 @@ void focused(const Form& f, int slot) {
 void programEnded() {
     if (!trace) return;
     std::fprintf(trace, "ended\n");
+    std::fflush(trace);
+}
+
+void loopBlocked(unsigned message, double ms) {
+    if (!trace || !traceBlocks || ms < 1.0) return;
+    std::fprintf(trace, "block %u %.2f ms\n", message, ms);
     std::fflush(trace);
 }
 

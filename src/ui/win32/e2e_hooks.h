@@ -46,6 +46,9 @@ void programEnded();
 void notifyIcon(const Form& f, unsigned code);
 // A control took the keyboard focus: "focused <form>.<control>".
 void focused(const Form& f, int slot);
+// The message loop held up 1 ms or more by one message or one run of the
+// timers (message 0): "block <message> <ms> ms", with GMTOLVANE_TRACE_BLOCKS=1.
+void loopBlocked(unsigned message, double ms);
 
 // A button's click, timed from before the core hears it to after it is done.
 class Click {
@@ -99,6 +102,7 @@ inline void textFit(const Form&, int, int, int, int, int, double, double) {}
 inline void programEnded() {}
 inline void notifyIcon(const Form&, unsigned) {}
 inline void focused(const Form&, int) {}
+inline void loopBlocked(unsigned, double) {}
 class Click {
 public:
     Click(const std::string&, const std::string&) {}

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "runtime/long_line.h"
 #include "runtime/text_display.h"
 #include "ui/win32/text_view_accessible.h"
 
@@ -52,6 +53,13 @@ public:
     DcMeasure(const DcMeasure&) = delete;
     DcMeasure& operator=(const DcMeasure&) = delete;
     int width(std::u16string_view s) const override;
+    // A long line's start is reckoned as the view reckons it (paint), by the
+    // average character width: a tab stop is eight of them (fontChanged).
+    std::size_t measuredFrom(std::size_t col) const override { return long_line::measuredFrom(col); }
+    int widthFrom(std::size_t from, std::u16string_view s) const override {
+        return static_cast<int>(std::min<std::size_t>(from * static_cast<std::size_t>(tab_ / 8), INT_MAX / 2)) +
+               width(s);
+    }
     long long pageLines() const override { return rows_; }
     HDC dc() const { return dc_; }
 
@@ -369,12 +377,18 @@ int TextView::longestWidth() {
     const TextBuffer* t = buffer();
     if (!t) return 0;
     auto measure = [&](std::size_t line) {
-        std::size_t start = 0;
-        const std::vector<std::string> lines = t->lineTexts(line, 1, &start);
-        const std::u16string s = lines.empty() ? std::u16string() : display::toDisplay(lines.front(), u"\r\n");
+        // A long line: its last slice measured, what comes before reckoned.
+        const std::size_t start = t->lineStart(line);
+        const std::size_t end =
+            line + 1 < t->lines() ? t->lineStart(line + 1) - static_cast<std::size_t>(t->lineBreakUnits()) : t->units();
+        const std::size_t length = end - start;
+        const std::size_t from = length > long_line::kLongLine ? long_line::sliceFrom(length, length) : 0;
+        const std::u16string s = display::toDisplay(t->slice(start + from, length - from), u"\r\n");
         HDC dc = GetDC(hwnd_);
         HGDIOBJ old = font_ ? SelectObject(dc, font_) : nullptr;
-        const int w = lineWidth(dc, start, s);
+        const int w =
+            static_cast<int>(std::min<std::size_t>(from * static_cast<std::size_t>(charWidth_), INT_MAX / 2)) +
+            lineWidth(dc, start + from, s);
         if (old) SelectObject(dc, old);
         ReleaseDC(hwnd_, dc);
         return w;
@@ -510,29 +524,71 @@ void TextView::paint(HDC target, const RECT& dirty) {
         const std::size_t first = top_ + static_cast<std::size_t>(std::max<LONG>(0, dirty.top) / lineHeight_);
         const std::size_t count =
             static_cast<std::size_t>(std::max<LONG>(0, dirty.bottom + lineHeight_ - 1) / lineHeight_) + 1 - (first - top_);
-        std::size_t start = 0;
-        const std::vector<std::string> lines = t->lineTexts(first, count, &start);
+        // The lines in sight: read in one walk while all lines are short; a
+        // long line only as the slice around the view (runtime/long_line.h),
+        // drawn from where its start is reckoned.
+        struct Row {
+            std::size_t start = 0, length = 0, from = 0;  // from: the slice's first character
+            std::u16string text;
+        };
+        std::vector<Row> rows;
+        const std::size_t br = static_cast<std::size_t>(t->lineBreakUnits());
+        if (t->longestLine().units <= long_line::kLongLine) {
+            std::size_t start = 0;
+            for (const std::string& line : t->lineTexts(first, count, &start)) {
+                Row r;
+                r.start = start;
+                r.text = display::toDisplay(line, u"\r\n");
+                r.length = r.text.size();
+                start += r.length + br;
+                rows.push_back(std::move(r));
+            }
+        } else {
+            const std::size_t column = static_cast<std::size_t>(std::max(0, xoff_ - kMargin) / charWidth_);
+            for (std::size_t n = first; n < first + count && n < t->lines(); ++n) {
+                Row r;
+                r.start = t->lineStart(n);
+                r.length = (n + 1 < t->lines() ? t->lineStart(n + 1) - br : t->units()) - r.start;
+                if (r.length > long_line::kLongLine) r.from = long_line::sliceFrom(column, r.length);
+                const bool isLong = r.length > long_line::kLongLine;
+                std::string part =
+                    t->slice(r.start + r.from, isLong ? std::min(long_line::kSlice, r.length - r.from) : r.length);
+                // A slice starting inside a pair of UTF-16 units starts one before.
+                if (part.empty() && r.from > 0) {
+                    --r.from;
+                    part = t->slice(r.start + r.from, std::min(r.length - r.from, long_line::kSlice));
+                }
+                r.text = display::toDisplay(part, u"\r\n");
+                rows.push_back(std::move(r));
+            }
+        }
         const TextSelection& sel = editor()->selection();
         const std::size_t lo = sel.lo(), hi = sel.hi();
         const bool showSel = focused_ && !sel.empty();
-        const std::size_t br = static_cast<std::size_t>(t->lineBreakUnits());
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const std::u16string s = display::toDisplay(lines[i], u"\r\n");
-            const std::u16string_view sv(s);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const Row& row = rows[i];
+            const std::u16string_view sv(row.text);
             const int y = static_cast<int>(first - top_ + i) * lineHeight_;
             const int x = kMargin - xoff_;
-            const Stretch v = visible(dc, sv, xoff_ - kMargin, xoff_ - kMargin + rc.right);
-            widest_ = std::max(widest_, lineWidth(dc, start, sv));
+            // Pixels along the line where the slice starts (0 for a whole line).
+            const int off =
+                static_cast<int>(std::min<std::size_t>(row.from * static_cast<std::size_t>(charWidth_), INT_MAX / 2));
+            Stretch v = visible(dc, sv, xoff_ - kMargin - off, xoff_ - kMargin + rc.right - off);
+            v.x += off;
+            const bool toEnd = row.from + sv.size() == row.length;
+            widest_ = std::max(widest_, toEnd ? off + lineWidth(dc, row.start + row.from, sv)
+                                              : static_cast<int>(std::min<std::size_t>(
+                                                    row.length * static_cast<std::size_t>(charWidth_), INT_MAX / 2)));
             SetTextColor(dc, ink);
             drawLine(dc, sv.substr(v.from, v.to - v.from), x, v.x, y);
-            const std::size_t end = start + s.size();
-            if (showSel && lo <= end && hi > start) {
-                const std::size_t a = std::max(lo, start) - start, b = std::min(hi, end) - start;
+            const std::size_t base = row.start + row.from, end = row.start + row.length;
+            if (showSel && lo <= end && hi > base) {
+                const std::size_t a = std::max(lo, base) - base, b = std::min(hi, end) - base;
                 const std::size_t a1 = std::clamp(a, v.from, v.to), b1 = std::clamp(b, v.from, v.to);
                 const int x0 = x + tabbedWidth(dc, sv.substr(v.from, a1 - v.from), tabWidth_, v.x);
                 // A selected line break shows as a little room after the line.
                 const int x1 = x + tabbedWidth(dc, sv.substr(v.from, b1 - v.from), tabWidth_, v.x) +
-                               (hi > end && b1 == s.size() ? charWidth_ / 2 : 0);
+                               (hi > end && toEnd && b1 == sv.size() ? charWidth_ / 2 : 0);
                 if (x1 > x0) {
                     RECT band{x0, y, x1, y + lineHeight_};
                     FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
@@ -543,7 +599,6 @@ void TextView::paint(HDC target, const RECT& dirty) {
                     RestoreDC(dc, saved);
                 }
             }
-            start = end + br;
         }
         // Where a dragged selection would land.
         const std::size_t dropAt = editor()->dropTarget();

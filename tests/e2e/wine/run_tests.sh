@@ -488,9 +488,53 @@ types "F2 types its command once" F2 "${USER_TEXT[1]}"
 probe msgbox "Gm_tolvane" 1500 >/dev/null && bad "told only once per game" || ok "told only once per game"
 
 echo "the end of the session"
-# Wine asks every program to end as a log-off does.
+# Wine asks every program to end as a log-off does (WM_QUERYENDSESSION to
+# each window, then WM_ENDSESSION). With names not saved in the notepad the
+# program asks as closing it does; the answer decides.
+# unsaved_notes: the notepad open on "Ana", with "Beto" typed after it.
+unsaved_notes() {
+    printf 'Ana\r\n' >"$APP/quests.dat"
+    probe click "$MAIN" "Quests y Torneos" >/dev/null
+    waitfor "$NOTES" 5000
+    probe click "$NOTES" "Abrir Personajes" >/dev/null
+    for i in $(seq 50); do [ "$(edit "$NOTES" 0 | paste -sd'|')" = "Ana" ] && break; sleep 0.1; done
+    probe append "$NOTES" 0 '\r\nBeto' >/dev/null
+    for i in $(seq 50); do [ "$(edit "$NOTES" 0 | paste -sd'|')" = "Ana|Beto" ] && break; sleep 0.1; done
+}
+# log_off <answer>: ends the session in the background, answers the
+# question, and waits for wineboot (bounded by its timeout); prints the
+# question's buttons.
+log_off() {
+    local pid asked
+    (timeout 30 "$WINE" wineboot --end-session >/dev/null 2>&1) &
+    pid=$!
+    asked=$(probe msgbox "Gm_tolvane" 10000 "$1")
+    probe gone "Gm_tolvane" 3000 >/dev/null
+    wait "$pid" 2>/dev/null
+    grep '^buttons=' <<<"$asked"
+}
+unsaved_notes
+same "a log-off with names not saved asks, in Spanish" "buttons=Sí,No,Cancelar" "$(log_off cancel)"
+check '... "Cancelar" keeps the program' kill -0 "$PROGRAM"
+check "... and the notepad" waitfor "$NOTES" 2000
+same "... with its text" "Ana|Beto" "$(edit "$NOTES" 0 | paste -sd'|')"
+same "... and the file as it was" "41 6e 61 0d 0a" "$(quests_hex)"
+same '"Sí" asks the same' "buttons=Sí,No,Cancelar" "$(log_off yes)"
+check '... saves and ends the program' program_ends
+same "... by its own way out" "ended with the session" "$(trace | tail -n 1)"
+same "... with the names" "41 6e 61 0d 0a 42 65 74 6f 0d 0a" "$(quests_hex)"
+kill "$PROGRAM" 2>/dev/null
+start_program GMTOLVANE_TRACE="$(winpath "$TRACE")"
+check "the program starts again" waitfor "$MAIN" 20000
+unsaved_notes
+same '"No" asks the same' "buttons=Sí,No,Cancelar" "$(log_off no)"
+check "... ends the program" program_ends
+same "... and leaves the file" "41 6e 61 0d 0a" "$(quests_hex)"
+kill "$PROGRAM" 2>/dev/null
+start_program GMTOLVANE_TRACE="$(winpath "$TRACE")"
+check "the program starts again" waitfor "$MAIN" 20000
 (timeout 30 "$WINE" wineboot --end-session >/dev/null 2>&1)
-check "a log-off ends the program" program_ends
+check "a log-off with nothing to save ends the program without a question" program_ends
 same "... by its own way out" "ended with the session" "$(trace | tail -n 1)"
 kill "$PROGRAM" 2>/dev/null
 

@@ -122,6 +122,47 @@ TEST(TextBuffer, ManyEditsOnALargeTextAgreeWithAPlainString) {
     }
 }
 
+// Every position of a piece several blocks long (the walks skip whole
+// blocks): its line, a character sliced from it, and every line's start agree
+// with a walk through the plain text, in both ways of counting a line break.
+// Positions inside a pair (a CR LF of two units, a character of two) slice
+// nothing and belong to the line they are in.
+TEST(TextBuffer, EveryPositionOfAPieceIsFoundAsThePlainTextHasIt) {
+    const std::string alphabet[] = {"abc", "\r\n", "\r", "\n", "\xC3\xB1", "\xF0\x9F\x98\x80", "\xE2\x82\xAC"};
+    std::mt19937 rng(3);
+    std::string text;
+    while (text.size() < 3000) text += alphabet[rng() % 7];
+    for (int lineBreak : {1, 2}) {
+        TextBuffer b(lineBreak);
+        b.assign(text);
+        ASSERT_EQ(b.pieceCount(), 1u);
+        std::size_t pos = 0, line = 0;
+        std::vector<std::size_t> starts{0};
+        for (std::size_t i = 0; i < text.size();) {
+            const bool isBreak = text.compare(i, 2, "\r\n") == 0;
+            std::size_t n = isBreak ? 2 : 1;
+            while (!isBreak && i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+            const std::size_t units =
+                isBreak ? static_cast<std::size_t>(lineBreak) : TextBuffer::unitsOf(text.substr(i, n), 1);
+            ASSERT_EQ(b.lineOf(pos), line) << "position " << pos;
+            ASSERT_EQ(b.slice(pos, units), text.substr(i, n)) << "position " << pos;
+            for (std::size_t inside = 1; inside < units; ++inside) {
+                EXPECT_EQ(b.lineOf(pos + inside), line) << "position " << pos + inside;
+                EXPECT_EQ(b.slice(pos + inside, 1), "") << "position " << pos + inside;
+            }
+            pos += units;
+            i += n;
+            if (isBreak) {
+                ++line;
+                starts.push_back(pos);
+            }
+        }
+        ASSERT_EQ(pos, b.units());
+        ASSERT_EQ(b.lines(), starts.size());
+        for (std::size_t l = 0; l < starts.size(); ++l) ASSERT_EQ(b.lineStart(l), starts[l]) << "line " << l;
+    }
+}
+
 // The line queries a view uses agree with the plain text after edits that
 // move line breaks across piece edges.
 TEST(TextBuffer, LinesAreFoundWhereThePlainTextHasThem) {
@@ -222,12 +263,25 @@ TEST(TextBuffer, KnowsItsLongestLine) {
         EXPECT_EQ(b.longestLine().line, c.line) << c.text.substr(0, 20);
         EXPECT_EQ(b.longestLine().units, c.units) << c.text.substr(0, 20);
     }
-    // Shortening the long line hands the title to the next one.
+    // Shortening the long line hands the title to the next one; the answer
+    // kept from before a change is not given after it (each way of
+    // changing the text, asked in between).
     TextBuffer b(1);
     b.assign("abcd\r\nabcdef\r\nabcde");
+    EXPECT_EQ(b.longestLine().line, 1u);
     ASSERT_TRUE(b.replace(5, 3, ""));
     EXPECT_EQ(b.longestLine().line, 2u);
     EXPECT_EQ(b.longestLine().units, 5u);
+    b.append("xy\r\nz");
+    EXPECT_EQ(b.longestLine().units, 7u);
+    b.assign("a\r\nbc\r\n");
+    EXPECT_EQ(b.longestLine().line, 1u);
+    b.clear();
+    EXPECT_EQ(b.longestLine().units, 0u);
+    // A lone CR is a character of its line.
+    b.assign("a\rb\r\nc");
+    EXPECT_EQ(b.longestLine().units, 3u);
+    EXPECT_EQ(b.units(), 5u);
 }
 
 }  // namespace
