@@ -26,6 +26,24 @@ stop_all() {
   PIDS=()
 }
 
+# bus_script <name> <build dir>: the start of a script that drives the test
+# build on the session bus it is run on (dbus-run-session): BUILD, BIN and
+# SHOTS set, a work folder WORK, and at the end everything started stopped
+# and the folder removed (AT_EXIT, a command, runs just before: to keep a
+# log). Ends the script with a message when the binary or the bus is missing.
+bus_script() {
+  local name=$1
+  BUILD="$(cd "${2:-build}" && pwd)" || exit 1
+  BIN="$BUILD/e2e/gm-tolvane-e2e"
+  SHOTS="$BUILD/e2e-shots"
+  [ -x "$BIN" ] || { echo "$name: missing $BIN (build the target gm-tolvane-e2e)"; exit 1; }
+  [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "$name: no session bus (run under dbus-run-session)"; exit 1; }
+  mkdir -p "$SHOTS"
+  WORK="$(mktemp -d "/tmp/gt-$name.XXXXXX")"
+  trap 'stop_all; ${AT_EXIT:-:}; rm -rf "$WORK"' EXIT
+  trap 'exit 143' TERM INT   # a time limit still stops what was started
+}
+
 # start_x <workdir> [tray]: Xvfb on a free display, openbox, and trayer when asked.
 # SCREEN_SIZE (WxH) makes the screen another size than 1024x768; WM=xfwm4
 # starts Xfce's window manager instead of openbox.
@@ -87,6 +105,79 @@ start_trayer() {
   fail "trayer showed no panel in 10 s ($(kill -0 "${PIDS[-1]}" 2>/dev/null && echo it runs || echo it ended))"
   cat "$1"
   return 1
+}
+
+# lxqt_panel_config <config folder> <plugin>: lxqt-panel's settings there, one
+# panel along the bottom of the screen holding only <plugin>; what comes on
+# stdin follows the panel's own keys (more of them, then the plugin's section).
+lxqt_panel_config() {
+  mkdir -p "$1/lxqt"
+  {
+    cat <<CONF
+[General]
+__userfile__=true
+panels=panel1
+
+[panel1]
+alignment=-1
+desktop=0
+hidable=false
+lineCount=1
+lockPanel=true
+panelSize=32
+plugins=$2
+position=Bottom
+width=100
+width-percent=true
+CONF
+    cat
+  } >"$1/lxqt/panel.conf"
+}
+
+# xfce_panel_config <config folder>: xfce4-panel's settings there, one panel
+# along the bottom of a 1024x768 screen holding only its systray plugin (an
+# XEmbed tray and a status notifier host: the icon goes to whichever takes it
+# first).
+xfce_panel_config() {
+  local d="$1/xfce4/xfconf/xfce-perchannel-xml"
+  mkdir -p "$d"
+  cat >"$d/xfce4-panel.xml" <<'CONF'
+<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=8;x=512;y=752"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="30"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="systray"/>
+  </property>
+</channel>
+CONF
+}
+
+# How many status notifier items the session bus's watcher holds.
+sni_items() {
+  dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+    org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+    string:RegisteredStatusNotifierItems 2>/dev/null | grep -c 'string "' || true
+}
+
+# find_icon: "x y" of the icon on a panel at the bottom of the screen, by the
+# red of its cross in the bottom band; nothing when it is not on screen.
+find_icon() {
+  import -window root "$WORK/root.png" 2>/dev/null || return 1
+  convert "$WORK/root.png" -crop 1024x48+0+720 +repage txt:- 2>/dev/null | awk -F'[,:() ]+' '
+    NR > 1 && $3 > 180 && $4 < 70 && $5 < 70 { sx += $1; sy += $2; n++ }
+    END { if (n >= 6) printf "%d %d\n", sx / n, 720 + sy / n }'
 }
 
 # wait_for <tenths of a second> <command>
