@@ -81,8 +81,10 @@ start_x() {
     read -r -t 20 bus <"$dir/bus" || { fail "no session bus for xfwm4"; return 1; }
     DBUS_SESSION_BUS_ADDRESS=$bus xfwm4 --compositor=off --sm-client-disable >"$dir/xfwm4.log" 2>&1 &
     PIDS+=($!)
-    wait_for 50 "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" || { fail "no window manager"; return 1; }
-    sleep 0.5
+    # It names itself on the root window before it manages windows: a
+    # window of its own is mapped until it has framed one.
+    wait_for 50 "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" && wm_frames ||
+      { fail "no window manager"; return 1; }
   else
     openbox --sm-disable >"$dir/openbox.log" 2>&1 &
     PIDS+=($!)
@@ -92,6 +94,22 @@ start_x() {
   fi
   setxkbmap us
   if [ -n "$tray" ]; then start_trayer "$dir/trayer.log" || return 1; fi
+}
+
+# wm_frames: a window mapped now is framed by the window manager (its
+# parent no longer the root window) within 5 s; the window is closed again.
+wm_frames() {
+  xmessage -name gt-wm-probe -title gt-wm-probe probe >/dev/null 2>&1 &
+  local pid=$! framed=1
+  wait_for 50 wm_framed_probe && framed=0
+  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+  return $framed
+}
+wm_framed_probe() {
+  local w
+  w=$(xdotool search --onlyvisible --name '^gt-wm-probe$' 2>/dev/null | head -1)
+  [ -n "$w" ] && xwininfo -children -id "$w" 2>/dev/null |
+    awk '/Root window id:/ {r = $4} /Parent window id:/ {p = $4} END {exit !(p != "" && p != r)}'
 }
 
 # start_trayer <log>: trayer, a notification area (XEmbed) in a panel at the
@@ -263,8 +281,17 @@ report_box() {
   done
 }
 
-# click <window> <x> <y>: pixels inside the client area.
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.15; }
+# click <window> <x> <y>: pixels inside the client area of one of the
+# program's windows; returns once the program has had the button's release
+# (its count in the state dump has moved), at most 3 s.
+click() {
+  local before
+  before=$(state pointer.releases)
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+  [ -n "$before" ] || return 0   # no state dump to read
+  wait_for 30 "[ \"\$(state pointer.releases)\" != '$before' ]" ||
+    fail "a click at $2,$3 of window $1 did not reach the program in 3 s"
+}
 
 # Client size and frame position: "W H X Y" (X, Y of the outer frame).
 geometry() {

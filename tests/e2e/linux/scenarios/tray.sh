@@ -326,7 +326,7 @@ notepad_replaced() {
   click "$q" 220 56   # Abrir Personajes
   expect_state frmQuests.txtContenido.text 'Ana\r\nBeto'
   printf 'Ana\r\nBeto\r\nDora\r\n' >"$WORK/quests.new" && mv "$WORK/quests.new" "$WORK/quests.dat"
-  xdotool windowactivate --sync "$q"; sleep 0.2
+  give_focus "$q" || fail "the notepad could not be given the focus"
   xdotool key --clearmodifiers ctrl+End; xdotool type --delay 20 "Zed"
   expect_state frmQuests.txtContenido.text 'Ana\r\nBetoZed'
   click "$q" 220 88   # Guardar
@@ -334,7 +334,7 @@ notepad_replaced() {
   box=$(report_box)
   if [ -n "$box" ]; then
     ok; shot quests-replaced "$box"
-    xdotool windowactivate --sync "$box"; xdotool key Return
+    give_focus "$box" || fail "the question could not be given the focus"; xdotool key Return
     wait_for 30 '[ -z "$(report_box)" ]' || fail "No did not close the question"
     if [ "$(quests_hex)" = "41 6e 61 0d 0a 42 65 74 6f 0d 0a 44 6f 72 61 0d 0a" ]; then ok
     else fail "No wrote over the other program's list: $(quests_hex)"; fi
@@ -349,7 +349,7 @@ notepad_utf16() {
   printf '\xff\xfeJ\x00o\x00s\x00\xe9\x00\r\x00\n\x00\x16\x04o\x00r\x00a\x00\r\x00\n\x00' >"$WORK/quests.dat"
   click "$q" 220 56   # Abrir Personajes
   expect_state frmQuests.txtContenido.text 'José\r\nЖora'
-  xdotool windowactivate --sync "$q"; sleep 0.2
+  give_focus "$q" || fail "the notepad could not be given the focus"
   xdotool key --clearmodifiers ctrl+End; xdotool type --delay 20 "X"
   expect_state frmQuests.txtContenido.text 'José\r\nЖoraX'
   click "$q" 220 88   # Guardar
@@ -366,7 +366,7 @@ notepad_to_utf8() {
   printf 'Ana\r\n' >"$WORK/quests.dat"
   click "$q" 220 56   # Abrir Personajes
   expect_state frmQuests.txtContenido.text 'Ana'
-  xdotool windowactivate --sync "$q"; sleep 0.2
+  give_focus "$q" || fail "the notepad could not be given the focus"
   # Typed under ru, as its user would: xdotool binds a character the keymap
   # lacks to a scratch keycode for one key and unbinds it at once, and a
   # client that reads the keymap late (a loaded machine) loses that key.
@@ -379,7 +379,7 @@ notepad_to_utf8() {
   box=$(report_box)
   if [ -n "$box" ]; then
     ok; shot quests-to-utf8 "$box"
-    xdotool windowactivate --sync "$box"; xdotool key Return
+    give_focus "$box" || fail "the question could not be given the focus"; xdotool key Return
     local want="41 6e 61 0d 0a d0 96 d0 be d1 80 d0 b0 0d 0a"
     wait_for 30 "[ \"\$(quests_hex)\" = '$want' ]" && ok || fail "Sí did not save the list as UTF-8: $(quests_hex)"
   else fail "no question for a name the list cannot hold"; fi
@@ -390,7 +390,7 @@ notepad_to_utf8() {
 notepad_close_asks() {
   local q=$1 box
   rm -f "$WORK/quests.dat"
-  xdotool windowactivate --sync "$q"; sleep 0.2
+  give_focus "$q" || fail "the notepad could not be given the focus"
   xdotool key --clearmodifiers ctrl+End; xdotool type --delay 20 "Carla"
   wait_for 30 "state frmQuests.txtContenido.text | grep -q 'finCarla\$'" || fail "the name did not arrive"
   close_window "$q"
@@ -398,7 +398,7 @@ notepad_close_asks() {
   box=$(report_box)
   if [ -n "$box" ]; then
     ok; shot quests-ask "$box"
-    xdotool windowactivate --sync "$box"; xdotool key Escape
+    give_focus "$box" || fail "the question could not be given the focus"; xdotool key Escape
     wait_for 30 '[ -z "$(report_box)" ]' || fail "Cancelar did not close the question"
     expect_form frmQuests "loaded=1 visible=1"
     state frmQuests.txtContenido.text | grep -q 'finCarla$' && ok || fail "Cancelar lost the text"
@@ -408,7 +408,7 @@ notepad_close_asks() {
   wait_for 30 '[ -n "$(report_box)" ]'
   box=$(report_box)
   if [ -n "$box" ]; then
-    xdotool windowactivate --sync "$box"; xdotool key Return
+    give_focus "$box" || fail "the question could not be given the focus"; xdotool key Return
     expect_form frmQuests "loaded=0 visible=0"
     if wait_for 30 "[ \"\$(tail -c 8 '$WORK/quests.dat' 2>/dev/null)\" = finCarla ]"; then ok
     else fail "Sí did not save: $(tail -c 16 "$WORK/quests.dat" 2>/dev/null | od -An -c)"; fi
