@@ -74,7 +74,7 @@ measure "macro window open"
 for d in "${displays[@]}"; do
   export DISPLAY=$d
   x_run xmessage -title gt-focus "another window"
-  xdotool search --sync --onlyvisible --name '^gt-focus$' windowactivate --sync >/dev/null 2>&1 || true
+  give_focus "$(x_window '^gt-focus$')" || true
 done
 export DISPLAY=${displays[0]}
 sleep 1

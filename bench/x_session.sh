@@ -7,6 +7,8 @@
 
 X_PIDS=()
 X_WORK=""
+# give_focus <window>: the bounded focus change the end-to-end tests use.
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/focus.sh"
 
 # x_session_start [with-tray]: a new X server on a free display number, its
 # number chosen by the server itself; DISPLAY is exported.

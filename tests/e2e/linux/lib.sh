@@ -15,13 +15,25 @@ log() { echo "e2e: $*"; }
 fail() { echo "e2e: FAIL: $*"; FAILS=$((FAILS + 1)); }
 ok() { CHECKS=$((CHECKS + 1)); }
 
+# ended <pid>: the process is gone, or has ended and waits to be reaped.
+ended() {
+  local st
+  st=$(ps -o stat= -p "$1" 2>/dev/null) || return 0
+  [ -z "$st" ] || [[ $st == Z* ]]
+}
+
+# Everything started ends, newest first, each before the next is asked
+# (the X server last): SIGTERM, then 5 s to end before it is killed.
 stop_all() {
-  local i
+  local i pid
   for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
-    kill "${PIDS[i]}" 2>/dev/null || true
-  done
-  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
-    wait "${PIDS[i]}" 2>/dev/null || true
+    pid=${PIDS[i]}
+    kill "$pid" 2>/dev/null || true
+    if ! wait_for 50 "ended $pid"; then
+      log "$(ps -o comm= -p "$pid" 2>/dev/null) ($pid) had not ended 5 s after SIGTERM: killed"
+      kill -KILL "$pid" 2>/dev/null || true
+    fi
+    wait "$pid" 2>/dev/null || true
   done
   PIDS=()
 }
