@@ -305,6 +305,13 @@ click() {
     fail "a click at $2,$3 of window $1 did not reach the program in 3 s"
 }
 
+# released <count before> <n>: the program has had n button releases more
+# than the state dump's count before (3 s at most): a double or triple click.
+released() {
+  wait_for 30 "[ \"\$(state pointer.releases)\" -ge $(($1 + $2)) ]" ||
+    fail "$2 button releases did not reach the program in 3 s"
+}
+
 # Client size and frame position: "W H X Y" (X, Y of the outer frame).
 geometry() {
   xwininfo -id "$1" | awk '
@@ -320,8 +327,18 @@ close_window() { # asks the window manager to close it, as the close box does
   wait_for 30 "! xwininfo -id $1 2>/dev/null | grep -q IsViewable" || true
 }
 
-# shot <name> [window]: the screen, or one window's client area.
-shot() { import -window "${2:-root}" "$SHOTS/$1.png" 2>/dev/null || fail "screenshot $1"; }
+# shot <name> [window]: the screen, or one window's client area, once it is
+# drawn: taken again until two takes in a row have the same pixels (ten at
+# the most).
+shot() {
+  local file="$SHOTS/$1.png" sig last="" i
+  for i in $(seq 10); do
+    import -window "${2:-root}" "$file" 2>/dev/null || { fail "screenshot $1"; return; }
+    sig=$(identify -format '%#' "$file" 2>/dev/null)
+    [ -n "$sig" ] && [ "$sig" = "$last" ] && return
+    last=$sig
+  done
+}
 
 # pixels <check> <shot name> <arguments>: a pixel check of a screenshot
 # (tests/e2e/pixels.py tells the checks).
