@@ -305,6 +305,19 @@ click() {
     fail "a click at $2,$3 of window $1 did not reach the program in 3 s"
 }
 
+# hover <window> <x> <y> <help text>: the pointer moved to x, y and a pixel
+# beside, to and fro, until the main window's help box shows the text (5 s
+# at most), as a hand's pointer comes to rest on a button.
+hover() {
+  local i
+  for i in $(seq 50); do
+    xdotool mousemove --window "$1" $(($2 + i % 2)) $(($3 + i % 2))
+    [ "$(state frmMain.txtInformacion.text)" = "$4" ] && { ok; return; }
+    sleep 0.1
+  done
+  fail "the help box shows '$(state frmMain.txtInformacion.text)', expected '$4'"
+}
+
 # released <count before> <n>: the program has had n button releases more
 # than the state dump's count before (3 s at most): a double or triple click.
 released() {

@@ -76,7 +76,8 @@ CONF
   fi
 
   pos=""
-  for _ in $(seq 20); do pos=$(find_icon); [ -n "$pos" ] && break; sleep 0.3; done
+  wait_for 60 '[ -n "$(find_icon)" ]'
+  pos=$(find_icon)
   [ -n "$pos" ] || { fail "$HOST: the icon is not on screen"; shot "tray-$HOST-noicon"; exit 1; }
   ok
   shot "tray-$HOST"
@@ -102,8 +103,7 @@ CONF
     expect_state frmMain.txtInformacion.text "By Marnoc"
     main=$(wait_window "$MAIN_TITLE")
     [ -n "$main" ] || { fail "$HOST: the main window is not on screen"; break; }
-    xdotool mousemove --window "$main" 212 16; sleep 0.2; xdotool mousemove --window "$main" 214 17
-    expect_state frmMain.txtInformacion.text "Mapa del Mundo, y un buscador."
+    hover "$main" 212 16 "Mapa del Mundo, y un buscador."
     click "$main" 212 48   # Systray
     expect_form frmMain "loaded=1 visible=0"
   done

@@ -98,7 +98,7 @@ types() {  # types <description> <key> <expected text (printf %b)>
         [ "$(wc -w <<<"$got")" -ge "$n" ] && break
         sleep 0.1
     done
-    sleep 0.3  # anything more that would come
+    sleep 0.3  # anything more that would come: an absence, so a quiet 300 ms
     same "$1" "$want" "$(sink_chars "$before")"
 }
 focus_sink() { give_focus "$(xdotool search --name '^GT Sink$' | head -n 1)"; }
@@ -199,7 +199,6 @@ pixels "... shows one line, no sliver of the second" one-line 10 114 269 15 4040
 xdotool mousemove $((OX + 76)) $((OY + 96)) click 1
 check "Macro User / GM opens the macro window" waitfor "$MACRO" 5000
 check "... and hides the main window" hidden "$MAIN"
-sleep 0.3
 shot 03-macro "$MACRO"
 same "the profile starts as Usuarios" "Usuarios" "$(edit "$MACRO" 2)"
 [[ $(edit "$MACRO" 0) =~ ^-?[0-9]+$ ]] && ok "the cursor position is shown" || bad "the cursor position is shown"
@@ -211,10 +210,13 @@ types "F5 types nothing" F5 ''
 types "F10 types nothing" F10 ''
 
 before=$(sink_lines)
-xdotool keydown F7; sleep 1.5; xdotool keyup F7; sleep 0.4
+xdotool keydown F7; sleep 1.5; xdotool keyup F7; sleep 0.4   # held 1.5 s; then no second command
 same "a key held for 1.5 s types once" "$(codes "${USER_TEXT[4]}")" "$(sink_chars "$before")"
 
 echo "repeats"
+# The repeats are the behaviour in time: counted over windows of a few
+# seconds, each begun 500 ms after a switch so that a tick under way is not
+# counted.
 press F6; before=$(sink_lines); sleep 3.2
 got=$(sink_chars "$before")
 [[ $got =~ ^79\ 79\ 79( 79)?$ ]] && ok "F6: an O every second" || bad "F6: an O every second" "[$got]"
@@ -234,7 +236,7 @@ probe click "$MACRO" "Game Master" >/dev/null
 same_soon "Game Master selects its profile" "Game Master" edit "$MACRO" 2
 focus_sink
 every_command GM
-press F9; before=$(sink_lines); sleep 1.5
+press F9; before=$(sink_lines); sleep 1.5   # a repeat would have typed within it
 same "F9 does nothing for a Game Master" "" "$(sink_chars "$before")"
 
 probe click "$MACRO" "Teclas" >/dev/null
@@ -293,7 +295,7 @@ soon on_top && ok "Siempre Visible puts it on top" || bad "Siempre Visible puts 
 # probe takes a while under a loaded Wine).
 t0=$(date +%s.%N)
 probe click "Contador" "Comenzar" >/dev/null
-sleep 2.5
+sleep 2.5   # the time the stopwatch is to count
 probe click "Contador" "Stop" >/dev/null
 t1=$(date +%s.%N)
 report=$(probe msgbox "Gm_tolvane" 5000 keep)
@@ -470,7 +472,6 @@ for pair in "Comandos Game Master|Comandos Gm" "Mapa|Mapa Velmora Online" \
     probe click "$MAIN" "$button" >/dev/null
     if waitfor "$caption" 5000; then
         ok "$button opens \"$caption\""
-        sleep 0.6
         shot "$(printf '%02d' $n)-${caption//[^A-Za-z]/_}" "$caption"
         case $caption in
             "Comandos Gm"|"NPC Comunes"|"Reglamento"|"Listado de NPC - HOSTILES")
