@@ -31,7 +31,6 @@ x_session_start() {
   fi
   # openbox sets its pid on the root window once it manages new windows.
   for _ in $(seq 100); do xprop -root _OPENBOX_PID 2>/dev/null | grep -q = && break; sleep 0.05; done
-  sleep 0.2
 }
 
 x_session_end() {
