@@ -12,7 +12,7 @@ bench_need bin/gm-tolvane bench/wake_floor
 trap x_session_end EXIT
 x_session_start
 bench_start_program
-sleep 2
+sleep 2   # the start-up's own work over before the idle figure: part of the measure
 measure() {
   local a b t0 t1
   a=$(x_cpu_ticks "$PROGRAM_PID"); t0=$(mono_ns)

@@ -85,7 +85,7 @@ if [ "$front" = wine ]; then
     # Screen positions from the window's client area (its X window may
     # include a caption that Wine draws itself).
     q=$(xdotool search --onlyvisible --name "^$notes\$" | head -n 1)
-    xdotool windowactivate --sync "$q" >/dev/null 2>&1; sleep 0.3
+    give_focus "$q" || true
     read -r ox oy < <(probe info "$notes" | sed -n 's/.* origin=\([-0-9]*\),\([-0-9]*\) .*/\1 \2/p')
     tx=$(( ox + (120 + 2415) / 15 - 10 )) ty=$(( oy + 360 / 15 + 22 )) bottom=$(( oy + (360 + 1935) / 15 - 30 ))
     xdotool mousemove "$tx" "$ty" sleep 0.3 mousedown 1 sleep 0.3 \

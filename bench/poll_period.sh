@@ -16,7 +16,7 @@ trap x_session_end EXIT
 x_session_start
 log=$X_WORK/wakes
 bench_start_program LD_PRELOAD="$BUILD/bench/libwake_probe.so" GT_WAKE_LOG="$log"
-sleep 3
+sleep 3   # the start-up's own work over before the idle figure: part of the measure
 menu_from=$(mono_ns)
 sleep "$seconds"
 menu_to=$(mono_ns)

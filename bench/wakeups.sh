@@ -30,7 +30,7 @@ if [ ${#dirs[@]} -gt 1 ]; then
   displays+=(":$(head -n1 "$X_WORK/display2")")
   DISPLAY=${displays[1]} openbox --sm-disable >"$X_WORK/openbox2.log" 2>&1 &
   X_PIDS+=($!)
-  sleep 1
+  for _ in $(seq 100); do DISPLAY=${displays[1]} xprop -root _OPENBOX_PID 2>/dev/null | grep -q = && break; sleep 0.05; done
 fi
 pids=()
 for i in "${!dirs[@]}"; do
@@ -74,7 +74,7 @@ measure "macro window open"
 for d in "${displays[@]}"; do
   export DISPLAY=$d
   x_run xmessage -title gt-focus "another window"
-  xdotool search --sync --onlyvisible --name '^gt-focus$' windowactivate --sync >/dev/null 2>&1 || true
+  give_focus "$(x_window '^gt-focus$')" || true
 done
 export DISPLAY=${displays[0]}
 sleep 1

@@ -101,8 +101,8 @@ for exe in "${exes[@]}"; do
   idle_of "macro window open" "$name" "$pid"
   (cd "$app" && exec "$WINE" "$X_WORK/sink.exe" "$(winpath "$app/sink.log")" >/dev/null 2>&1) &
   sinkpid=$!
-  sleep 2
-  xdotool search --name '^GT Sink$' windowactivate --sync >/dev/null 2>&1; sleep 2
+  give_focus "$(x_window '^GT Sink$' 30)" || true
+  sleep 2   # settling before the idle figure, as after the windows above
   # As when playing: the macro window open, another window focused.
   idle_of "macro open, sink focused" "$name" "$pid"
   echo "# hotkey load average before: $(load_avg)"

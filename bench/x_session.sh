@@ -7,6 +7,8 @@
 
 X_PIDS=()
 X_WORK=""
+# give_focus <window>: the bounded focus change the end-to-end tests use.
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/focus.sh"
 
 # x_session_start [with-tray]: a new X server on a free display number, its
 # number chosen by the server itself; DISPLAY is exported.
@@ -29,7 +31,6 @@ x_session_start() {
   fi
   # openbox sets its pid on the root window once it manages new windows.
   for _ in $(seq 100); do xprop -root _OPENBOX_PID 2>/dev/null | grep -q = && break; sleep 0.05; done
-  sleep 0.2
 }
 
 x_session_end() {

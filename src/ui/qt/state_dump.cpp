@@ -101,6 +101,9 @@ void StateDump::writeNow() {
         }
     }
     out += std::string("ended=") + (app_.ended() ? "1" : "0") + "\n";
+    // What a test's click waits for: that the program has had it.
+    if (const auto* timed = dynamic_cast<const TimedApplication*>(QCoreApplication::instance()))
+        out += "pointer.releases=" + std::to_string(timed->releases()) + "\n";
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly)) return;
     file.write(out.data(), static_cast<qint64>(out.size()));
@@ -120,6 +123,9 @@ TimedApplication::~TimedApplication() {
 }
 
 bool TimedApplication::notify(QObject* receiver, QEvent* event) {
+    // Counted as it arrives: a release that opens a modal box is handled
+    // inside it. The dump is written from the event loop, after the handler.
+    if (event->type() == QEvent::MouseButtonRelease && receiver->isWindowType()) ++releases_;
     if (!out_ || depth_ > 0) return QApplication::notify(receiver, event);
     const auto t0 = std::chrono::steady_clock::now();
     const int type = static_cast<int>(event->type());

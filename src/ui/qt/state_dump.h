@@ -36,6 +36,7 @@ private:
 
 #include <QApplication>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 
@@ -53,12 +54,16 @@ public:
     ~TimedApplication() override;
     void watch(const App* app) { app_ = app; }
     bool notify(QObject* receiver, QEvent* event) override;
+    // Mouse button releases the window system has handed to the program's
+    // windows so far (the state dump's "pointer.releases").
+    std::uint64_t releases() const { return releases_; }
 
 private:
     void noteTextChanges(double now);
     std::FILE* out_ = nullptr;
     const App* app_ = nullptr;
     int depth_ = 0;
+    std::uint64_t releases_ = 0;
     std::map<const Control*, std::uint64_t> versions_;  // version + 1 last noted
     std::chrono::steady_clock::time_point origin_ = std::chrono::steady_clock::now();
 };

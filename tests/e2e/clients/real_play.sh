@@ -49,7 +49,7 @@ wait_for 100 "[ -e '$WORK/ready' ]" || { fail "xterm did not start"; exit 1; }
 XT=$(wait_window capture)
 OFFSET=0
 LAYOUT=us
-focus_xterm() { give_focus "$XT"; sleep 0.1; }
+focus_xterm() { give_focus "$XT" || fail "xterm could not be given the focus"; }
 expect() { # <what> <bytes>: the capture since the last check
   if python3 "$here/capture.py" "$CAP" "$OFFSET" "$2" >"$WORK/check.out"; then ok
   else fail "$LAYOUT $1: $(cat "$WORK/check.out")"; fi
@@ -159,7 +159,7 @@ keymaps >"$WORK/layout.xkb"
 start_program || exit 1
 timeout 20 xdotool keydown F1 sleep 0.1 keyup F1
 wait_for 50 "[ \$(stat -c %s '$CAP') -ge $((OFFSET + ${#USER_TEXT[0]})) ]"
-kill -TERM "$APP_PID"; sleep 0.2; kill -TERM "$APP_PID"
+kill -TERM "$APP_PID"; sleep 0.2; kill -TERM "$APP_PID"   # two signals 200 ms apart, as tested
 start=$(date +%s%N)
 rc=0
 wait_for 50 "! kill -0 $APP_PID" || fail "the program did not end after two signals"

@@ -58,7 +58,7 @@ wait_for 100 "[ -e '$WORK/ready' ]" || { fail "xterm did not start"; exit 1; }
 XT=$(wait_window capture)
 OFFSET=0
 # The xterm holds the X input focus before any key is pressed.
-focus_xterm() { give_focus "$XT"; sleep 0.1; }
+focus_xterm() { give_focus "$XT" || fail "xterm could not be given the focus"; }
 
 keymaps >"$WORK/before-start.xkb"
 start_app "$WORK" "$BIN"

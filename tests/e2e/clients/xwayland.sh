@@ -57,9 +57,28 @@ click "$main" 76 96
 MACRO=$(wait_window "Macro Usuarios / GM")
 [ -n "$MACRO" ] || { fail "no macro window"; exit 1; }
 
-focus_xterm() { swaymsg '[title="^capture$"] focus' >/dev/null; sleep 0.2; }
+# The title of the window sway has focused.
+focused_title() {
+  swaymsg -t get_tree | python3 -c '
+import json, sys
+def focused(n):
+    if n.get("focused"):
+        return n.get("name") or ""
+    for c in n.get("nodes", []) + n.get("floating_nodes", []):
+        r = focused(c)
+        if r is not None:
+            return r
+print(focused(json.load(sys.stdin)) or "")'
+}
+# sway_focus <title pattern>: sway focuses the window and then reports it
+# focused (3 s at most): the keys of the Wayland keyboard go where it says.
+sway_focus() {
+  swaymsg "[title=\"$1\"] focus" >/dev/null
+  wait_for 30 "focused_title | grep -Eq '$1'" || fail "sway did not focus '$1' (it focuses '$(focused_title)')"
+}
+focus_xterm() { sway_focus '^capture$'; }
 profile() {
-  swaymsg '[title="^Macro Usuarios / GM$"] focus' >/dev/null; sleep 0.2
+  sway_focus '^Macro Usuarios / GM$'
   if [ "$1" = usuarios ]; then click "$MACRO" 48 16; expect_state frmMacro.Status.text "Usuarios" 100
   else click "$MACRO" 48 48; expect_state frmMacro.Status.text "Game Master" 100; fi
   focus_xterm
@@ -71,7 +90,7 @@ press() {
   for k in "$@"; do
     timeout 10 wtype -M shift -m shift -s 250 -P "$k" -s 400 -p "$k"
   done
-  sleep 0.1
+  sleep 0.1   # a gap between presses, as a hand leaves one
 }
 OFFSET=0
 expect() {
@@ -85,7 +104,7 @@ press F1 F2 F3 F4 F7 F8 F12
 expect "Usuarios" "${CR}/Boveda${CR}${CR}/Online${CR}${CR}/Resucitar${CR}${CR}/Curar${CR}${CR}/OnlineGm${CR}${CR}/Meditar${CR}${CR}/Comerciar${CR}${CR}/Salir${CR}"
 # The repeats (a tick may fall between the two switches).
 press F9 F6
-sleep 2.5
+sleep 2.5   # the repeats' own time: on for 2.5 s
 press F9 F6
 expect "repeats" "${CTRL_Q}?(${CTRL_Q}O){2,4}O?" regex
 profile gm

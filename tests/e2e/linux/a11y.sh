@@ -8,16 +8,8 @@
 #   dbus-run-session -- tests/e2e/linux/a11y.sh <build dir>
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-BUILD="$(cd "${1:-build}" && pwd)"
-BIN="$BUILD/e2e/gm-tolvane-e2e"
-SHOTS="$BUILD/e2e-shots"
 . "$here/lib.sh"
-[ -x "$BIN" ] || { echo "a11y: missing $BIN (build the target gm-tolvane-e2e)"; exit 1; }
-[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "a11y: no session bus (run under dbus-run-session)"; exit 1; }
-mkdir -p "$SHOTS"
-WORK="$(mktemp -d /tmp/gt-a11y.XXXXXX)"
-trap 'stop_all; rm -rf "$WORK"' EXIT
-trap 'exit 143' TERM INT
+bus_script a11y "${1:-build}"
 
 start_x "$WORK" || exit 1
 # The accessibility bus first: the program looks for it when it starts (and

@@ -15,15 +15,45 @@ log() { echo "e2e: $*"; }
 fail() { echo "e2e: FAIL: $*"; FAILS=$((FAILS + 1)); }
 ok() { CHECKS=$((CHECKS + 1)); }
 
+# ended <pid>: the process is gone, or has ended and waits to be reaped.
+ended() {
+  local st
+  st=$(ps -o stat= -p "$1" 2>/dev/null) || return 0
+  [ -z "$st" ] || [[ $st == Z* ]]
+}
+
+# Everything started ends, newest first, each before the next is asked
+# (the X server last): SIGTERM, then 5 s to end before it is killed.
 stop_all() {
-  local i
+  local i pid
   for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
-    kill "${PIDS[i]}" 2>/dev/null || true
-  done
-  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
-    wait "${PIDS[i]}" 2>/dev/null || true
+    pid=${PIDS[i]}
+    kill "$pid" 2>/dev/null || true
+    if ! wait_for 50 "ended $pid"; then
+      log "$(ps -o comm= -p "$pid" 2>/dev/null) ($pid) had not ended 5 s after SIGTERM: killed"
+      kill -KILL "$pid" 2>/dev/null || true
+    fi
+    wait "$pid" 2>/dev/null || true
   done
   PIDS=()
+}
+
+# bus_script <name> <build dir>: the start of a script that drives the test
+# build on the session bus it is run on (dbus-run-session): BUILD, BIN and
+# SHOTS set, a work folder WORK, and at the end everything started stopped
+# and the folder removed (AT_EXIT, a command, runs just before: to keep a
+# log). Ends the script with a message when the binary or the bus is missing.
+bus_script() {
+  local name=$1
+  BUILD="$(cd "${2:-build}" && pwd)" || exit 1
+  BIN="$BUILD/e2e/gm-tolvane-e2e"
+  SHOTS="$BUILD/e2e-shots"
+  [ -x "$BIN" ] || { echo "$name: missing $BIN (build the target gm-tolvane-e2e)"; exit 1; }
+  [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "$name: no session bus (run under dbus-run-session)"; exit 1; }
+  mkdir -p "$SHOTS"
+  WORK="$(mktemp -d "/tmp/gt-$name.XXXXXX")"
+  trap 'stop_all; ${AT_EXIT:-:}; rm -rf "$WORK"' EXIT
+  trap 'exit 143' TERM INT   # a time limit still stops what was started
 }
 
 # start_x <workdir> [tray]: Xvfb on a free display, openbox, and trayer when asked.
@@ -63,8 +93,10 @@ start_x() {
     read -r -t 20 bus <"$dir/bus" || { fail "no session bus for xfwm4"; return 1; }
     DBUS_SESSION_BUS_ADDRESS=$bus xfwm4 --compositor=off --sm-client-disable >"$dir/xfwm4.log" 2>&1 &
     PIDS+=($!)
-    wait_for 50 "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" || { fail "no window manager"; return 1; }
-    sleep 0.5
+    # It names itself on the root window before it manages windows: a
+    # window of its own is mapped until it has framed one.
+    wait_for 50 "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" && wm_frames ||
+      { fail "no window manager"; return 1; }
   else
     openbox --sm-disable >"$dir/openbox.log" 2>&1 &
     PIDS+=($!)
@@ -74,6 +106,22 @@ start_x() {
   fi
   setxkbmap us
   if [ -n "$tray" ]; then start_trayer "$dir/trayer.log" || return 1; fi
+}
+
+# wm_frames: a window mapped now is framed by the window manager (its
+# parent no longer the root window) within 5 s; the window is closed again.
+wm_frames() {
+  xmessage -name gt-wm-probe -title gt-wm-probe probe >/dev/null 2>&1 &
+  local pid=$! framed=1
+  wait_for 50 wm_framed_probe && framed=0
+  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+  return $framed
+}
+wm_framed_probe() {
+  local w
+  w=$(xdotool search --onlyvisible --name '^gt-wm-probe$' 2>/dev/null | head -1)
+  [ -n "$w" ] && xwininfo -children -id "$w" 2>/dev/null |
+    awk '/Root window id:/ {r = $4} /Parent window id:/ {p = $4} END {exit !(p != "" && p != r)}'
 }
 
 # start_trayer <log>: trayer, a notification area (XEmbed) in a panel at the
@@ -87,6 +135,79 @@ start_trayer() {
   fail "trayer showed no panel in 10 s ($(kill -0 "${PIDS[-1]}" 2>/dev/null && echo it runs || echo it ended))"
   cat "$1"
   return 1
+}
+
+# lxqt_panel_config <config folder> <plugin>: lxqt-panel's settings there, one
+# panel along the bottom of the screen holding only <plugin>; what comes on
+# stdin follows the panel's own keys (more of them, then the plugin's section).
+lxqt_panel_config() {
+  mkdir -p "$1/lxqt"
+  {
+    cat <<CONF
+[General]
+__userfile__=true
+panels=panel1
+
+[panel1]
+alignment=-1
+desktop=0
+hidable=false
+lineCount=1
+lockPanel=true
+panelSize=32
+plugins=$2
+position=Bottom
+width=100
+width-percent=true
+CONF
+    cat
+  } >"$1/lxqt/panel.conf"
+}
+
+# xfce_panel_config <config folder>: xfce4-panel's settings there, one panel
+# along the bottom of a 1024x768 screen holding only its systray plugin (an
+# XEmbed tray and a status notifier host: the icon goes to whichever takes it
+# first).
+xfce_panel_config() {
+  local d="$1/xfce4/xfconf/xfce-perchannel-xml"
+  mkdir -p "$d"
+  cat >"$d/xfce4-panel.xml" <<'CONF'
+<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=8;x=512;y=752"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="30"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="systray"/>
+  </property>
+</channel>
+CONF
+}
+
+# How many status notifier items the session bus's watcher holds.
+sni_items() {
+  dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+    org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+    string:RegisteredStatusNotifierItems 2>/dev/null | grep -c 'string "' || true
+}
+
+# find_icon: "x y" of the icon on a panel at the bottom of the screen, by the
+# red of its cross in the bottom band; nothing when it is not on screen.
+find_icon() {
+  import -window root "$WORK/root.png" 2>/dev/null || return 1
+  convert "$WORK/root.png" -crop 1024x48+0+720 +repage txt:- 2>/dev/null | awk -F'[,:() ]+' '
+    NR > 1 && $3 > 180 && $4 < 70 && $5 < 70 { sx += $1; sy += $2; n++ }
+    END { if (n >= 6) printf "%d %d\n", sx / n, 720 + sy / n }'
 }
 
 # wait_for <tenths of a second> <command>
@@ -172,8 +293,37 @@ report_box() {
   done
 }
 
-# click <window> <x> <y>: pixels inside the client area.
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.15; }
+# click <window> <x> <y>: pixels inside the client area of one of the
+# program's windows; returns once the program has had the button's release
+# (its count in the state dump has moved), at most 3 s.
+click() {
+  local before
+  before=$(state pointer.releases)
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+  [ -n "$before" ] || return 0   # no state dump to read
+  wait_for 30 "[ \"\$(state pointer.releases)\" != '$before' ]" ||
+    fail "a click at $2,$3 of window $1 did not reach the program in 3 s"
+}
+
+# hover <window> <x> <y> <help text>: the pointer moved to x, y and a pixel
+# beside, to and fro, until the main window's help box shows the text (5 s
+# at most), as a hand's pointer comes to rest on a button.
+hover() {
+  local i
+  for i in $(seq 50); do
+    xdotool mousemove --window "$1" $(($2 + i % 2)) $(($3 + i % 2))
+    [ "$(state frmMain.txtInformacion.text)" = "$4" ] && { ok; return; }
+    sleep 0.1
+  done
+  fail "the help box shows '$(state frmMain.txtInformacion.text)', expected '$4'"
+}
+
+# released <count before> <n>: the program has had n button releases more
+# than the state dump's count before (3 s at most): a double or triple click.
+released() {
+  wait_for 30 "[ \"\$(state pointer.releases)\" -ge $(($1 + $2)) ]" ||
+    fail "$2 button releases did not reach the program in 3 s"
+}
 
 # Client size and frame position: "W H X Y" (X, Y of the outer frame).
 geometry() {
@@ -190,8 +340,18 @@ close_window() { # asks the window manager to close it, as the close box does
   wait_for 30 "! xwininfo -id $1 2>/dev/null | grep -q IsViewable" || true
 }
 
-# shot <name> [window]: the screen, or one window's client area.
-shot() { import -window "${2:-root}" "$SHOTS/$1.png" 2>/dev/null || fail "screenshot $1"; }
+# shot <name> [window]: the screen, or one window's client area, once it is
+# drawn: taken again until two takes in a row have the same pixels (ten at
+# the most).
+shot() {
+  local file="$SHOTS/$1.png" sig last="" i
+  for i in $(seq 10); do
+    import -window "${2:-root}" "$file" 2>/dev/null || { fail "screenshot $1"; return; }
+    sig=$(identify -format '%#' "$file" 2>/dev/null)
+    [ -n "$sig" ] && [ "$sig" = "$last" ] && return
+    last=$sig
+  done
+}
 
 # pixels <check> <shot name> <arguments>: a pixel check of a screenshot
 # (tests/e2e/pixels.py tells the checks).

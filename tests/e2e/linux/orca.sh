@@ -9,18 +9,11 @@
 #   dbus-run-session -- tests/e2e/linux/orca.sh <build dir>
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-BUILD="$(cd "${1:-build}" && pwd)"
-BIN="$BUILD/e2e/gm-tolvane-e2e"
-SHOTS="$BUILD/e2e-shots"
 . "$here/lib.sh"
-[ -x "$BIN" ] || { echo "orca: missing $BIN (build the target gm-tolvane-e2e)"; exit 1; }
-[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "orca: no session bus (run under dbus-run-session)"; exit 1; }
 command -v orca >/dev/null && command -v speech-dispatcher >/dev/null ||
   { echo "orca: FAIL: orca or speech-dispatcher is not installed (scripts/setup.sh)"; exit 1; }
-mkdir -p "$SHOTS"
-WORK="$(mktemp -d /tmp/gt-orca.XXXXXX)"
-trap 'stop_all; cp "$WORK/orca.log" "$SHOTS/orca.log" 2>/dev/null; rm -rf "$WORK"' EXIT
-trap 'exit 143' TERM INT
+AT_EXIT='cp "$WORK/orca.log" "$SHOTS/orca.log" 2>/dev/null'
+bus_script orca "${1:-build}"
 
 start_x "$WORK" || exit 1
 timeout 20 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null ||

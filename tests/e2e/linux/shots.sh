@@ -23,7 +23,7 @@ open_shot() { # <x> <y> <caption> <name>
   local w
   click "$main" $(at "$1" "$2")
   w=$(wait_window "$3")
-  if [ -n "$w" ]; then sleep 0.5; shot "$4" "$w"; close_window "$w"; else fail "$3 did not open"; fi
+  if [ -n "$w" ]; then shot "$4" "$w"; close_window "$w"; else fail "$3 did not open"; fi
 }
 
 SCREEN_SIZE=1600x1200 start_x "$WORK" || exit 1
@@ -31,8 +31,9 @@ echo "Xft.dpi: $DPI" | xrdb -merge
 start_app "$WORK" "$BIN"
 main=$(wait_window "$MAIN_TITLE")
 [ -n "$main" ] || { fail "no main window"; exit 1; }
-sleep 0.3; shot main "$main"
-xdotool mousemove --window "$main" $(at 76 32); sleep 0.5; shot main-help "$main"
+shot main "$main"
+xdotool mousemove --window "$main" $(at 76 32)
+expect_state frmMain.txtInformacion.text "Npc Comunes, porejemplo el monje, el comerciante,etc"; shot main-help "$main"
 open_shot 76 16 "Comandos Gm" comandos
 open_shot 212 16 "Mapa Velmora Online" mapa
 open_shot 76 32 "NPC Comunes" npc
@@ -45,17 +46,17 @@ open_shot 212 80 "Quests / Torneos" quests
 click "$main" $(at 76 96)
 m=$(wait_window "Macro Usuarios / GM")
 if [ -n "$m" ]; then
-  sleep 0.5; shot macro "$m"
+  shot macro "$m"
   click "$m" $(at 168 56); lu=$(wait_window "Usuarios")
-  [ -n "$lu" ] && { sleep 0.4; shot legend-usuarios "$lu"; close_window "$lu"; }
+  [ -n "$lu" ] && { shot legend-usuarios "$lu"; close_window "$lu"; }
   click "$m" $(at 48 48); click "$m" $(at 168 56); lg=$(wait_window "GM")
-  [ -n "$lg" ] && { sleep 0.4; shot legend-gm "$lg"; close_window "$lg"; }
+  [ -n "$lg" ] && { shot legend-gm "$lg"; close_window "$lg"; }
   close_window "$m"
 fi
 main=$(wait_window "$MAIN_TITLE")
 click "$main" $(at 76 80)
 c=$(wait_window "Contador")
-[ -n "$c" ] && { sleep 0.5; shot contador "$c"; close_window "$c"; }
+[ -n "$c" ] && { shot contador "$c"; close_window "$c"; }
 stop_all
 log "$DPI dpi: screenshots in $SHOTS ($FAILS failed)"
 [ "$FAILS" -eq 0 ]

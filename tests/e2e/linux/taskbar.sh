@@ -10,35 +10,11 @@
 #   dbus-run-session -- tests/e2e/linux/taskbar.sh <build dir>
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-BUILD="$(cd "${1:-build}" && pwd)"
-BIN="$BUILD/e2e/gm-tolvane-e2e"
-SHOTS="$BUILD/e2e-shots"
 . "$here/lib.sh"
-[ -x "$BIN" ] || { echo "taskbar: missing $BIN (build the target gm-tolvane-e2e)"; exit 1; }
-[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "taskbar: no session bus (run under dbus-run-session)"; exit 1; }
-mkdir -p "$SHOTS"
-WORK="$(mktemp -d /tmp/gt-taskbar.XXXXXX)"
-trap 'stop_all; rm -rf "$WORK"' EXIT
-trap 'exit 143' TERM INT
+bus_script taskbar "${1:-build}"
 
 start_x "$WORK" || exit 1
-mkdir -p "$WORK/home/.config/lxqt"
-cat >"$WORK/home/.config/lxqt/panel.conf" <<'CONF'
-[General]
-__userfile__=true
-panels=panel1
-
-[panel1]
-alignment=-1
-desktop=0
-hidable=false
-lineCount=1
-lockPanel=true
-panelSize=32
-plugins=taskbar
-position=Bottom
-width=100
-width-percent=true
+lxqt_panel_config "$WORK/home/.config" taskbar <<'CONF'
 
 [taskbar]
 alignment=Left

@@ -25,11 +25,6 @@ if [ "${1:-}" = --one ]; then
   mkdir -p "$XDG_CONFIG_HOME"
   start_x "$WORK" || exit 1
 
-  sni_items() {
-    dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
-      org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
-      string:RegisteredStatusNotifierItems 2>/dev/null | grep -c 'string "' || true
-  }
   sni_host_up() {
     dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
       org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
@@ -38,24 +33,8 @@ if [ "${1:-}" = --one ]; then
 
   case $HOST in
     lxqt)
-      mkdir -p "$XDG_CONFIG_HOME/lxqt"
-      cat >"$XDG_CONFIG_HOME/lxqt/panel.conf" <<'CONF'
-[General]
-__userfile__=true
-panels=panel1
-
-[panel1]
-alignment=-1
-desktop=0
-hidable=false
+      lxqt_panel_config "$XDG_CONFIG_HOME" statusnotifier <<'CONF'
 iconSize=22
-lineCount=1
-lockPanel=true
-panelSize=32
-plugins=statusnotifier
-position=Bottom
-width=100
-width-percent=true
 
 [statusnotifier]
 alignment=Right
@@ -65,29 +44,7 @@ CONF
       PIDS+=($!)
       ;;
     xfce)
-      d="$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml"
-      mkdir -p "$d"
-      cat >"$d/xfce4-panel.xml" <<'CONF'
-<?xml version="1.0" encoding="UTF-8"?>
-<channel name="xfce4-panel" version="1.0">
-  <property name="configver" type="int" value="2"/>
-  <property name="panels" type="array">
-    <value type="int" value="1"/>
-    <property name="panel-1" type="empty">
-      <property name="position" type="string" value="p=8;x=512;y=752"/>
-      <property name="length" type="uint" value="100"/>
-      <property name="position-locked" type="bool" value="true"/>
-      <property name="size" type="uint" value="30"/>
-      <property name="plugin-ids" type="array">
-        <value type="int" value="1"/>
-      </property>
-    </property>
-  </property>
-  <property name="plugins" type="empty">
-    <property name="plugin-1" type="string" value="systray"/>
-  </property>
-</channel>
-CONF
+      xfce_panel_config "$XDG_CONFIG_HOME"
       xfce4-panel >"$WORK/host.log" 2>&1 &
       PIDS+=($!)
       ;;
@@ -118,15 +75,9 @@ CONF
     if wait_for 30 "[ \$(sni_items) -ge 1 ]"; then ok; else fail "$HOST: the icon is not a status notifier item"; fi
   fi
 
-  # The icon on screen: the red of its cross in the bottom band.
-  find_icon() {
-    import -window root "$WORK/root.png" 2>/dev/null || return 1
-    convert "$WORK/root.png" -crop 1024x48+0+720 +repage txt:- 2>/dev/null | awk -F'[,:() ]+' '
-      NR > 1 && $3 > 180 && $4 < 70 && $5 < 70 { sx += $1; sy += $2; n++ }
-      END { if (n >= 6) printf "%d %d\n", sx / n, 720 + sy / n }'
-  }
   pos=""
-  for _ in $(seq 20); do pos=$(find_icon); [ -n "$pos" ] && break; sleep 0.3; done
+  wait_for 60 '[ -n "$(find_icon)" ]'
+  pos=$(find_icon)
   [ -n "$pos" ] || { fail "$HOST: the icon is not on screen"; shot "tray-$HOST-noicon"; exit 1; }
   ok
   shot "tray-$HOST"
@@ -152,8 +103,7 @@ CONF
     expect_state frmMain.txtInformacion.text "By Marnoc"
     main=$(wait_window "$MAIN_TITLE")
     [ -n "$main" ] || { fail "$HOST: the main window is not on screen"; break; }
-    xdotool mousemove --window "$main" 212 16; sleep 0.2; xdotool mousemove --window "$main" 214 17
-    expect_state frmMain.txtInformacion.text "Mapa del Mundo, y un buscador."
+    hover "$main" 212 16 "Mapa del Mundo, y un buscador."
     click "$main" 212 48   # Systray
     expect_form frmMain "loaded=1 visible=0"
   done

@@ -11,53 +11,11 @@
 # (scripts/stages/45-tray-hosts.sh runs it so.) About 15 s.
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-BUILD="$(cd "${1:-build}" && pwd)"
-BIN="$BUILD/e2e/gm-tolvane-e2e"
-SHOTS="$BUILD/e2e-shots"
 . "$here/lib.sh"
-[ -x "$BIN" ] || { echo "tray_restart: missing $BIN"; exit 1; }
-[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "tray_restart: no session bus (run under dbus-run-session)"; exit 1; }
-mkdir -p "$SHOTS"
-WORK="$(mktemp -d /tmp/gt-tray-restart.XXXXXX)"
-trap 'stop_all; rm -rf "$WORK"' EXIT
-trap 'exit 143' TERM INT
+bus_script tray-restart "${1:-build}"
 export XDG_CONFIG_HOME="$HOME/.config" NO_AT_BRIDGE=1
-d="$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml"
-mkdir -p "$d"
-cat >"$d/xfce4-panel.xml" <<'CONF'
-<?xml version="1.0" encoding="UTF-8"?>
-<channel name="xfce4-panel" version="1.0">
-  <property name="configver" type="int" value="2"/>
-  <property name="panels" type="array">
-    <value type="int" value="1"/>
-    <property name="panel-1" type="empty">
-      <property name="position" type="string" value="p=8;x=512;y=752"/>
-      <property name="length" type="uint" value="100"/>
-      <property name="position-locked" type="bool" value="true"/>
-      <property name="size" type="uint" value="30"/>
-      <property name="plugin-ids" type="array">
-        <value type="int" value="1"/>
-      </property>
-    </property>
-  </property>
-  <property name="plugins" type="empty">
-    <property name="plugin-1" type="string" value="systray"/>
-  </property>
-</channel>
-CONF
+xfce_panel_config "$XDG_CONFIG_HOME"
 
-sni_items() {
-  dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
-    org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
-    string:RegisteredStatusNotifierItems 2>/dev/null | grep -c 'string "' || true
-}
-# The icon on screen: the red of its cross in the bottom band.
-find_icon() {
-  import -window root "$WORK/root.png" 2>/dev/null || return 1
-  convert "$WORK/root.png" -crop 1024x48+0+720 +repage txt:- 2>/dev/null | awk -F'[,:() ]+' '
-    NR > 1 && $3 > 180 && $4 < 70 && $5 < 70 { sx += $1; sy += $2; n++ }
-    END { if (n >= 6) printf "%d %d\n", sx / n, 720 + sy / n }'
-}
 PANEL=""
 panel_up() { # the panel, and the icon registered with it and on screen within 5 s
   xfce4-panel >>"$WORK/panel.log" 2>&1 &

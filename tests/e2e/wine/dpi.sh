@@ -59,8 +59,10 @@ for dpi in "${dpis[@]}"; do
     same "$dpi dpi: the main window is 4305 x 2010 twips in pixels of this dpi" "$want" \
         "$(info "$MAIN" | grep -o 'client=[0-9x]*')"
 
-    probe click "$MAIN" "Systray" >/dev/null; sleep 0.5
-    info "$MAIN" | grep -q '^visible=0' && ok "$dpi dpi: Systray hides" || bad "$dpi dpi: Systray hides"
+    probe click "$MAIN" "Systray" >/dev/null
+    hides() { info "$MAIN" | grep -q '^visible=0'; }
+    for i in $(seq 25); do hides && break; sleep 0.2; done
+    hides && ok "$dpi dpi: Systray hides" || bad "$dpi dpi: Systray hides"
     pos=""
     for i in $(seq 25); do pos=$(find_icon); [ -n "$pos" ] && break; sleep 0.2; done
     if [ -z "$pos" ]; then
@@ -68,6 +70,7 @@ for dpi in "${dpis[@]}"; do
     else
         read -r ix iy <<<"$pos"
         xdotool mousemove "$ix" "$iy"; sleep 0.2
+        # Apart by more than the double-click time, so that each is a click alone.
         xdotool click 1; sleep 0.7
         xdotool click 3; sleep 0.7
         info "$MAIN" | grep -q '^visible=0' && ok "$dpi dpi: single clicks leave it hidden" ||
@@ -85,11 +88,15 @@ for dpi in "${dpis[@]}"; do
     if [[ $line =~ client=([0-9]+)x([0-9]+)\ origin=(-?[0-9]+),(-?[0-9]+) ]]; then
         cw=${BASH_REMATCH[1]} ox=${BASH_REMATCH[3]} oy=${BASH_REMATCH[4]}
         # First over "Comandos Game Master" (120, 120, 2055, 255 twips).
-        xdotool mousemove $((ox + 1100 * dpi / 1440)) $((oy + 240 * dpi / 1440)); sleep 0.2
-        xdotool mousemove $((ox + 1110 * dpi / 1440)) $((oy + 250 * dpi / 1440)); sleep 0.3
+        # Moved to and fro by a pixel until the help shows (5 s at most).
+        for i in $(seq 50); do
+            xdotool mousemove $((ox + 1100 * dpi / 1440 + i % 2)) $((oy + 240 * dpi / 1440 + i % 2))
+            [ "$(probe text "$MAIN" 0)" = "Comandos de Game Master" ] && break
+            sleep 0.1
+        done
         same "$dpi dpi: pointer over a button writes its help" "Comandos de Game Master" "$(probe text "$MAIN" 0)"
         for x in $(seq 1 13 $((cw - 1))); do xdotool mousemove $((ox + x)) $((oy + 1)); done
-        sleep 0.3
+        for i in $(seq 50); do [ "$(probe text "$MAIN" 0)" = "By Marnoc" ] && break; sleep 0.1; done
         same "$dpi dpi: pointer over the free area writes By Marnoc" "By Marnoc" "$(probe text "$MAIN" 0)"
         same "$dpi dpi: no pointer movement is taken for the icon" "$before" "$(grep -c '^icon' <(tr -d '\r' <"$TRACE"))"
         info "$MAIN" | grep -q '^visible=1' && ok "$dpi dpi: the window stays" || bad "$dpi dpi: the window stays"

@@ -39,7 +39,7 @@ open() {
     local button=$1 caption=$2 from=${3:-$MAIN} name=${4:-}
     probe click "$from" "$button" >/dev/null
     if probe wait "$caption" 10000 >/dev/null; then
-        [ "$dpi" = 144 ] && [ -n "$name" ] && { sleep 0.5; shot "fits-$name-144" "$caption"; }
+        [ "$dpi" = 144 ] && [ -n "$name" ] && { shot "fits-$name-144" "$caption"; }
         probe close "$caption" >/dev/null
         probe gone "$caption" 3000 >/dev/null
     else bad "$dpi dpi: $caption opens"; fi
@@ -63,7 +63,7 @@ for dpi in "${dpis[@]}"; do
     open "Quests y Torneos" "Quests / Torneos" "$MAIN" quests
     probe click "$MAIN" "Macro User / GM" >/dev/null
     if probe wait "$MACRO" 10000 >/dev/null; then
-        [ "$dpi" = 144 ] && { sleep 0.5; shot "fits-macro-144" "$MACRO"; }
+        [ "$dpi" = 144 ] && { shot "fits-macro-144" "$MACRO"; }
         open "Teclas" "Usuarios" "$MACRO" legend-usuarios
         probe click "$MACRO" "Game Master" >/dev/null
         open "Teclas" "GM" "$MACRO" legend-gm

@@ -47,13 +47,21 @@ set_dpi() {
     sed -i '/^\[Control Panel\\\\Desktop\]/,/^\[/ s/^"LogPixels"=dword:.*/"LogPixels"=dword:'"$hex"'/' "$WINEPREFIX/user.reg"
 }
 
-# shot <name> <caption>: a screenshot of one window, frame included, to
+# shot <name> <caption>: a screenshot of one window, frame included, once it
+# is drawn, to
 # $SHOTS/<name>.png; its client area alone goes to $SHOTS/.client.png for the
 # pixel checks that follow (CW x CH pixels). The whole screen when the window
 # is not found.
 shot() {
-    local name=$1 caption=$2 line x y ox oy cw ch b
-    import -window root "$SHOTS/.root.png" 2>/dev/null || return 0
+    local name=$1 caption=$2 line x y ox oy cw ch b sig last="" i
+    # Taken again until two takes in a row have the same pixels (the window
+    # drawn), ten at the most.
+    for i in $(seq 10); do
+        import -window root "$SHOTS/.root.png" 2>/dev/null || return 0
+        sig=$(identify -format '%#' "$SHOTS/.root.png" 2>/dev/null)
+        [ -n "$sig" ] && [ "$sig" = "$last" ] && break
+        last=$sig
+    done
     line=$(info "$caption")
     if [[ $line =~ client=([0-9]+)x([0-9]+)\ origin=(-?[0-9]+),(-?[0-9]+)\ outer=(-?[0-9]+),(-?[0-9]+) ]]; then
         cw=${BASH_REMATCH[1]} ch=${BASH_REMATCH[2]} ox=${BASH_REMATCH[3]} oy=${BASH_REMATCH[4]}

@@ -260,6 +260,7 @@ if [ "$BUILD" = exe ]; then
     if probe wait "Usuarios" 10000 >/dev/null; then
         give_focus "$(xdotool search --onlyvisible --name '^Usuarios$' | head -n 1)"
         xdotool keydown alt; sleep 0.2; xdotool key F4; sleep 0.3; xdotool keyup alt
+        # Gone, and still gone a second later (an absence: a quiet second).
         if probe gone "Usuarios" 5000 >/dev/null && sleep 1 && probe gone "Usuarios" 100 >/dev/null; then ok
         else bad "Alt+F4: the legend is open"; fi
     else
@@ -272,6 +273,7 @@ check_text "Control+F1, Control+F3, Alt+F4"
 # The repeats: code 17 (dropped by notepad) and "O" once a second.
 set_layout us
 profile usuarios
+# The behaviour in time: on for 2.3 s, then a second for a tick under way.
 press plain F9; press plain F6
 sleep 2.3
 press plain F6; press plain F9
@@ -286,8 +288,7 @@ else bad "repeats: [$(printf '%s' "${tail:0:40}" | od -c | head -2 | tr '\n' ' '
 LAYOUT=save
 focus_notepad
 xdotool key ctrl+s
-for _ in $(seq 50); do [ -s "$FILE" ] && break; sleep 0.1; done
-sleep 0.3
+wait_for 50 cmp -s "$FILE" "$EXPECTED"
 if cmp -s "$FILE" "$EXPECTED"; then ok; else bad "the saved file differs: $(cmp "$FILE" "$EXPECTED" 2>&1)"; fi
 echo "[$BUILD] saved $(stat -c %s "$FILE") bytes"
 

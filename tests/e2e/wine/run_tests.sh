@@ -41,6 +41,22 @@ hidden() { info "$1" | grep -q '^visible=0'; }
 absent() { [ "$(info "$1")" = "no such window" ]; }
 waitfor() { probe wait "$1" "${2:-10000}" >/dev/null; }
 edit() { probe text "$1" "$2"; }
+# soon <command...>: true once the command is (5 s at most).
+soon() {
+    local i
+    for i in $(seq 50); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
+# same_soon <description> <expected> <command...>: same, once the command
+# prints what is expected or after 5 s.
+same_soon() {
+    local d=$1 want=$2
+    local i
+    shift 2
+    for i in $(seq 50); do [ "$("$@")" = "$want" ] && break; sleep 0.1; done
+    same "$d" "$want" "$("$@")"
+}
+quests_hex() { od -An -tx1 -v "$APP/quests.dat" 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
 
 # shot <name> <caption> (tests/e2e/wine/lib.sh).
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -82,7 +98,7 @@ types() {  # types <description> <key> <expected text (printf %b)>
         [ "$(wc -w <<<"$got")" -ge "$n" ] && break
         sleep 0.1
     done
-    sleep 0.3  # anything more that would come
+    sleep 0.3  # anything more that would come: an absence, so a quiet 300 ms
     same "$1" "$want" "$(sink_chars "$before")"
 }
 focus_sink() { give_focus "$(xdotool search --name '^GT Sink$' | head -n 1)"; }
@@ -131,6 +147,17 @@ kill "$PROGRAM" 2>/dev/null
 echo "main run"
 TRACE=$APP/trace.log
 trace() { tr -d '\r' <"$TRACE"; }
+# press_button <caption> <button> <form.control>: the button's click posted,
+# then waited for until the trace says the program has handled it (5 s at
+# most).
+handled() { trace | grep -c "^clicked $1 "; }
+press_button() {
+    local n i
+    n=$(handled "$3")
+    probe click "$1" "$2" >/dev/null
+    for i in $(seq 50); do [ "$(handled "$3")" -gt "$n" ] && return 0; sleep 0.1; done
+    bad "$2 is handled" "no \"clicked $3\" in the trace in 5 s"
+}
 (cd "$APP" && "$WINE" sink.exe "$(winpath "$SINKLOG")" >/dev/null 2>&1) &
 SINKPID=$!
 for i in $(seq 50); do [ -s "$SINKLOG" ] || [ -e "$SINKLOG" ] && break; sleep 0.1; done
@@ -148,14 +175,23 @@ shot 02-main "$MAIN"
 
 origin=$(info "$MAIN" | sed -n 's/.*origin=\([0-9-]*\),\([0-9-]*\).*/\1 \2/p')
 read -r OX OY <<<"$origin"
+# hover <description> <x> <y> <help text>: the pointer moved to and fro by a
+# pixel at x, y of the main window until its help box shows the text (5 s
+# at most), as a hand's pointer comes to rest.
+hover() {
+    local i
+    for i in $(seq 50); do
+        xdotool mousemove $((OX + $2 + i % 2)) $((OY + $3 + i % 2))
+        [ "$(edit "$MAIN" 0)" = "$4" ] && break
+        sleep 0.1
+    done
+    same "$1" "$4" "$(edit "$MAIN" 0)"
+}
 # Pointer over "Comandos Game Master" (120, 120, 2055, 255 twips), then the free area.
-xdotool mousemove $((OX + 76)) $((OY + 16)); sleep 0.3; xdotool mousemove $((OX + 78)) $((OY + 17)); sleep 0.3
-same "pointer over a button writes its help" "Comandos de Game Master" "$(edit "$MAIN" 0)"
-xdotool mousemove $((OX + 280)) $((OY + 2)); sleep 0.3; xdotool mousemove $((OX + 281)) $((OY + 3)); sleep 0.3
-same "pointer over the free area writes By Marnoc" "By Marnoc" "$(edit "$MAIN" 0)"
+hover "pointer over a button writes its help" 76 16 "Comandos de Game Master"
+hover "pointer over the free area writes By Marnoc" 280 2 "By Marnoc"
 # "Listado de NPC Comunes": its help wraps; the box shows the first line only.
-xdotool mousemove $((OX + 76)) $((OY + 32)); sleep 0.3; xdotool mousemove $((OX + 78)) $((OY + 33)); sleep 0.3
-same "a help text that wraps" "Npc Comunes, porejemplo el monje, el comerciante,etc" "$(edit "$MAIN" 0)"
+hover "a help text that wraps" 76 32 "Npc Comunes, porejemplo el monje, el comerciante,etc"
 shot 02-main-help "$MAIN"
 pixels "... shows one line, no sliver of the second" one-line 10 114 269 15 404040
 
@@ -163,7 +199,6 @@ pixels "... shows one line, no sliver of the second" one-line 10 114 269 15 4040
 xdotool mousemove $((OX + 76)) $((OY + 96)) click 1
 check "Macro User / GM opens the macro window" waitfor "$MACRO" 5000
 check "... and hides the main window" hidden "$MAIN"
-sleep 0.3
 shot 03-macro "$MACRO"
 same "the profile starts as Usuarios" "Usuarios" "$(edit "$MACRO" 2)"
 [[ $(edit "$MACRO" 0) =~ ^-?[0-9]+$ ]] && ok "the cursor position is shown" || bad "the cursor position is shown"
@@ -190,10 +225,13 @@ types "F5 types nothing" F5 ''
 types "F10 types nothing" F10 ''
 
 before=$(sink_lines)
-xdotool keydown F7; sleep 1.5; xdotool keyup F7; sleep 0.4
+xdotool keydown F7; sleep 1.5; xdotool keyup F7; sleep 0.4   # held 1.5 s; then no second command
 same "a key held for 1.5 s types once" "$(codes "${USER_TEXT[4]}")" "$(sink_chars "$before")"
 
 echo "repeats"
+# The repeats are the behaviour in time: counted over windows of a few
+# seconds, each begun 500 ms after a switch so that a tick under way is not
+# counted.
 press F6; before=$(sink_lines); sleep 3.2
 got=$(sink_chars "$before")
 [[ $got =~ ^79\ 79\ 79( 79)?$ ]] && ok "F6: an O every second" || bad "F6: an O every second" "[$got]"
@@ -209,17 +247,18 @@ press F6; press F9; sleep 0.5; before=$(sink_lines); sleep 1.5
 same "both off: nothing more" "" "$(sink_chars "$before")"
 
 echo "Game Master profile"
-probe click "$MACRO" "Game Master" >/dev/null; sleep 0.3
-same "Game Master selects its profile" "Game Master" "$(edit "$MACRO" 2)"
+probe click "$MACRO" "Game Master" >/dev/null
+same_soon "Game Master selects its profile" "Game Master" edit "$MACRO" 2
 focus_sink
 every_command GM
-press F9; before=$(sink_lines); sleep 1.5
+press F9; before=$(sink_lines); sleep 1.5   # a repeat would have typed within it
 same "F9 does nothing for a Game Master" "" "$(sink_chars "$before")"
 
 probe click "$MACRO" "Teclas" >/dev/null
 check "Teclas with Game Master opens the GM legend" waitfor "GM" 5000
 shot 04-legend-gm "GM"
-probe click "$MACRO" "Usuarios" >/dev/null; sleep 0.2
+probe click "$MACRO" "Usuarios" >/dev/null
+soon eval '[ "$(edit "$MACRO" 2)" = Usuarios ]' || bad "Usuarios selects its profile"
 probe click "$MACRO" "Teclas" >/dev/null
 check "Teclas with Usuarios opens the user legend" waitfor "Usuarios" 5000
 shot 05-legend-usuarios "Usuarios"
@@ -228,12 +267,13 @@ probe close "$MACRO" >/dev/null
 check "closing the macro window shows the main window again" waitfor "$MAIN" 5000
 
 echo "notification icon"
-probe click "$MAIN" "Systray" >/dev/null; sleep 0.5
-check "Systray hides the main window" hidden "$MAIN"
+probe click "$MAIN" "Systray" >/dev/null
+check "Systray hides the main window" soon hidden "$MAIN"
 # (The real icon in the tray, at every scaling: dpi.sh.)
 # A pointer movement over the window is never taken for the icon, even where
 # its x in pixels is an icon event's code.
-probe post "$MAIN" 512 0 513 >/dev/null; sleep 0.4   # WM_MOUSEMOVE at x = 513
+probe post "$MAIN" 512 0 513 >/dev/null
+sleep 0.4   # WM_MOUSEMOVE at x = 513; that nothing follows has no event to wait for
 check "a pointer movement does not bring it back" hidden "$MAIN"
 trace | grep -q '^icon ' && bad "no pointer movement went the icon's way" || ok "no pointer movement went the icon's way"
 
@@ -262,14 +302,15 @@ check "Contador para Torneos opens the stopwatch" waitfor "Contador" 5000
 check "... and unloads the main window" absent "$MAIN"
 shot 06-contador "Contador"
 pixels "every counter's 0 is whole" same-glyphs 8 15 16 8 32 56 80
-probe click "Contador" "Siempre Visible" >/dev/null; sleep 0.4
-[[ $(info Contador) =~ exstyle=0x[0-9a-f]*[89a-f]$ ]] && ok "Siempre Visible puts it on top" || bad "Siempre Visible puts it on top" "$(info Contador)"
+probe click "Contador" "Siempre Visible" >/dev/null
+on_top() { [[ $(info Contador) =~ exstyle=0x[0-9a-f]*[89a-f]$ ]]; }
+soon on_top && ok "Siempre Visible puts it on top" || bad "Siempre Visible puts it on top" "$(info Contador)"
 # The stopwatch counts real seconds: at least the 2.5 s slept, at most the
 # whole time from before the first click to after the second (starting the
 # probe takes a while under a loaded Wine).
 t0=$(date +%s.%N)
 probe click "Contador" "Comenzar" >/dev/null
-sleep 2.5
+sleep 2.5   # the time the stopwatch is to count
 probe click "Contador" "Stop" >/dev/null
 t1=$(date +%s.%N)
 report=$(probe msgbox "Gm_tolvane" 5000 keep)
@@ -304,30 +345,29 @@ rm -f "$APP/quests.dat"
 probe click "$MAIN" "Quests y Torneos" >/dev/null
 check "Quests y Torneos opens the notepad" waitfor "$NOTES" 5000
 probe settext "$NOTES" 0 'Juan\r\nPeña' >/dev/null
-probe click "$NOTES" "Guardar" >/dev/null; sleep 0.5
-same "Guardar writes the text in ANSI with CR LF" "4a 75 61 6e 0d 0a 50 65 f1 61 0d 0a" \
-    "$(od -An -tx1 -v "$APP/quests.dat" 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')"
+press_button "$NOTES" Guardar frmQuests.cmdGuardar
+same "Guardar writes the text in ANSI with CR LF" "4a 75 61 6e 0d 0a 50 65 f1 61 0d 0a" "$(quests_hex)"
 shot 08-quests "$NOTES"
 # Enter on the focused "Guardar" saves too (a press that slides off the button
 # before the release gives it the focus without a click).
 rm -f "$APP/quests.dat"
 read -r QX QY <<<"$(info "$NOTES" | sed -n 's/.*origin=\([0-9-]*\),\([0-9-]*\).*/\1 \2/p')"
 give_focus "$(xdotool search --name "^$NOTES\$" | head -n 1)"
-xdotool mousemove $((QX + 220)) $((QY + 88)) mousedown 1; sleep 0.2
-xdotool mousemove $((QX + 220)) $((QY + 150)) mouseup 1; sleep 0.3
+xdotool mousemove $((QX + 220)) $((QY + 88)) mousedown 1; sleep 0.2   # held, as a hand holds it
+xdotool mousemove $((QX + 220)) $((QY + 150)) mouseup 1
+sleep 0.3   # a save would come at once; that none does has no event to wait for
 check "a press that slides off Guardar saves nothing" [ ! -e "$APP/quests.dat" ]
-xdotool key Return; sleep 0.5
-same "Enter on the focused Guardar writes the file" "4a 75 61 6e 0d 0a 50 65 f1 61 0d 0a" \
-    "$(od -An -tx1 -v "$APP/quests.dat" 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')"
-probe click "$NOTES" "Limpiar" >/dev/null; sleep 0.3
+xdotool key Return
+same_soon "Enter on the focused Guardar writes the file" "4a 75 61 6e 0d 0a 50 65 f1 61 0d 0a" quests_hex
+press_button "$NOTES" Limpiar frmQuests.cmdLimpiar
 same "Limpiar empties the box" "" "$(edit "$NOTES" 0)"
-probe click "$NOTES" "Abrir Personajes" >/dev/null; sleep 0.5
+press_button "$NOTES" "Abrir Personajes" frmQuests.cmdAbrir
 same "Abrir Personajes reads it back" "Juan|Peña" "$(edit "$NOTES" 0 | paste -sd'|')"
 # Opened, saved, opened and saved again: the same bytes, no line more.
 cp "$APP/quests.dat" "$APP/quests.orig"
 for round in 1 2; do
-    probe click "$NOTES" "Abrir Personajes" >/dev/null; sleep 0.5
-    probe click "$NOTES" "Guardar" >/dev/null; sleep 0.5
+    press_button "$NOTES" "Abrir Personajes" frmQuests.cmdAbrir
+    press_button "$NOTES" Guardar frmQuests.cmdGuardar
 done
 check "an ANSI CR LF list opened and saved twice is byte for byte the same" cmp -s "$APP/quests.dat" "$APP/quests.orig"
 rm -f "$APP/quests.orig"
@@ -335,55 +375,55 @@ rm -f "$APP/quests.orig"
 # line ends: shown with its accents, a name with "ñ" typed at its end and
 # saved in UTF-8 with LF, every other byte as it was.
 printf '\xc3\x91and\xc3\xba - s\xc3\xa1bado\nMarnoc\n' >"$APP/quests.dat"
-probe click "$NOTES" "Abrir Personajes" >/dev/null; sleep 0.5
+press_button "$NOTES" "Abrir Personajes" frmQuests.cmdAbrir
 same "a UTF-8 LF list shows its accents and lines" "Ñandú - sábado|Marnoc" "$(edit "$NOTES" 0 | paste -sd'|')"
 shot 08-quests-utf8 "$NOTES"
-probe append "$NOTES" 0 '\r\nMuñoz' >/dev/null; sleep 0.3
-probe click "$NOTES" "Guardar" >/dev/null; sleep 0.5
+probe append "$NOTES" 0 '\r\nMuñoz' >/dev/null
+press_button "$NOTES" Guardar frmQuests.cmdGuardar
 same "... and is saved in UTF-8 with LF after a name is typed" \
     "$(printf '\xc3\x91and\xc3\xba - s\xc3\xa1bado\nMarnoc\nMu\xc3\xb1oz\n' | od -An -tx1 -v | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')" \
-    "$(od -An -tx1 -v "$APP/quests.dat" 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')"
+    "$(quests_hex)"
 check "... valid UTF-8" sh -c "iconv -f UTF-8 -t UTF-8 '$APP/quests.dat' >/dev/null"
 # Every byte survives an edit elsewhere: a non-breaking space, a lone LF
 # inside a line, a NUL. One character typed at the end of the text reaches
 # the program as that change alone.
 printf 'Pe\xf1a\xa0uno\ndos\x00tres\r\nfin' >"$APP/quests.dat"
-probe click "$NOTES" "Abrir Personajes" >/dev/null; sleep 0.5
+press_button "$NOTES" "Abrir Personajes" frmQuests.cmdAbrir
 give_focus "$(xdotool search --name "^$NOTES\$" | head -n 1)"
 xdotool key --clearmodifiers ctrl+End; xdotool type --delay 50 x
 for i in $(seq 50); do trace | grep -q '^change frmQuests 22 0 1 ' && break; sleep 0.1; done
 check "a key typed in the notepad is sent as the change it made" sh -c "tr -d '\r' <'$TRACE' | grep -q '^change frmQuests 22 0 1 '"
-probe click "$NOTES" "Guardar" >/dev/null; sleep 0.5
+press_button "$NOTES" Guardar frmQuests.cmdGuardar
 same "an edit keeps a non-breaking space, a lone LF and a NUL" \
     "50 65 f1 61 a0 75 6e 6f 0a 64 6f 73 00 74 72 65 73 0d 0a 66 69 6e 78" \
-    "$(od -An -tx1 -v "$APP/quests.dat" 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')"
+    "$(quests_hex)"
 # Typing as a hand does: a line break taken back with Backspace, a
 # selection deleted, two lines copied and pasted, the paste undone.
-probe click "$NOTES" "Limpiar" >/dev/null; sleep 0.3
+press_button "$NOTES" Limpiar frmQuests.cmdLimpiar
 q=$(xdotool search --name "^$NOTES\$" | head -n 1)
 give_focus "$q"
-xdotool mousemove --window "$q" 60 60 click 1; sleep 0.3
+xdotool mousemove --window "$q" 60 60 click 1
 xdotool type --delay 40 ab; xdotool key Return; xdotool type --delay 40 cd
 xdotool key --delay 40 BackSpace BackSpace BackSpace; xdotool type --delay 40 x
 xdotool key Return; xdotool type --delay 40 12345; xdotool key --delay 40 shift+Home Delete
 xdotool type --delay 40 uno
-xdotool key --delay 60 ctrl+a ctrl+c ctrl+End Return ctrl+v; sleep 0.3
-same "typed, erased across a line break, a selection deleted, two lines pasted" "abx|uno|abx|uno" \
-    "$(edit "$NOTES" 0 | paste -sd'|')"
-xdotool key ctrl+z; sleep 0.3
-same "Ctrl+Z takes the paste back" "abx|uno|" "$(edit "$NOTES" 0 | paste -sd'|')"
-xdotool key --delay 60 ctrl+z ctrl+z; sleep 0.3
-same "... then the line break and the word typed, a step each" "abx|" "$(edit "$NOTES" 0 | paste -sd'|')"
-xdotool key ctrl+y; sleep 0.3
-same "Ctrl+Y redoes the word" "abx|uno" "$(edit "$NOTES" 0 | paste -sd'|')"
+xdotool key --delay 60 ctrl+a ctrl+c ctrl+End Return ctrl+v
+notes_lines() { edit "$NOTES" 0 | paste -sd'|'; }
+same_soon "typed, erased across a line break, a selection deleted, two lines pasted" "abx|uno|abx|uno" notes_lines
+xdotool key ctrl+z
+same_soon "Ctrl+Z takes the paste back" "abx|uno|" notes_lines
+xdotool key --delay 60 ctrl+z ctrl+z
+same_soon "... then the line break and the word typed, a step each" "abx|" notes_lines
+xdotool key ctrl+y
+same_soon "Ctrl+Y redoes the word" "abx|uno" notes_lines
 # Limpiar is a step too.
-probe click "$NOTES" "Limpiar" >/dev/null; sleep 0.3
+press_button "$NOTES" Limpiar frmQuests.cmdLimpiar
 give_focus "$q"
-xdotool key ctrl+z; sleep 0.3
-same "Ctrl+Z takes Limpiar back" "abx|uno" "$(edit "$NOTES" 0 | paste -sd'|')"
-probe click "$NOTES" "Guardar" >/dev/null; sleep 0.5
+xdotool key ctrl+z
+same_soon "Ctrl+Z takes Limpiar back" "abx|uno" notes_lines
+press_button "$NOTES" Guardar frmQuests.cmdGuardar
 same "... and Guardar writes what was typed" "61 62 78 0d 0a 75 6e 6f 0d 0a" \
-    "$(od -An -tx1 -v "$APP/quests.dat" 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')"
+    "$(quests_hex)"
 # Another program saves over the list (a new file renamed over it):
 # "Guardar" asks, and "No" leaves that program's file.
 printf 'Ana\r\nBeto\r\nDora\r\n' >"$APP/quests.new" && mv "$APP/quests.new" "$APP/quests.dat"
@@ -393,7 +433,7 @@ asked=$(probe msgbox "Gm_tolvane" 5000 no)
 same "Guardar asks before writing over another program's save" "buttons=Sí,No" "$(grep '^buttons=' <<<"$asked")"
 probe gone "Gm_tolvane" 3000 >/dev/null
 same '... and "No" leaves its file' "41 6e 61 0d 0a 42 65 74 6f 0d 0a 44 6f 72 61 0d 0a" \
-    "$(od -An -tx1 -v "$APP/quests.dat" 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')"
+    "$(quests_hex)"
 # Closing with names not saved asks; "Cancelar" keeps the window and its
 # text, "Sí" saves them ("Sí" to replace the other program's file too).
 probe append "$NOTES" 0 "Carla" >/dev/null
@@ -409,21 +449,18 @@ probe gone "Gm_tolvane" 3000 >/dev/null
 probe msgbox "Gm_tolvane" 5000 yes >/dev/null
 check '... "Sí" saves, and the window closes' probe gone "$NOTES" 5000
 same "... with the names" "61 62 78 0d 0a 75 6e 6f 5a 65 64 43 61 72 6c 61 0d 0a" \
-    "$(od -An -tx1 -v "$APP/quests.dat" 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')"
+    "$(quests_hex)"
 # A list Windows Notepad saved as "Unicode" (UTF-16 LE after FF FE), opened,
 # edited and saved: UTF-16 still.
-quests_hex() { od -An -tx1 -v "$APP/quests.dat" 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
 printf '\xff\xfeJ\x00o\x00s\x00\xe9\x00\r\x00\n\x00\x16\x04o\x00r\x00a\x00\r\x00\n\x00' >"$APP/quests.dat"
 probe click "$MAIN" "Quests y Torneos" >/dev/null
 waitfor "$NOTES" 5000
 probe click "$NOTES" "Abrir Personajes" >/dev/null
-for i in $(seq 50); do [ "$(edit "$NOTES" 0 | paste -sd'|')" = "José|Жora" ] && break; sleep 0.1; done
-same "a Unicode list from Notepad opens as its text" "José|Жora" "$(edit "$NOTES" 0 | paste -sd'|')"
+same_soon "a Unicode list from Notepad opens as its text" "José|Жora" notes_lines
 probe append "$NOTES" 0 "X" >/dev/null
 probe click "$NOTES" "Guardar" >/dev/null
 want="ff fe 4a 00 6f 00 73 00 e9 00 0d 00 0a 00 16 04 6f 00 72 00 61 00 58 00 0d 00 0a 00"
-for i in $(seq 50); do [ "$(quests_hex)" = "$want" ] && break; sleep 0.1; done
-same "... and after an edit is saved in UTF-16" "$want" "$(quests_hex)"
+same_soon "... and after an edit is saved in UTF-16" "$want" quests_hex
 same "... which reads back as UTF-16" "José|ЖoraX" "$(iconv -f UTF-16 -t UTF-8 "$APP/quests.dat" | tr -d '\r' | paste -sd'|')"
 # A name the ANSI list cannot hold: "Sí" saves it as UTF-8 with the mark,
 # as Notepad writes UTF-8.
@@ -435,8 +472,7 @@ probe click "$NOTES" "Guardar" >/dev/null
 asked=$(probe msgbox "Gm_tolvane" 5000 yes)
 same "a name the list cannot hold offers UTF-8" "buttons=Sí,No" "$(grep '^buttons=' <<<"$asked")"
 want="ef bb bf 41 6e 61 0d 0a d0 96 d0 be d1 80 d0 b0 0d 0a"
-for i in $(seq 50); do [ "$(quests_hex)" = "$want" ] && break; sleep 0.1; done
-same '... and "Sí" saves the list so' "$want" "$(quests_hex)"
+same_soon '... and "Sí" saves the list so' "$want" quests_hex
 probe close "$NOTES" >/dev/null
 check "... and closes without a question, as it is saved" probe gone "$NOTES" 5000
 
@@ -451,7 +487,6 @@ for pair in "Comandos Game Master|Comandos Gm" "Mapa|Mapa Velmora Online" \
     probe click "$MAIN" "$button" >/dev/null
     if waitfor "$caption" 5000; then
         ok "$button opens \"$caption\""
-        sleep 0.6
         shot "$(printf '%02d' $n)-${caption//[^A-Za-z]/_}" "$caption"
         case $caption in
             "Comandos Gm"|"NPC Comunes"|"Reglamento"|"Listado de NPC - HOSTILES")

@@ -53,7 +53,6 @@ MACRO="Macro Usuarios / GM"
 missing=0
 take() {  # take <window> <caption>: waits for it, then photographs it
   if waitfor "$2" 10000; then
-    sleep 0.6
     shot "$1-$DPI" "$2"
   else
     echo "  missing: $1 (\"$2\")"; missing=$((missing + 1))

@@ -29,7 +29,7 @@ fits_at() {
     click "$main" $(at $xy)
     w=$(wait_window "$caption" 100)
     if [ -n "$w" ]; then
-      [ "$DPI" = 144 ] && { sleep 0.3; shot "fits-$name-144" "$w"; }
+      [ "$DPI" = 144 ] && { shot "fits-$name-144" "$w"; }
       close_window "$w"
       wait_for 30 "[ -z \"\$(window '$caption')\" ]"
     else fail "$DPI dpi: $caption did not open"; fi
@@ -38,9 +38,9 @@ fits_at() {
   m=$(wait_window "Macro Usuarios / GM")
   if [ -n "$m" ]; then
     click "$m" $(at 168 56)
-    w=$(wait_window "Usuarios") && [ "$DPI" = 144 ] && { sleep 0.3; shot "fits-legend-usuarios-144" "$w"; }
+    w=$(wait_window "Usuarios") && [ "$DPI" = 144 ] && { shot "fits-legend-usuarios-144" "$w"; }
     click "$m" $(at 48 48); click "$m" $(at 168 56)
-    w=$(wait_window "GM") && [ "$DPI" = 144 ] && { sleep 0.3; shot "fits-legend-gm-144" "$w"; }
+    w=$(wait_window "GM") && [ "$DPI" = 144 ] && { shot "fits-legend-gm-144" "$w"; }
     [ "$DPI" = 144 ] && shot "fits-macro-144" "$m"
     close_window "$m"
   else fail "$DPI dpi: no macro window"; fi

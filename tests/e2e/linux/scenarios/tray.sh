@@ -37,12 +37,13 @@ tray_help() {
   xdotool mousemove --window "$main" 212 16; expect_state frmMain.txtInformacion.text "Mapa del Mundo, y un buscador."
   xdotool mousemove --window "$main" 76 96; expect_state frmMain.txtInformacion.text "Macro que sirve para GMs y Users"
   xdotool mousemove --window "$main" 284 60; expect_state frmMain.txtInformacion.text "By Marnoc"
-  xdotool mousemove --window "$main" 100 125; sleep 0.2   # the help box itself: no change
+  # The help box itself: no change (an absence, so a quiet 200 ms).
+  xdotool mousemove --window "$main" 100 125; sleep 0.2
   expect_state frmMain.txtInformacion.text "By Marnoc"
   # A help text that wraps shows its first line only, nothing of the second.
   xdotool mousemove --window "$main" 76 32
   expect_state frmMain.txtInformacion.text "Npc Comunes, porejemplo el monje, el comerciante,etc"
-  sleep 0.3; shot main-help "$main"
+  shot main-help "$main"
   pixels one-line main-help 9 113 271 17 404040
 }
 
@@ -54,6 +55,7 @@ tray_icon() {
   click "$main" 212 48
   expect_form frmMain "loaded=1 visible=0"
   if [ -n "$icon" ]; then
+    # One click alone shows nothing: an absence, looked at after 300 ms.
     xdotool mousemove --window "$icon" 10 10 click 1; sleep 0.3
     expect_form frmMain "loaded=1 visible=0"
     xdotool click --repeat 2 --delay 60 1
@@ -75,7 +77,7 @@ tray_windows() {
     local w
     w=$(wait_window "${name%%:*}")
     if [ -n "$w" ]; then
-      ok; sleep 0.4; shot "${name##*:}" "$w"
+      ok; shot "${name##*:}" "$w"
       case ${name##*:} in
         comandos|npc|hostiles|reglamento)
           # A read-only reference box in the system's window colour: the
@@ -122,7 +124,7 @@ tray_stopwatch() {
   [ -n "$c" ] || { fail "stopwatch did not open"; return; }
   expect_state frmContador.MiliSegundos.text "0"
   # Every counter's "0" whole: the ":" beside a counter never covers it.
-  sleep 0.3; shot contador-zero "$c"
+  shot contador-zero "$c"
   pixels same-glyphs contador-zero 8 15 16 8 32 56 80
   click "$c" 36 36     # Comenzar
   expect_state frmContador.MiliSegundos.text "2" 40
@@ -133,7 +135,7 @@ tray_stopwatch() {
   if [ -n "$box" ]; then ok; shot report "$box"; give_focus "$box"; xdotool key Return; wait_for 30 '[ -z "$(report_box)" ]'
   else fail "no report box titled Gm_tolvane"; fi
   secs=$(state frmContador.MiliSegundos.text)
-  sleep 1.3
+  sleep 1.3   # longer than a second: a stopwatch still counting would show it
   if [ "$(state frmContador.MiliSegundos.text)" = "$secs" ]; then ok; else fail "stopwatch still counting after Stop"; fi
   close_window "$c"
   expect_form frmMain "loaded=1 visible=1"
@@ -162,8 +164,7 @@ tray_last_window() {
   main=$(wait_window "$MAIN_TITLE")
   close_window "$main"
   if wait_for 50 "! kill -0 $APP_PID"; then ok; else fail "the program did not end with its last window"; fi
-  sleep 0.3
-  if icon_present; then fail "icon left behind at exit"; else ok; fi
+  if wait_for 30 '! icon_present'; then ok; else fail "icon left behind at exit"; fi
   stop_all
 }
 
@@ -202,7 +203,7 @@ notepad_save() {
   # slides off before the release gives it the focus without a click).
   rm -f "$WORK/quests.dat"
   xdotool mousemove --window "$q" 220 88 mousedown 1 mousemove --window "$q" 220 150 mouseup 1
-  sleep 0.2
+  sleep 0.2   # a save would come at once; that none does has no event to wait for
   [ -f "$WORK/quests.dat" ] && fail "a press that slid off Guardar saved"
   xdotool key Return
   if wait_for 20 "[ -f '$WORK/quests.dat' ]"; then ok; else fail "Enter on Guardar wrote no quests.dat"; fi
@@ -246,10 +247,10 @@ notepad_utf8() {
   click "$q" 220 56   # Abrir Personajes
   expect_state frmQuests.txtContenido.text 'Ñandú - sábado\r\nMarnoc'
   shot quests-utf8 "$q"
-  setxkbmap es; sleep 0.3
+  setxkbmap es   # the server tells its clients before any key that follows
   xdotool key --clearmodifiers ctrl+End Return; xdotool type --delay 40 "Muñoz"
   expect_state frmQuests.txtContenido.text 'Ñandú - sábado\r\nMarnoc\r\nMuñoz'
-  setxkbmap us; sleep 0.3
+  setxkbmap us
   click "$q" 220 88   # Guardar
   want=$(printf '\xc3\x91and\xc3\xba - s\xc3\xa1bado\nMarnoc\nMu\xc3\xb1oz\n' | od -An -tx1 -v | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')
   wait_for 30 "[ \"\$(quests_hex)\" = '$want' ]" &&
@@ -278,19 +279,23 @@ notepad_every_byte() {
 # objects list (Qt's own box); a word selected there comes back into the
 # notepad the same way.
 notepad_primary() {
-  local q=$1
-  xdotool mousemove --window "$q" 20 44 click --repeat 3 --delay 60 1; sleep 0.3
+  local q=$1 n
+  n=$(state pointer.releases)
+  xdotool mousemove --window "$q" 20 44 click --repeat 3 --delay 60 1
+  released "$n" 3
   click "$main" 76 64
   local o before
   o=$(wait_window "Lista de Objetos \\(Util para editar Charfiles\\)")
   if [ -n "$o" ]; then
     wait_for 30 "[ -n \"\$(state frmObjetos.Text1.bytes)\" ]"
     before=$(state frmObjetos.Text1.bytes)
-    xdotool mousemove --window "$o" 40 40 click 2; sleep 0.3
+    xdotool mousemove --window "$o" 40 40 click 2
     wait_for 30 "[ \"\$(state frmObjetos.Text1.bytes)\" = $((before + 4)) ]" && ok ||
       fail "the middle button did not paste the line (bytes $before -> $(state frmObjetos.Text1.bytes))"
-    xdotool mousemove --window "$o" 40 40 click --repeat 2 --delay 60 1; sleep 0.3
-    xdotool mousemove --window "$q" 20 70 click 2; sleep 0.3
+    n=$(state pointer.releases)
+    xdotool mousemove --window "$o" 40 40 click --repeat 2 --delay 60 1
+    released "$n" 2
+    xdotool mousemove --window "$q" 20 70 click 2
     wait_for 30 "[ \"\$(state frmQuests.txtContenido.bytes)\" -gt 25 ]" && ok ||
       fail "the word selected in the objects list did not paste into the notepad"
     shot quests-primary
@@ -326,7 +331,7 @@ notepad_replaced() {
   click "$q" 220 56   # Abrir Personajes
   expect_state frmQuests.txtContenido.text 'Ana\r\nBeto'
   printf 'Ana\r\nBeto\r\nDora\r\n' >"$WORK/quests.new" && mv "$WORK/quests.new" "$WORK/quests.dat"
-  xdotool windowactivate --sync "$q"; sleep 0.2
+  give_focus "$q" || fail "the notepad could not be given the focus"
   xdotool key --clearmodifiers ctrl+End; xdotool type --delay 20 "Zed"
   expect_state frmQuests.txtContenido.text 'Ana\r\nBetoZed'
   click "$q" 220 88   # Guardar
@@ -334,7 +339,7 @@ notepad_replaced() {
   box=$(report_box)
   if [ -n "$box" ]; then
     ok; shot quests-replaced "$box"
-    xdotool windowactivate --sync "$box"; xdotool key Return
+    give_focus "$box" || fail "the question could not be given the focus"; xdotool key Return
     wait_for 30 '[ -z "$(report_box)" ]' || fail "No did not close the question"
     if [ "$(quests_hex)" = "41 6e 61 0d 0a 42 65 74 6f 0d 0a 44 6f 72 61 0d 0a" ]; then ok
     else fail "No wrote over the other program's list: $(quests_hex)"; fi
@@ -349,7 +354,7 @@ notepad_utf16() {
   printf '\xff\xfeJ\x00o\x00s\x00\xe9\x00\r\x00\n\x00\x16\x04o\x00r\x00a\x00\r\x00\n\x00' >"$WORK/quests.dat"
   click "$q" 220 56   # Abrir Personajes
   expect_state frmQuests.txtContenido.text 'José\r\nЖora'
-  xdotool windowactivate --sync "$q"; sleep 0.2
+  give_focus "$q" || fail "the notepad could not be given the focus"
   xdotool key --clearmodifiers ctrl+End; xdotool type --delay 20 "X"
   expect_state frmQuests.txtContenido.text 'José\r\nЖoraX'
   click "$q" 220 88   # Guardar
@@ -366,7 +371,7 @@ notepad_to_utf8() {
   printf 'Ana\r\n' >"$WORK/quests.dat"
   click "$q" 220 56   # Abrir Personajes
   expect_state frmQuests.txtContenido.text 'Ana'
-  xdotool windowactivate --sync "$q"; sleep 0.2
+  give_focus "$q" || fail "the notepad could not be given the focus"
   # Typed under ru, as its user would: xdotool binds a character the keymap
   # lacks to a scratch keycode for one key and unbinds it at once, and a
   # client that reads the keymap late (a loaded machine) loses that key.
@@ -379,7 +384,7 @@ notepad_to_utf8() {
   box=$(report_box)
   if [ -n "$box" ]; then
     ok; shot quests-to-utf8 "$box"
-    xdotool windowactivate --sync "$box"; xdotool key Return
+    give_focus "$box" || fail "the question could not be given the focus"; xdotool key Return
     local want="41 6e 61 0d 0a d0 96 d0 be d1 80 d0 b0 0d 0a"
     wait_for 30 "[ \"\$(quests_hex)\" = '$want' ]" && ok || fail "Sí did not save the list as UTF-8: $(quests_hex)"
   else fail "no question for a name the list cannot hold"; fi
@@ -390,7 +395,7 @@ notepad_to_utf8() {
 notepad_close_asks() {
   local q=$1 box
   rm -f "$WORK/quests.dat"
-  xdotool windowactivate --sync "$q"; sleep 0.2
+  give_focus "$q" || fail "the notepad could not be given the focus"
   xdotool key --clearmodifiers ctrl+End; xdotool type --delay 20 "Carla"
   wait_for 30 "state frmQuests.txtContenido.text | grep -q 'finCarla\$'" || fail "the name did not arrive"
   close_window "$q"
@@ -398,7 +403,7 @@ notepad_close_asks() {
   box=$(report_box)
   if [ -n "$box" ]; then
     ok; shot quests-ask "$box"
-    xdotool windowactivate --sync "$box"; xdotool key Escape
+    give_focus "$box" || fail "the question could not be given the focus"; xdotool key Escape
     wait_for 30 '[ -z "$(report_box)" ]' || fail "Cancelar did not close the question"
     expect_form frmQuests "loaded=1 visible=1"
     state frmQuests.txtContenido.text | grep -q 'finCarla$' && ok || fail "Cancelar lost the text"
@@ -408,7 +413,7 @@ notepad_close_asks() {
   wait_for 30 '[ -n "$(report_box)" ]'
   box=$(report_box)
   if [ -n "$box" ]; then
-    xdotool windowactivate --sync "$box"; xdotool key Return
+    give_focus "$box" || fail "the question could not be given the focus"; xdotool key Return
     expect_form frmQuests "loaded=0 visible=0"
     if wait_for 30 "[ \"\$(tail -c 8 '$WORK/quests.dat' 2>/dev/null)\" = finCarla ]"; then ok
     else fail "Sí did not save: $(tail -c 16 "$WORK/quests.dat" 2>/dev/null | od -An -c)"; fi
@@ -437,12 +442,12 @@ macro_legends() {
   click "$m" 168 56    # Teclas
   local lu
   lu=$(wait_window "Usuarios")
-  if [ -n "$lu" ]; then ok; sleep 0.3; shot legend-usuarios "$lu"
+  if [ -n "$lu" ]; then ok; shot legend-usuarios "$lu"
     if [ "$(geometry "$lu" | cut -d' ' -f3-)" = "0 0" ]; then ok; else fail "user legend at $(geometry "$lu")"; fi
     close_window "$lu"; else fail "user legend did not open"; fi
 
   for LAYOUT in us es; do
-    setxkbmap "$LAYOUT"; sleep 0.3
+    setxkbmap "$LAYOUT"
     click "$m" 48 16     # Usuarios
     expect_state frmMacro.Status.text "Usuarios"
     focus_sink
@@ -457,7 +462,7 @@ macro_legends() {
   click "$m" 168 56
   local lg
   lg=$(wait_window "GM")
-  if [ -n "$lg" ]; then ok; sleep 0.3; shot legend-gm "$lg"; close_window "$lg"; else fail "GM legend did not open"; fi
+  if [ -n "$lg" ]; then ok; shot legend-gm "$lg"; close_window "$lg"; else fail "GM legend did not open"; fi
   click "$m" 48 16
   expect_state frmMacro.Status.text "Usuarios"
   focus_sink
@@ -466,6 +471,8 @@ macro_legends() {
 # A held key types once.
 macro_held_key() {
   : >"$SINK_TYPED"
+  # Held 1.2 s, past the keyboard's own repeat; then 300 ms in which no
+  # second command may come.
   xdotool keydown F2; sleep 1.2; xdotool keyup F2; sleep 0.3
   if [ "$(cat -v "$SINK_TYPED")" = "^M/Online^M" ]; then ok; else fail "held F2 typed '$(cat -v "$SINK_TYPED")'"; fi
 }
@@ -473,6 +480,8 @@ macro_held_key() {
 # F9 and F6 switch the once-a-second repeats on, and off again.
 macro_repeats() {
   : >"$SINK_TYPED"
+  # The repeats are the behaviour in time: pressed as a hand does, then
+  # counted over 2.6 s, and seen to stop over 1.5 s.
   xdotool keydown F9 keydown F6; sleep 0.12; xdotool keyup F9 keyup F6
   sleep 2.6
   local n1 n2 n3
