@@ -198,7 +198,7 @@ Utf8Check checkUtf8(std::string_view part, bool last) {
     bool cut = false;
     const std::size_t valid = from + utf8::validPrefix(part.substr(from), &cut);
     if (valid == part.size() || (cut && !last)) return {Utf8Check::Utf8, valid};
-    return {Utf8Check::NotUtf8, valid};
+    return {Utf8Check::NotUtf8, 0};
 }
 
 std::optional<LineRule> lineRuleAfter(LineRule before, std::string_view part) {

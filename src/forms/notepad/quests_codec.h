@@ -85,7 +85,7 @@ Encoded encode(const TextBuffer& text, const FileFormat& format, const AnsiCodeP
 struct Utf8Check {
     enum Verdict : std::uint8_t { NoSign, Utf8, NotUtf8 };
     Verdict verdict = NoSign;
-    std::size_t whole = 0;  // the bytes up to the end of the part's last whole character
+    std::size_t whole = 0;  // the bytes up to the end of its last whole character (none when NotUtf8)
 };
 Utf8Check checkUtf8(std::string_view part, bool last);
 

@@ -91,7 +91,7 @@ TEST(QuestsCodec, APartIsUtf8SoFarUntilAByteSaysOtherwise) {
         std::string part;
         bool last;
         V verdict;
-        std::size_t whole;  // where the next part starts, when UTF-8 so far
+        std::size_t whole;  // the bytes of whole characters; the rest waits for the next part
     } cases[] = {
         {"ASCII says nothing", "abc\r\n", false, V::NoSign, 5},
         {"an empty last part", "", true, V::NoSign, 0},
@@ -103,7 +103,7 @@ TEST(QuestsCodec, APartIsUtf8SoFarUntilAByteSaysOtherwise) {
     for (const auto& c : cases) {
         const quests::Utf8Check check = quests::checkUtf8(c.part, c.last);
         EXPECT_EQ(check.verdict, c.verdict) << c.what;
-        if (c.verdict != V::NotUtf8) EXPECT_EQ(check.whole, c.whole) << c.what;
+        EXPECT_EQ(check.whole, c.whole) << c.what;
     }
 }
 
