@@ -188,7 +188,7 @@ void frmQuests::loadPart() {
 FileStatus frmQuests::readPart(bool& end, bool& decoded) {
     load_->bytes.clear();
     load_->text.clear();
-    const FileStatus st = load_->reader->read(load_->part, load_->bytes, end);
+    FileStatus st = load_->reader->read(load_->part, load_->bytes, end);
     decoded = st.ok() && load_->decoder.feed(load_->bytes, end, load_->text);
     return st;
 }
@@ -198,7 +198,7 @@ FileStatus frmQuests::readPart(bool& end, bool& decoded) {
 // this reading.
 FileStatus frmQuests::readAgain() {
     std::unique_ptr<FileReader> again;
-    const FileStatus st = app().services().files->openRead(load_->folder, kFileName, again);
+    FileStatus st = app().services().files->openRead(load_->folder, kFileName, again);
     if (st.ok()) {
         quests::Decoder decoder = load_->decoder.restart();
         std::string folder = load_->folder;
@@ -254,7 +254,8 @@ void frmQuests::lastPartShown() {
     cancelLoad();
     if (damaged)
         tell("\"" + path + "\": " + kOddUtf16 +
-             ".\nLa ventana muestra el texto sin ese \xC3\xBAltimo byte, que no es un car\xC3\xA1" "cter; "
+             ".\nLa ventana muestra el texto sin ese \xC3\xBAltimo byte, que no es un car\xC3\xA1"
+             "cter; "
              "\"Guardar\" escribe la lista sin \xC3\xA9l.");
 }
 

@@ -91,8 +91,8 @@ bool has(std::string_view bytes, char c) { return std::memchr(bytes.data(), c, b
 // Whether the first bytes of a file, read so far, may be the start of a mark
 // that the next part completes.
 bool mayStartAMark(std::string_view bytes) {
-    return bytes.size() < kMark.size() &&
-           (kMark.substr(0, bytes.size()) == bytes || (bytes.size() == 1 && (bytes[0] == '\xFF' || bytes[0] == '\xFE')));
+    return bytes.size() < kMark.size() && (kMark.substr(0, bytes.size()) == bytes ||
+                                           (bytes.size() == 1 && (bytes[0] == '\xFF' || bytes[0] == '\xFE')));
 }
 
 // `pieces` calls its argument with each part of the text in order; no part
@@ -203,12 +203,12 @@ Utf8Check checkUtf8(std::string_view part, bool last) {
 
 std::optional<LineRule> lineRuleAfter(LineRule before, std::string_view part) {
     switch (before) {
-        case LineRule::Undecided:
-            return has(part, '\r') ? LineRule::CrRules : has(part, '\n') ? LineRule::Lf : LineRule::Undecided;
-        case LineRule::Lf:
-            if (has(part, '\r')) return std::nullopt;
-            return LineRule::Lf;
-        case LineRule::CrRules: break;
+    case LineRule::Undecided:
+        return has(part, '\r') ? LineRule::CrRules : has(part, '\n') ? LineRule::Lf : LineRule::Undecided;
+    case LineRule::Lf:
+        if (has(part, '\r')) return std::nullopt;
+        return LineRule::Lf;
+    case LineRule::CrRules: break;
     }
     return LineRule::CrRules;
 }
@@ -335,10 +335,8 @@ void Decoder::emit(std::string_view bytes, std::string& out) {
     std::string& target = ansi ? ansi_ : out;
     if (ansi) ansi_.clear();
     target.reserve(target.size() + bytes.size() + bytes.size() / 16 + 4);
-    if (lines_ == LineRule::Lf)
-        emitLf(bytes, target);
-    else
-        emitCrRules(bytes, target);
+    if (lines_ == LineRule::Lf) emitLf(bytes, target);
+    else emitCrRules(bytes, target);
     if (ansi) cp_.appendUtf8(ansi_, out);
 }
 
