@@ -21,8 +21,8 @@ build() {  # name, sources...
   shift
   "$CXX" "${flags[@]}" "$@" -o "$out/$name"
 }
-build cp1252_fuzz tests/fuzz/cp1252_fuzz.cpp src/base/cp1252.cpp
-build quests_fuzz tests/fuzz/quests_fuzz.cpp src/forms/notepad/quests_codec.cpp src/base/cp1252.cpp
+build cp1252_fuzz tests/fuzz/cp1252_fuzz.cpp src/base/cp1252.cpp src/base/utf8.cpp
+build quests_fuzz tests/fuzz/quests_fuzz.cpp src/forms/notepad/quests_codec.cpp src/base/cp1252.cpp src/base/utf8.cpp
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -151,6 +151,8 @@ void frmQuests::startLoad(std::unique_ptr<FileReader> reader, std::string folder
     }
 }
 
+// One part of the file: read and decoded, then shown, or the reading stops
+// with what it has to say; the next part is sized by how long this one took.
 void frmQuests::loadPart() {
     if (!load_) return;
     if (!loaded()) {
@@ -158,78 +160,114 @@ void frmQuests::loadPart() {
         return;
     }
     const TimePoint start = app().clock().now();
-    std::string& bytes = load_->bytes;
-    bytes.clear();
     bool end = false;
-    FileStatus st = load_->reader->read(load_->part, bytes, end);
-    Control& box = ctrl("txtContenido");
-    std::string& text = load_->text;
-    text.clear();
-    if (st.ok() && !load_->decoder.feed(bytes, end, text)) {
-        // What the text shown so far took the file for proves wrong further
-        // on (rare): it is read again from its start, the first part of the
-        // new reading replacing what is shown.
-        FileStore& files = *app().services().files;
-        std::unique_ptr<FileReader> again;
-        st = files.openRead(load_->folder, kFileName, again);
-        if (st.ok()) {
-            quests::Decoder decoder = load_->decoder.restart();
-            std::string folder = load_->folder;
-            cancelLoad();
-            startLoad(std::move(again), std::move(folder), std::move(decoder));
-            return;
-        }
+    bool decoded = false;
+    FileStatus st = readPart(end, decoded);
+    if (st.ok() && !decoded) {
+        st = readAgain();
+        if (st.ok()) return;  // the new reading has taken over
     }
     if (!st.ok()) {
-        const std::string path = load_->path;
-        const bool nothingShown = load_->first;
-        if (!nothingShown) {
-            format_ = load_->decoder.format();
-            lines_ = box.buffer().lines();
-        }
-        cancelLoad();
-        tell("No se pudo leer \"" + path + "\": " + reason(st) +
-             (nothingShown ? ".\nEl texto de la ventana no se cambi\xC3\xB3."
-                           : ".\nLa ventana muestra solo la parte que se ley\xC3\xB3."));
+        stopOnReadFault(st);
         return;
     }
     if (end && load_->decoder.damaged() && load_->first) {
-        // A UTF-16 list of an odd number of bytes is damaged: refused while
-        // nothing of it is shown yet.
-        const std::string path = load_->path;
-        cancelLoad();
-        tell("No se pudo abrir \"" + path + "\": " + kOddUtf16 + ".\nEl texto de la ventana no se cambi\xC3\xB3.");
+        refuseDamagedFile();
         return;
     }
+    showPart();
+    if (end) {
+        lastPartShown();
+        return;
+    }
+    load_->part = nextPartSize(load_->part, app().clock().now() - start);
+}
+
+// The next part's bytes, and their text; `decoded` is false when they prove
+// wrong what the text shown so far took the file for.
+FileStatus frmQuests::readPart(bool& end, bool& decoded) {
+    load_->bytes.clear();
+    load_->text.clear();
+    FileStatus st = load_->reader->read(load_->part, load_->bytes, end);
+    decoded = st.ok() && load_->decoder.feed(load_->bytes, end, load_->text);
+    return st;
+}
+
+// The file read again from its start (rare), the first part of the new
+// reading replacing what is shown. A file that no longer opens is a fault of
+// this reading.
+FileStatus frmQuests::readAgain() {
+    std::unique_ptr<FileReader> again;
+    FileStatus st = app().services().files->openRead(load_->folder, kFileName, again);
+    if (st.ok()) {
+        quests::Decoder decoder = load_->decoder.restart();
+        std::string folder = load_->folder;
+        cancelLoad();
+        startLoad(std::move(again), std::move(folder), std::move(decoder));
+    }
+    return st;
+}
+
+// A part could not be read: the reading stops, and the window keeps what it
+// shows, as far as it got.
+void frmQuests::stopOnReadFault(const FileStatus& st) {
+    const std::string path = load_->path;
+    const bool nothingShown = load_->first;
+    if (!nothingShown) {
+        format_ = load_->decoder.format();
+        lines_ = ctrl("txtContenido").buffer().lines();
+    }
+    cancelLoad();
+    tell("No se pudo leer \"" + path + "\": " + reason(st) +
+         (nothingShown ? ".\nEl texto de la ventana no se cambi\xC3\xB3."
+                       : ".\nLa ventana muestra solo la parte que se ley\xC3\xB3."));
+}
+
+// A UTF-16 list of an odd number of bytes is damaged: refused while nothing
+// of it is shown yet.
+void frmQuests::refuseDamagedFile() {
+    const std::string path = load_->path;
+    cancelLoad();
+    tell("No se pudo abrir \"" + path + "\": " + kOddUtf16 + ".\nEl texto de la ventana no se cambi\xC3\xB3.");
+}
+
+// The part's text into the box. The text that was in the box goes only with
+// the first part, once the file reads.
+void frmQuests::showPart() {
+    Control& box = ctrl("txtContenido");
     if (load_->first) {
-        // The text that was in the box goes only now, once the file reads.
         load_->first = false;
-        box.setText(text);
+        box.setText(load_->text);
         unsaved_ = false;
     } else {
-        box.appendPart(text);
+        box.appendPart(load_->text);
     }
     lines_ = box.buffer().lines();
-    if (end) {
-        format_ = load_->decoder.format();
-        const bool damaged = load_->decoder.damaged();
-        const std::string path = load_->path;
-        cancelLoad();
-        if (damaged)
-            tell("\"" + path + "\": " + kOddUtf16 +
-                 ".\nLa ventana muestra el texto sin ese \xC3\xBAltimo byte, que no es un car\xC3\xA1" "cter; "
-                 "\"Guardar\" escribe la lista sin \xC3\xA9l.");
-        return;
-    }
-    // The next part: as much as fits in the time a part should take, going
-    // by this one (at most twice as much, so one quick part does not make
-    // the next one long).
-    const auto took = app().clock().now() - start;
-    std::size_t next = load_->part * 2;
+}
+
+// The whole file is shown: "Guardar" writes it back in the format it was
+// found in. A damaged last byte was left out, and the user is told.
+void frmQuests::lastPartShown() {
+    format_ = load_->decoder.format();
+    const bool damaged = load_->decoder.damaged();
+    const std::string path = load_->path;
+    cancelLoad();
+    if (damaged)
+        tell("\"" + path + "\": " + kOddUtf16 +
+             ".\nLa ventana muestra el texto sin ese \xC3\xBAltimo byte, que no es un car\xC3\xA1"
+             "cter; "
+             "\"Guardar\" escribe la lista sin \xC3\xA9l.");
+}
+
+// As much as fits in the time a part should take, going by the last part (at
+// most twice as much, so that one quick part does not make the next one
+// long).
+std::size_t frmQuests::nextPartSize(std::size_t part, Duration took) {
+    std::size_t next = part * 2;
     if (took > Duration::zero())
-        next = std::min<std::size_t>(next, static_cast<std::size_t>(static_cast<double>(load_->part) *
-                                                                     (std::chrono::duration<double>(kPartTime) / took)));
-    load_->part = std::clamp(next, kLoadPartMin, kLoadPartMax);
+        next = std::min<std::size_t>(next, static_cast<std::size_t>(static_cast<double>(part) *
+                                                                    (std::chrono::duration<double>(kPartTime) / took)));
+    return std::clamp(next, kLoadPartMin, kLoadPartMax);
 }
 
 void frmQuests::finishLoad() {

@@ -31,6 +31,8 @@ public:
     static constexpr std::size_t kLoadPartMax = 4 << 20;
     static constexpr std::size_t kLoadPartMin = 8 * 1024;
     static constexpr Duration kPartTime = std::chrono::milliseconds(15);
+    // The size of the part after one of `part` bytes that took `took`.
+    static std::size_t nextPartSize(std::size_t part, Duration took);
 
     void cmdAbrir_Click();
     void cmdGuardar_Click(const EventArgs& a);
@@ -60,6 +62,13 @@ private:
     bool replaceAnother(const std::string& folder, const std::string& path);
     void startLoad(std::unique_ptr<FileReader> reader, std::string folder, quests::Decoder decoder);
     void loadPart();
+    // loadPart()'s steps.
+    FileStatus readPart(bool& end, bool& decoded);
+    FileStatus readAgain();
+    void stopOnReadFault(const FileStatus& st);
+    void refuseDamagedFile();
+    void showPart();
+    void lastPartShown();
     void finishLoad();
     void cancelLoad();
 

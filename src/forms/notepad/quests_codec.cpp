@@ -88,6 +88,13 @@ std::size_t firstNonAscii(std::string_view bytes) {
 
 bool has(std::string_view bytes, char c) { return std::memchr(bytes.data(), c, bytes.size()) != nullptr; }
 
+// Whether the first bytes of a file, read so far, may be the start of a mark
+// that the next part completes.
+bool mayStartAMark(std::string_view bytes) {
+    return bytes.size() < kMark.size() && (kMark.substr(0, bytes.size()) == bytes ||
+                                           (bytes.size() == 1 && (bytes[0] == '\xFF' || bytes[0] == '\xFE')));
+}
+
 // `pieces` calls its argument with each part of the text in order; no part
 // ends between the CR and the LF of a line break.
 template <class Pieces>
@@ -185,6 +192,27 @@ bool FileFormat::operator==(const FileFormat& o) const {
     return true;
 }
 
+Utf8Check checkUtf8(std::string_view part, bool last) {
+    const std::size_t from = firstNonAscii(part);
+    if (from == part.size()) return {Utf8Check::NoSign, part.size()};
+    bool cut = false;
+    const std::size_t valid = from + utf8::validPrefix(part.substr(from), &cut);
+    if (valid == part.size() || (cut && !last)) return {Utf8Check::Utf8, valid};
+    return {Utf8Check::NotUtf8, 0};
+}
+
+std::optional<LineRule> lineRuleAfter(LineRule before, std::string_view part) {
+    switch (before) {
+    case LineRule::Undecided:
+        return has(part, '\r') ? LineRule::CrRules : has(part, '\n') ? LineRule::Lf : LineRule::Undecided;
+    case LineRule::Lf:
+        if (has(part, '\r')) return std::nullopt;
+        return LineRule::Lf;
+    case LineRule::CrRules: break;
+    }
+    return LineRule::CrRules;
+}
+
 Encoded encode(std::string_view text, const FileFormat& format, const AnsiCodePage& cp) {
     return encodeParts([text](auto&& f) { f(text); }, text.size(), format, cp);
 }
@@ -193,103 +221,123 @@ Encoded encode(const TextBuffer& text, const FileFormat& format, const AnsiCodeP
     return encodeParts([&text](auto&& f) { text.forEachPiece(f); }, text.bytes(), format, cp);
 }
 
+// Each part goes through the same steps: the bytes a part's end cut off
+// before it, the mark at the file's start, UTF-16 turned into UTF-8, the two
+// decisions (taken from this whole part before any of it is shown, so that
+// only a later part can contradict them), and the text.
 bool Decoder::feed(std::string_view in, bool last, std::string& out) {
     std::string joined;
-    std::string_view bytes = in;
-    if (!held_.empty()) {
-        joined = std::move(held_);
-        held_.clear();
-        joined.append(in);
-        bytes = joined;
-    }
+    std::string_view bytes = afterHeld(in, joined);
     const std::string_view withMark = bytes;
-    bool markNow = false;
+    bool utf8Mark = false;
     if (!started_) {
-        if (!last && bytes.size() < kMark.size() &&
-            (kMark.substr(0, bytes.size()) == bytes || (bytes.size() == 1 && (bytes[0] == '\xFF' || bytes[0] == '\xFE')))) {
+        if (!last && mayStartAMark(bytes)) {
             held_.assign(bytes);
             return true;
         }
-        started_ = true;
-        if (bytes.substr(0, 2) == kMarkLe || bytes.substr(0, 2) == kMarkBe) {
-            enc_ = bytes[0] == '\xFF' ? Enc::Utf16Le : Enc::Utf16Be;
-            bytes.remove_prefix(2);
-        } else if (known_.ansi) {
-            enc_ = Enc::Ansi;
-        } else if (bytes.substr(0, kMark.size()) == kMark) {
-            enc_ = Enc::Utf8WithMark;
-            bytes.remove_prefix(kMark.size());
-            markNow = true;
-        }
-        if (known_.crRules) lines_ = Lines::CrRules;
+        utf8Mark = startFile(bytes);
     }
+    if (utf16()) bytes = fromUtf16(bytes, last);
+    const std::optional<std::size_t> whole = decideEncoding(bytes, withMark, utf8Mark, last);
+    const bool linesHold = decideLineRule(bytes);
+    if (!whole || !linesHold) return false;
+    if (!utf16()) held_.assign(bytes.substr(*whole));
+    emit(bytes.substr(0, *whole), out);
+    if (last) finish();
+    return true;
+}
 
-    if (utf16()) {
-        // Whole units only, and never half a pair, until the last part; the
-        // part is then read as the UTF-8 it stands for.
-        std::size_t n = bytes.size() & ~std::size_t{1};
-        if (!last && n >= 2) {
-            const auto hi = static_cast<unsigned char>(bytes[enc_ == Enc::Utf16Le ? n - 1 : n - 2]);
-            if (hi >= 0xD8 && hi <= 0xDB) n -= 2;
-        }
-        if (last && n < bytes.size()) damaged_ = true;
-        held_.assign(last ? std::string_view() : bytes.substr(n));
-        wide_.clear();
-        appendUtf16(bytes.substr(0, n), enc_ == Enc::Utf16Be, wide_);
-        bytes = wide_;
-    }
+// The bytes held back from the last part, then `in`.
+std::string_view Decoder::afterHeld(std::string_view in, std::string& joined) {
+    if (held_.empty()) return in;
+    joined = std::move(held_);
+    held_.clear();
+    joined.append(in);
+    return joined;
+}
 
-    // Decide what can be decided from this whole part before any of it is
-    // shown, so that only a later part can contradict it.
-    bool contradicted = false;
-    std::size_t whole = bytes.size();
-    if (enc_ != Enc::Ansi && !utf16()) {
-        const std::size_t from = enc_ == Enc::Undecided ? firstNonAscii(bytes) : 0;
-        if (from < bytes.size()) {
-            bool cut = false;
-            const std::size_t valid = from + utf8::validPrefix(bytes.substr(from), &cut);
-            if (valid == bytes.size() || (cut && !last)) {
-                whole = valid;
-                if (enc_ == Enc::Undecided) enc_ = Enc::Utf8;
-            } else if (enc_ == Enc::Undecided || markNow) {
-                // Not UTF-8 after all, and nothing shown yet: a mark is
-                // then three characters of the code page like any others.
-                enc_ = Enc::Ansi;
-                bytes = withMark;
-            } else {
-                known_.ansi = contradicted = true;
-            }
-        }
+// The first bytes of the file: a mark decides the encoding and is taken off;
+// what an earlier reading ruled out holds from the start. Whether the mark
+// taken off was UTF-8's.
+bool Decoder::startFile(std::string_view& bytes) {
+    started_ = true;
+    bool utf8Mark = false;
+    if (bytes.substr(0, 2) == kMarkLe || bytes.substr(0, 2) == kMarkBe) {
+        enc_ = bytes[0] == '\xFF' ? Enc::Utf16Le : Enc::Utf16Be;
+        bytes.remove_prefix(2);
+    } else if (known_.ansi) {
+        enc_ = Enc::Ansi;
+    } else if (bytes.substr(0, kMark.size()) == kMark) {
+        enc_ = Enc::Utf8WithMark;
+        bytes.remove_prefix(kMark.size());
+        utf8Mark = true;
     }
-    if (enc_ == Enc::Ansi) whole = last ? bytes.size() : cp_.wholeCharacters(bytes);
-    if (lines_ == Lines::Undecided) {
-        if (has(bytes, '\r')) lines_ = Lines::CrRules;
-        else if (has(bytes, '\n')) lines_ = Lines::Lf;
-    } else if (lines_ == Lines::Lf && has(bytes, '\r')) {
-        known_.crRules = contradicted = true;
-    }
-    if (contradicted) return false;
+    if (known_.crRules) lines_ = LineRule::CrRules;
+    return utf8Mark;
+}
 
-    if (!utf16()) held_.assign(bytes.substr(whole));
-    bytes = bytes.substr(0, whole);
+// A UTF-16 part as the UTF-8 it stands for: whole units only, and never half
+// a pair, until the last part; the rest waits for the next part.
+std::string_view Decoder::fromUtf16(std::string_view bytes, bool last) {
+    std::size_t n = bytes.size() & ~std::size_t{1};
+    if (!last && n >= 2) {
+        const auto hi = static_cast<unsigned char>(bytes[enc_ == Enc::Utf16Le ? n - 1 : n - 2]);
+        if (hi >= 0xD8 && hi <= 0xDB) n -= 2;
+    }
+    if (last && n < bytes.size()) damaged_ = true;
+    held_.assign(last ? std::string_view() : bytes.substr(n));
+    wide_.clear();
+    appendUtf16(bytes.substr(0, n), enc_ == Enc::Utf16Be, wide_);
+    return wide_;
+}
+
+// The encoding, as far as this part tells: where the part's whole characters
+// end, or nothing when the part contradicts the UTF-8 already shown.
+std::optional<std::size_t> Decoder::decideEncoding(std::string_view& bytes, std::string_view withMark, bool utf8Mark,
+                                                   bool last) {
+    if (utf16()) return bytes.size();
+    if (enc_ != Enc::Ansi) {
+        const Utf8Check check = checkUtf8(bytes, last);
+        if (check.verdict == Utf8Check::NoSign) return bytes.size();
+        if (check.verdict == Utf8Check::Utf8) {
+            if (enc_ == Enc::Undecided) enc_ = Enc::Utf8;
+            return check.whole;
+        }
+        if (enc_ != Enc::Undecided && !utf8Mark) {
+            known_.ansi = true;
+            return std::nullopt;
+        }
+        // Not UTF-8 after all, and nothing shown yet: a mark is then three
+        // characters of the code page like any others.
+        enc_ = Enc::Ansi;
+        bytes = withMark;
+    }
+    return last ? bytes.size() : cp_.wholeCharacters(bytes);
+}
+
+// The line rule, as far as this part tells; false when the part contradicts
+// the lines already shown.
+bool Decoder::decideLineRule(std::string_view bytes) {
+    const std::optional<LineRule> rule = lineRuleAfter(lines_, bytes);
+    if (!rule) {
+        known_.crRules = true;
+        return false;
+    }
+    lines_ = *rule;
+    return true;
+}
+
+// The part's text appended to `out`, every line break as CR LF; an ANSI
+// part goes through the code page once its lines are found.
+void Decoder::emit(std::string_view bytes, std::string& out) {
     if (!bytes.empty()) any_ = true;
     const bool ansi = enc_ == Enc::Ansi;
     std::string& target = ansi ? ansi_ : out;
     if (ansi) ansi_.clear();
     target.reserve(target.size() + bytes.size() + bytes.size() / 16 + 4);
-    if (lines_ == Lines::Lf)
-        emitLf(bytes, target);
-    else
-        emitCrRules(bytes, target);
-    if (last) {
-        if (pendingCr_) {
-            pendingCr_ = false;
-            noteBreak(LineEnd::Cr);
-        }
-        finish();
-    }
+    if (lines_ == LineRule::Lf) emitLf(bytes, target);
+    else emitCrRules(bytes, target);
     if (ansi) cp_.appendUtf8(ansi_, out);
-    return true;
 }
 
 // Everything up to the next CR goes as it is (a lone LF included); a CR
@@ -349,7 +397,7 @@ void Decoder::emitLf(std::string_view bytes, std::string& out) {
 
 void Decoder::noteBreak(LineEnd end) {
     breakHeld_ = true;
-    if (lines_ == Lines::CrRules) {
+    if (lines_ == LineRule::CrRules) {
         if (!mainSet_) {
             format_.lineEnd = end;
             mainSet_ = true;
@@ -372,12 +420,18 @@ FileFormat Decoder::format() const {
                  : enc_ == Enc::Utf16Le      ? Encoding::Utf16Le
                  : enc_ == Enc::Utf16Be      ? Encoding::Utf16Be
                                              : Encoding::Ansi;
-    if (lines_ == Lines::Lf) f.lineEnd = LineEnd::Lf;
+    if (lines_ == LineRule::Lf) f.lineEnd = LineEnd::Lf;
     f.finalBreak = FinalBreak::No;
     return f;
 }
 
+// The last part is in: a CR that ended it ended a line, and the format is
+// whole.
 void Decoder::finish() {
+    if (pendingCr_) {
+        pendingCr_ = false;
+        noteBreak(LineEnd::Cr);
+    }
     format_ = format();
     format_.finalBreak = breakHeld_ ? FinalBreak::Yes : any_ ? FinalBreak::No : FinalBreak::IfText;
     breakHeld_ = false;

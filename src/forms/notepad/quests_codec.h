@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,29 @@ struct Encoded {
 Encoded encode(std::string_view text, const FileFormat& format, const AnsiCodePage& cp);
 Encoded encode(const TextBuffer& text, const FileFormat& format, const AnsiCodePage& cp);
 
+// The two things a Decoder decides of each part before it shows any of it.
+
+// What a part's bytes (after any mark) say of UTF-8: ASCII says nothing;
+// from the first other byte on, the part must be well-formed UTF-8. A
+// sequence cut by the end of a part that is not the `last` leaves the part
+// UTF-8 so far, and waits for the next part.
+struct Utf8Check {
+    enum Verdict : std::uint8_t { NoSign, Utf8, NotUtf8 };
+    Verdict verdict = NoSign;
+    std::size_t whole = 0;  // the bytes up to the end of its last whole character (none when NotUtf8)
+};
+Utf8Check checkUtf8(std::string_view part, bool last);
+
+// Which bytes end lines, as far as the parts read so far tell.
+enum class LineRule : std::uint8_t {
+    Undecided,  // neither CR nor LF seen yet
+    Lf,         // LF ends lines: no CR so far
+    CrRules,    // CR LF and lone CR end lines; a lone LF is a character of its line
+};
+// The rule once `part` is read too; nothing when the part contradicts the
+// rule the parts before it gave (a CR after lines that LF ended).
+std::optional<LineRule> lineRuleAfter(LineRule before, std::string_view part);
+
 // What "Abrir Personajes" finds, read in parts: the text of as much as can be
 // told so far, and the file's format once its last part is in.
 //
@@ -119,16 +143,24 @@ public:
 private:
     enum class Enc : std::uint8_t { Undecided, Ansi, Utf8, Utf8WithMark, Utf16Le, Utf16Be };
     bool utf16() const { return enc_ == Enc::Utf16Le || enc_ == Enc::Utf16Be; }
-    enum class Lines : std::uint8_t { Undecided, Lf, CrRules };
+    // The steps of feed(), in order.
+    std::string_view afterHeld(std::string_view in, std::string& joined);
+    bool startFile(std::string_view& bytes);
+    std::string_view fromUtf16(std::string_view bytes, bool last);
+    std::optional<std::size_t> decideEncoding(std::string_view& bytes, std::string_view withMark, bool utf8Mark,
+                                              bool last);
+    bool decideLineRule(std::string_view bytes);
+    void emit(std::string_view bytes, std::string& out);
+    void finish();
+    // emit()'s two ways of finding the breaks.
     void emitCrRules(std::string_view bytes, std::string& out);
     void emitLf(std::string_view bytes, std::string& out);
     void noteBreak(LineEnd end);
-    void finish();
 
     const AnsiCodePage& cp_;
     Known known_;
     Enc enc_ = Enc::Undecided;
-    Lines lines_ = Lines::Undecided;
+    LineRule lines_ = LineRule::Undecided;
     bool started_ = false;     // the mark is looked for at the start only
     bool pendingCr_ = false;   // a CR ended the last part: its LF may follow
     bool breakHeld_ = false;   // a break not given yet: the file's last, or not

@@ -345,6 +345,26 @@ TEST_F(NotepadEdits, ALargeFileLoadsInPartsBetweenOtherEvents) {
     EXPECT_EQ(text() + "\r\n", cp1252::toUtf8(list));
 }
 
+// Each part is sized to take about kPartTime, going by the one before it.
+TEST(NotepadParts, ThePartAfterOneIsSizedByHowLongItTook) {
+    using std::chrono::milliseconds;
+    constexpr std::size_t k = 64 * 1024;
+    const struct {
+        const char* what;
+        std::size_t part;
+        Duration took;
+        std::size_t next;
+    } cases[] = {
+        {"no time measured: twice as much", k, Duration::zero(), 2 * k},
+        {"a quick part: still only twice as much", k, milliseconds(1), 2 * k},
+        {"on time: as much again", k, frmQuests::kPartTime, k},
+        {"twice too long: half as much", k, 2 * frmQuests::kPartTime, k / 2},
+        {"never less than the least part", k, milliseconds(1000), frmQuests::kLoadPartMin},
+        {"never more than the largest", frmQuests::kLoadPartMax, Duration::zero(), frmQuests::kLoadPartMax},
+    };
+    for (const auto& c : cases) EXPECT_EQ(frmQuests::nextPartSize(c.part, c.took), c.next) << c.what;
+}
+
 TEST_F(NotepadEdits, GuardarDuringALoadSavesTheWholeFileLimpiarAndClosingStopIt) {
     std::string list;
     while (list.size() < 3 * frmQuests::kLoadPart) list += "Aldana\r\n";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "quests_cases.h"
@@ -79,6 +80,49 @@ TEST(QuestsCodec, TheFirstNonAsciiSequenceDecidesTheEncoding) {
         quests::decode(c.file, kCp, &f);
         EXPECT_EQ(f.encoding, c.encoding) << c.what;
     }
+}
+
+// A part read before the file's end: the bytes it holds of UTF-8, and
+// where the next part takes over.
+TEST(QuestsCodec, APartIsUtf8SoFarUntilAByteSaysOtherwise) {
+    using V = quests::Utf8Check::Verdict;
+    const struct {
+        const char* what;
+        std::string part;
+        bool last;
+        V verdict;
+        std::size_t whole;  // the bytes of whole characters; the rest waits for the next part
+    } cases[] = {
+        {"ASCII says nothing", "abc\r\n", false, V::NoSign, 5},
+        {"an empty last part", "", true, V::NoSign, 0},
+        {"a sequence after ASCII", "ab\xC3\xA9", false, V::Utf8, 4},
+        {"a sequence cut by the part's end waits", "a\xC3\xA9\xE2\x82", false, V::Utf8, 3},
+        {"cut by the file's end, it is no character", "a\xC3\xA9\xE2\x82", true, V::NotUtf8, 0},
+        {"a byte UTF-8 never has, after good sequences", "\xC3\xA9 \xFF", false, V::NotUtf8, 0},
+    };
+    for (const auto& c : cases) {
+        const quests::Utf8Check check = quests::checkUtf8(c.part, c.last);
+        EXPECT_EQ(check.verdict, c.verdict) << c.what;
+        EXPECT_EQ(check.whole, c.whole) << c.what;
+    }
+}
+
+TEST(QuestsCodec, ACrAnywhereRulesTheLinesAndContradictsLfLines) {
+    using L = quests::LineRule;
+    const struct {
+        const char* what;
+        L before;
+        std::string part;
+        std::optional<L> after;
+    } cases[] = {
+        {"no break yet", L::Undecided, "abc", L::Undecided},
+        {"LF lines", L::Undecided, "a\nb\n", L::Lf},
+        {"a CR after an LF in the same part", L::Undecided, "a\nb\r", L::CrRules},
+        {"more LF lines", L::Lf, "c\nd", L::Lf},
+        {"a CR after LF lines", L::Lf, "c\r\n", std::nullopt},
+        {"a lone LF once CR rules", L::CrRules, "a\nb", L::CrRules},
+    };
+    for (const auto& c : cases) EXPECT_EQ(quests::lineRuleAfter(c.before, c.part), c.after) << c.what;
 }
 
 TEST(QuestsCodec, AListTypedIntoTheBoxIsItsTextAndOneCrLf) {
