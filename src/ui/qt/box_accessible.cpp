@@ -2,6 +2,11 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QLineEdit>
 #include <QStyle>
 #include <QTimer>
@@ -67,8 +72,14 @@ bool replacedNotice(QAccessible::Event t) {
     }
 }
 
+// Qt's own connection to the accessibility bus, by the name its bridge gives
+// it; not connected when there is none (no screen reader asked) or when a
+// Qt version names it otherwise.
+QDBusConnection accessibilityBus() { return QDBusConnection(QStringLiteral("a11y")); }
+
 void updateHandler(QAccessibleEvent* e) {
     if (!ownNotices && replacedNotice(e->type()) && announcerOf(e->object())) return;
+    if (!ownNotices && e->type() == QAccessible::DescriptionChanged && accessibilityBus().isConnected()) return;
     // On to the platform, as without a handler.
     QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(e);
@@ -406,6 +417,28 @@ void announceLineEdit(QLineEdit* box) {
 void setLineEditText(QLineEdit* box, const QString& text) {
     if (LineEditAnnouncer* a = announcerOf(box)) a->setProgramText(text);
     else box->setText(text);
+}
+
+void setAccessibleDescription(QWidget* w, const QString& description) {
+    if (w->accessibleDescription() == description) return;
+    w->setAccessibleDescription(description);  // Qt's notice is held back above
+    QDBusConnection bus = accessibilityBus();
+    if (!QAccessible::isActive() || !bus.isConnected()) return;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    if (!iface) return;
+    // AT-SPI's property change: the property, two unused numbers, the new
+    // value, and the (null) object it concerns besides the sender.
+    const QString path = QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(iface));
+    QDBusMessage m = QDBusMessage::createSignal(path, QStringLiteral("org.a11y.atspi.Event.Object"),
+                                                QStringLiteral("PropertyChange"));
+    m << QStringLiteral("accessible-description") << 0 << 0
+      << QVariant::fromValue(QDBusVariant(description));
+    QDBusArgument about;
+    about.beginStructure();
+    about << bus.baseService() << QDBusObjectPath(QStringLiteral("/org/a11y/atspi/null"));
+    about.endStructure();
+    m << QVariant::fromValue(about);
+    bus.send(m);
 }
 
 }  // namespace gt::qt

@@ -34,4 +34,10 @@ void announceLineEdit(QLineEdit* box);
 // Sets the text of `box` as the program's own (told at the readout pace).
 void setLineEditText(QLineEdit* box, const QString& text);
 
+// Sets the description of `w` and tells screen readers the new text. Qt
+// 6.4's own notice of a changed description carries the object where the
+// text belongs, which Orca cannot speak: the notice is sent with the text on
+// Qt's own connection to the accessibility bus, and Qt's is held back.
+void setAccessibleDescription(QWidget* w, const QString& description);
+
 }  // namespace gt::qt

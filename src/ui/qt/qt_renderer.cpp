@@ -596,7 +596,7 @@ void QtRenderer::apply(View& v, int slot) {
         for (std::size_t i = 0; i < v.widgets.size(); ++i) {
             if (v.form->design().controls[i].kind != ControlKind::Button || !v.widgets[i]) continue;
             const QString d = q(v.form->description(static_cast<int>(i)));
-            if (v.widgets[i]->accessibleDescription() != d) v.widgets[i]->setAccessibleDescription(d);
+            setAccessibleDescription(v.widgets[i], d);
         }
     }
     --applying_;

@@ -214,10 +214,9 @@ def main():
     # A profile chosen by its button, told on the buttons; then its key
     # legend is read as it opens, and line by line.
     step("Shift+Tab to Game Master", ["shift+Tab"] * 2, r"Game Master push button")
-    # What Orca says on the click is recorded only: Qt 6.4 sends a changed
-    # description with the object in place of the text, which Orca cannot
-    # speak. The profile is told on the buttons themselves.
-    step("Game Master pressed", ["Return"], None)
+    # The click tells the new profile at once, as the pressed button's new
+    # description; the buttons keep telling it as the focus reaches them.
+    step("Game Master pressed: the profile told", ["Return"], r"Estado: Game Master")
     step("Shift+Tab to Teclas: the profile told", ["shift+Tab"], r"Estado: Game Master")
     step("Teclas: the Game Master legend", ["Return"], r"GM dialog.*F1: /Show SOS")
     for line in ["F2: /Online", "F3: Ullatorpe", "F4: /Teleploc", "F5: Nada", "F6: /Mata", "F7: /Meditar",
