@@ -286,10 +286,10 @@ void QtRenderer::stackControls(View& v) {
             v.widgets[i]->lower();
 }
 
-// Qt's focus chain in the core's tab order.
+// Qt's focus chain in the core's walk of the window.
 void QtRenderer::chainTabOrder(View& v) {
     QWidget* previous = nullptr;
-    for (const int slot : tabOrder(v.form->design())) {
+    for (const int slot : tabWalk(v.form->design())) {
         QWidget* w = v.widgets[static_cast<std::size_t>(slot)];
         if (!w) continue;
         if (previous) QWidget::setTabOrder(previous, w);
