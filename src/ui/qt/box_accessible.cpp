@@ -43,7 +43,6 @@ std::u16string units(const QString& s, std::size_t from, std::size_t to) {
     return {reinterpret_cast<const char16_t*>(s.utf16()) + from, to - from};
 }
 
-
 // ------------------------------------------------------------ notices
 
 // True while one of our own notices is on its way: Qt's notices for an
