@@ -9,12 +9,12 @@ namespace {
 
 a11y::TextUnit unitOf(QAccessible::TextBoundaryType t) {
     switch (t) {
-        case QAccessible::CharBoundary: return a11y::TextUnit::Character;
-        case QAccessible::WordBoundary: return a11y::TextUnit::Word;
-        case QAccessible::SentenceBoundary: return a11y::TextUnit::Sentence;
-        case QAccessible::ParagraphBoundary:  // lines do not wrap for this: a line is a paragraph
-        case QAccessible::LineBoundary: return a11y::TextUnit::Line;
-        case QAccessible::NoBoundary: break;
+    case QAccessible::CharBoundary: return a11y::TextUnit::Character;
+    case QAccessible::WordBoundary: return a11y::TextUnit::Word;
+    case QAccessible::SentenceBoundary: return a11y::TextUnit::Sentence;
+    case QAccessible::ParagraphBoundary:  // lines do not wrap for this: a line is a paragraph
+    case QAccessible::LineBoundary: return a11y::TextUnit::Line;
+    case QAccessible::NoBoundary: break;
     }
     return a11y::TextUnit::Whole;
 }
@@ -100,9 +100,9 @@ QString TextAccessible::answer(int offset, QAccessible::TextBoundaryType type, W
     const auto unit = unitOf(type);
     std::optional<a11y::TextRange> r;
     switch (which) {
-        case Which::Before: r = a11y::unitBefore(*this, pos, unit); break;
-        case Which::At: r = a11y::unitAt(*this, pos, unit); break;
-        case Which::After: r = a11y::unitAfter(*this, pos, unit); break;
+    case Which::Before: r = a11y::unitBefore(*this, pos, unit); break;
+    case Which::At: r = a11y::unitAt(*this, pos, unit); break;
+    case Which::After: r = a11y::unitAfter(*this, pos, unit); break;
     }
     if (!r) return {};
     *start = static_cast<int>(r->from);
