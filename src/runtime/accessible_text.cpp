@@ -75,22 +75,73 @@ TextRange unitAt(std::u16string_view t, std::size_t pos, TextUnit unit) {
     return {from, std::min(to, n)};
 }
 
+namespace {
+
+// The item before and after the one at `pos`, from the item at any offset
+// (`at`), for a text of `n` units that ends with a line break or not.
+template <class At>
+std::optional<TextRange> before(const At& at, std::size_t pos) {
+    const TextRange here = at(pos);
+    if (here.from == 0) return std::nullopt;
+    return at(here.from - 1);
+}
+
+template <class At>
+std::optional<TextRange> after(const At& at, std::size_t n, bool endsWithBreak, std::size_t pos, TextUnit unit) {
+    const TextRange here = at(pos);
+    if (here.to == here.from) return std::nullopt;  // the empty item at the end
+    if (here.to >= n) {
+        // After a final line break comes the empty last line.
+        if (unit == TextUnit::Line && endsWithBreak) return TextRange{n, n};
+        return std::nullopt;
+    }
+    return at(here.to);
+}
+
+bool endsWithBreak(std::u16string_view t) { return !t.empty() && t.back() == u'\n'; }
+
+bool endsWithBreak(const TextSource& s) { return s.size() > 0 && s.slice(s.size() - 1, s.size()) == u"\n"; }
+
+// The text around `pos`, and where it starts.
+std::pair<std::u16string, std::size_t> around(const TextSource& s, std::size_t pos) {
+    const std::size_t lo = pos > TextSource::kAround ? pos - TextSource::kAround : 0;
+    const std::size_t hi = std::min(s.size(), pos + TextSource::kAround);
+    return {s.slice(lo, hi), lo};
+}
+
+}  // namespace
+
 std::optional<TextRange> unitBefore(std::u16string_view t, std::size_t pos, TextUnit unit) {
-    const TextRange at = unitAt(t, pos, unit);
-    if (at.from == 0) return std::nullopt;
-    return unitAt(t, at.from - 1, unit);
+    return before([&](std::size_t p) { return unitAt(t, p, unit); }, pos);
 }
 
 std::optional<TextRange> unitAfter(std::u16string_view t, std::size_t pos, TextUnit unit) {
-    const std::size_t n = t.size();
-    const TextRange at = unitAt(t, pos, unit);
-    if (at.to == at.from) return std::nullopt;  // the empty item at the end
-    if (at.to >= n) {
-        // After a final line break comes the empty last line.
-        if (unit == TextUnit::Line && n > 0 && t[n - 1] == u'\n') return TextRange{n, n};
-        return std::nullopt;
-    }
-    return unitAt(t, at.to, unit);
+    return after([&](std::size_t p) { return unitAt(t, p, unit); }, t.size(), endsWithBreak(t), pos, unit);
+}
+
+TextRange TextSource::lineAt(std::size_t pos) const {
+    const auto [text, lo] = around(*this, pos);
+    const TextRange r = a11y::unitAt(text, pos - lo, TextUnit::Line);
+    return {lo + r.from, lo + r.to};
+}
+
+TextRange unitAt(const TextSource& s, std::size_t pos, TextUnit unit) {
+    const std::size_t n = s.size();
+    pos = std::min(pos, n);
+    if (unit == TextUnit::Whole) return {0, n};
+    if (unit == TextUnit::Line) return s.lineAt(pos);
+    const auto [text, lo] = around(s, pos);
+    const TextRange r = unitAt(std::u16string_view(text), pos - lo, unit);
+    return {lo + r.from, lo + r.to};
+}
+
+std::optional<TextRange> unitBefore(const TextSource& s, std::size_t pos, TextUnit unit) {
+    return before([&](std::size_t p) { return unitAt(s, p, unit); }, std::min(pos, s.size()));
+}
+
+std::optional<TextRange> unitAfter(const TextSource& s, std::size_t pos, TextUnit unit) {
+    return after([&](std::size_t p) { return unitAt(s, p, unit); }, s.size(), endsWithBreak(s), std::min(pos, s.size()),
+                 unit);
 }
 
 }  // namespace gt::a11y

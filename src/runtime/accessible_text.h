@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace gt::a11y {
@@ -41,5 +42,25 @@ std::optional<TextRange> unitAfter(std::u16string_view text, std::size_t pos, Te
 
 // Whether `c` belongs to a word (letters and digits of any script).
 bool isWordChar(char16_t c);
+
+// A text read a part at a time (a box's, however long): the same answers as
+// for the whole string, each walking at most kAround units on either side
+// of the offset for a character, a word or a sentence. A line comes from
+// `lineAt`, which a text with a line table of its own answers from it.
+class TextSource {
+public:
+    static constexpr std::size_t kAround = 4096;
+
+    virtual ~TextSource() = default;
+    virtual std::size_t size() const = 0;
+    // [from, to) of the text, "\n" between lines; from <= to <= size().
+    virtual std::u16string slice(std::size_t from, std::size_t to) const = 0;
+    // The line `pos` lies in; by default from the text around it.
+    virtual TextRange lineAt(std::size_t pos) const;
+};
+
+TextRange unitAt(const TextSource& text, std::size_t pos, TextUnit unit);
+std::optional<TextRange> unitBefore(const TextSource& text, std::size_t pos, TextUnit unit);
+std::optional<TextRange> unitAfter(const TextSource& text, std::size_t pos, TextUnit unit);
 
 }  // namespace gt::a11y

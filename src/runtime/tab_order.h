@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "runtime/accessible_name.h"
 #include "runtime/design.h"
 
 namespace gt {
@@ -22,6 +23,18 @@ inline std::vector<int> tabOrder(const FormDesign& d) {
         return d.controls[static_cast<std::size_t>(a)].tabIndex < d.controls[static_cast<std::size_t>(b)].tabIndex;
     });
     return order;
+}
+
+// The slots Tab walks: the tab order; in a window with nothing that takes
+// the focus (a key legend, read whole when it opens), its labels in the
+// design's order, so that a screen reader reads each line as the focus
+// reaches it. The window's first focus stays the tab order's.
+inline std::vector<int> tabWalk(const FormDesign& d) {
+    if (!readWholeWhenShown(d)) return tabOrder(d);
+    std::vector<int> labels;
+    for (std::size_t i = 0; i < d.controls.size(); ++i)
+        if (d.controls[i].kind == ControlKind::Label) labels.push_back(static_cast<int>(i));
+    return labels;
 }
 
 // Where Tab goes from the control in slot `from` along `order` (the slots of

@@ -2,15 +2,24 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
 #include <climits>
 
-#include "runtime/accessible_text.h"
 #include "runtime/announce_pace.h"
 #include "runtime/clock.h"
+#include "ui/qt/text_accessible.h"
 #include "ui/qt/widgets.h"
 
 namespace gt::qt {
@@ -27,20 +36,11 @@ Hooks& hooks() {
     return h;
 }
 
-std::u16string_view units(const QString& s) {
-    return {reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())};
-}
-
-a11y::TextUnit unitOf(QAccessible::TextBoundaryType t) {
-    switch (t) {
-        case QAccessible::CharBoundary: return a11y::TextUnit::Character;
-        case QAccessible::WordBoundary: return a11y::TextUnit::Word;
-        case QAccessible::SentenceBoundary: return a11y::TextUnit::Sentence;
-        case QAccessible::ParagraphBoundary:
-        case QAccessible::LineBoundary: return a11y::TextUnit::Line;
-        case QAccessible::NoBoundary: break;
-    }
-    return a11y::TextUnit::Whole;
+std::u16string units(const QString& s, std::size_t from, std::size_t to) {
+    const auto n = static_cast<std::size_t>(s.size());
+    from = std::min(from, n);
+    to = std::clamp(to, from, n);
+    return {reinterpret_cast<const char16_t*>(s.utf16()) + from, to - from};
 }
 
 // ------------------------------------------------------------ notices
@@ -67,8 +67,14 @@ bool replacedNotice(QAccessible::Event t) {
     }
 }
 
+// Qt's own connection to the accessibility bus, by the name its bridge gives
+// it; not connected when there is none (no screen reader asked) or when a
+// Qt version names it otherwise.
+QDBusConnection accessibilityBus() { return QDBusConnection(QStringLiteral("a11y")); }
+
 void updateHandler(QAccessibleEvent* e) {
     if (!ownNotices && replacedNotice(e->type()) && announcerOf(e->object())) return;
+    if (!ownNotices && e->type() == QAccessible::DescriptionChanged && accessibilityBus().isConnected()) return;
     // On to the platform, as without a handler.
     QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(e);
@@ -217,47 +223,12 @@ LineEditAnnouncer* announcerOf(QObject* o) {
 
 // ------------------------------------------------------------ one-line boxes
 
-class LineEditAccessible final : public QAccessibleWidget,
-                                 public QAccessibleTextInterface,
-                                 public QAccessibleEditableTextInterface {
+class LineEditAccessible final : public TextAccessible {
 public:
-    explicit LineEditAccessible(QLineEdit* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
+    explicit LineEditAccessible(QLineEdit* box) : TextAccessible(box, false) {}
 
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-        if (t == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(t);
-    }
-
-    QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
-        const bool ro = box()->isReadOnly();
-        s.editable = !ro;
-        s.readOnly = ro;
-        s.multiLine = false;
-        s.selectableText = true;
-        return s;
-    }
-
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) {
-            QString own = QAccessibleWidget::text(t);  // an accessibleName set on the box wins
-            if (!own.isEmpty() || !hooks().nameOf) return own;
-            return hooks().nameOf(box());
-        }
-        if (t == QAccessible::Value) return box()->text();
-        return QAccessibleWidget::text(t);
-    }
-    void setText(QAccessible::Text t, const QString& s) override {
-        if (t != QAccessible::Value) return QAccessibleWidget::setText(t, s);
-        edit(0, characterCount(), s);
-    }
-
-    // ------------------------------------------------------------ text
-
-    int characterCount() const override { return static_cast<int>(box()->text().size()); }
     int cursorPosition() const override { return box()->cursorPosition(); }
-    void setCursorPosition(int p) override { box()->setCursorPosition(clamp(p)); }
+    void setCursorPosition(int p) override { box()->setCursorPosition(static_cast<int>(clamp(p))); }
 
     int selectionCount() const override { return box()->hasSelectedText() ? 1 : 0; }
     void selection(int index, int* start, int* end) const override {
@@ -266,30 +237,13 @@ public:
         *start = box()->selectionStart();
         *end = *start + static_cast<int>(box()->selectedText().size());
     }
-    void addSelection(int start, int end) override { setSelection(0, start, end); }
     void removeSelection(int index) override {
         if (index == 0) box()->deselect();
     }
     void setSelection(int index, int start, int end) override {
         if (index != 0) return;
-        const int a = clamp(start), b = clamp(end);
+        const int a = static_cast<int>(clamp(start)), b = static_cast<int>(clamp(end));
         box()->setSelection(a, b - a);  // the caret at `end`
-    }
-
-    QString text(int start, int end) const override {
-        if (end < 0) end = characterCount();
-        const int a = clamp(start), b = clamp(end);
-        return b > a ? box()->text().mid(a, b - a) : QString();
-    }
-
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        return answer(offset, type, 0, start, end);
-    }
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        return answer(offset, type, -1, start, end);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        return answer(offset, type, 1, start, end);
     }
 
     QRect characterRect(int offset) const override {
@@ -310,21 +264,23 @@ public:
         return b->cursorPositionAt(p);
     }
     void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* start, int* end) const override {
-        *start = 0;
-        *end = characterCount();
-        return {};
-    }
-
-    // ------------------------------------------------------------ editing
-
-    void deleteText(int start, int end) override { edit(start, end, {}); }
-    void insertText(int offset, const QString& text) override { edit(offset, offset, text); }
-    void replaceText(int start, int end, const QString& text) override { edit(start, end, text); }
 
 private:
     QLineEdit* box() const { return static_cast<QLineEdit*>(widget()); }
-    int clamp(int p) const { return std::clamp(p, 0, characterCount()); }
+
+    bool readOnly() const override { return box()->isReadOnly(); }
+    QString defaultName() const override { return hooks().nameOf ? hooks().nameOf(box()) : QString(); }
+    std::size_t size() const override { return static_cast<std::size_t>(box()->text().size()); }
+    std::u16string slice(std::size_t from, std::size_t to) const override { return units(box()->text(), from, to); }
+    a11y::TextRange lineAt(std::size_t) const override { return {0, size()}; }  // one line, no breaks
+
+    // As typed: the box reports the edit to the program like any other.
+    void edit(std::size_t from, std::size_t to, const QString& text) override {
+        QLineEdit* b = box();
+        b->setSelection(static_cast<int>(from), static_cast<int>(to - from));
+        if (to > from && text.isEmpty()) b->del();
+        else b->insert(text);
+    }
 
     // The x in the box where the caret stands before `offset`: the text
     // starts after the frame, the margins and Qt's own two pixels.
@@ -341,35 +297,85 @@ private:
         else if (b->alignment() & Qt::AlignRight) x += std::max(0, width - whole);
         return x + fm.horizontalAdvance(t.left(offset));
     }
+};
 
-    // `which`: -1 the item before the one at the offset, 0 that one, 1 the
-    // one after. -1 is the end of the text, -2 the caret (AT-SPI's ways).
-    QString answer(int offset, QAccessible::TextBoundaryType type, int which, int* start, int* end) const {
-        *start = *end = -1;
-        const QString t = box()->text();
-        if (offset == -1) offset = static_cast<int>(t.size());
-        if (offset == -2) offset = cursorPosition();
-        if (offset < 0) return {};
-        const auto unit = unitOf(type);
-        const auto pos = static_cast<std::size_t>(offset);
-        std::optional<a11y::TextRange> r;
-        if (which == 0) r = a11y::unitAt(units(t), pos, unit);
-        else if (which < 0) r = a11y::unitBefore(units(t), pos, unit);
-        else r = a11y::unitAfter(units(t), pos, unit);
-        if (!r) return {};
-        *start = static_cast<int>(r->from);
-        *end = static_cast<int>(r->to);
-        return t.mid(*start, *end - *start);
+// ------------------------------------------------------------ multi-line boxes
+
+// The help box and the reference texts: their lines are the document's
+// paragraphs (a wrapped line is no line of its own, as in the notepad). Qt
+// tells their changes itself, with the text.
+class TextBoxAccessible final : public TextAccessible {
+public:
+    explicit TextBoxAccessible(QPlainTextEdit* box) : TextAccessible(box, true) {}
+
+    int cursorPosition() const override { return box()->textCursor().position(); }
+    void setCursorPosition(int p) override { setSelection(0, p, p); }
+
+    int selectionCount() const override { return box()->textCursor().hasSelection() ? 1 : 0; }
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        const QTextCursor c = box()->textCursor();
+        if (index != 0 || !c.hasSelection()) return;
+        *start = c.selectionStart();
+        *end = c.selectionEnd();
+    }
+    void removeSelection(int index) override {
+        if (index == 0) setCursorPosition(cursorPosition());
+    }
+    void setSelection(int index, int start, int end) override {
+        if (index != 0) return;
+        QTextCursor c(box()->document());
+        c.setPosition(static_cast<int>(clamp(start)));
+        c.setPosition(static_cast<int>(clamp(end)), QTextCursor::KeepAnchor);  // the caret at `end`
+        box()->setTextCursor(c);
     }
 
-    void edit(int start, int end, const QString& text) {
-        QLineEdit* b = box();
-        if (b->isReadOnly()) return;
-        const int a = clamp(std::min(start, end)), z = clamp(std::max(start, end));
-        // As typed: the box reports the edit to the program like any other.
-        b->setSelection(a, z - a);
-        if (z > a && text.isEmpty()) b->del();
-        else b->insert(text);
+    QRect characterRect(int offset) const override {
+        QPlainTextEdit* b = box();
+        if (offset < 0 || offset > characterCount()) return {};
+        QTextCursor c(b->document());
+        c.setPosition(offset);
+        const QRect caret = b->cursorRect(c);
+        const QString ch = offset < characterCount() ? text(offset, offset + 1) : QString();
+        const int w = ch.isEmpty() || ch == QLatin1String("\n") ? 1 : b->fontMetrics().horizontalAdvance(ch);
+        const QRect r(caret.left(), caret.top(), std::max(1, w), caret.height());
+        return QRect(b->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
+    int offsetAtPoint(const QPoint& global) const override {
+        QPlainTextEdit* b = box();
+        const QPoint p = b->viewport()->mapFromGlobal(global);
+        if (!b->viewport()->rect().contains(p)) return -1;
+        return b->cursorForPosition(p).position();
+    }
+    void scrollToSubstring(int, int) override {}
+
+private:
+    QPlainTextEdit* box() const { return static_cast<QPlainTextEdit*>(widget()); }
+
+    bool readOnly() const override { return box()->isReadOnly(); }
+    QString defaultName() const override { return hooks().nameOf ? hooks().nameOf(box()) : QString(); }
+    // The document's own text, its paragraphs apart with "\n".
+    QString whole() const {
+        QString t = box()->document()->toRawText();
+        t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        t.replace(QChar::LineSeparator, QLatin1Char('\n'));
+        return t;
+    }
+    std::size_t size() const override { return static_cast<std::size_t>(box()->document()->characterCount() - 1); }
+    std::u16string slice(std::size_t from, std::size_t to) const override { return units(whole(), from, to); }
+    a11y::TextRange lineAt(std::size_t pos) const override {
+        const QTextBlock b = box()->document()->findBlock(static_cast<int>(pos));
+        if (!b.isValid()) return TextAccessible::lineAt(pos);
+        const auto from = static_cast<std::size_t>(b.position());
+        return {from, std::min(size(), from + static_cast<std::size_t>(b.length()))};
+    }
+
+    // As typed: the document tells the program of the edit as of any other.
+    void edit(std::size_t from, std::size_t to, const QString& text) override {
+        QTextCursor c(box()->document());
+        c.setPosition(static_cast<int>(from));
+        c.setPosition(static_cast<int>(to), QTextCursor::KeepAnchor);
+        c.insertText(text);
     }
 };
 
@@ -382,6 +388,7 @@ public:
 
 QAccessibleInterface* factory(const QString&, QObject* object) {
     if (auto* box = qobject_cast<QLineEdit*>(object)) return new LineEditAccessible(box);
+    if (auto* box = dynamic_cast<TextBox*>(object)) return new TextBoxAccessible(box);
     if (auto* frame = dynamic_cast<FrameBox*>(object)) return new FrameAccessible(frame);
     if (auto* window = dynamic_cast<FormWindow*>(object); window && hooks().readWhole && hooks().readWhole(window))
         return new QAccessibleWidget(window, QAccessible::Dialog);
@@ -406,6 +413,28 @@ void announceLineEdit(QLineEdit* box) {
 void setLineEditText(QLineEdit* box, const QString& text) {
     if (LineEditAnnouncer* a = announcerOf(box)) a->setProgramText(text);
     else box->setText(text);
+}
+
+void setAccessibleDescription(QWidget* w, const QString& description) {
+    if (w->accessibleDescription() == description) return;
+    w->setAccessibleDescription(description);  // Qt's notice is held back above
+    QDBusConnection bus = accessibilityBus();
+    if (!QAccessible::isActive() || !bus.isConnected()) return;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    if (!iface) return;
+    // AT-SPI's property change: the property, two unused numbers, the new
+    // value, and the (null) object it concerns besides the sender.
+    const QString path = QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(iface));
+    QDBusMessage m = QDBusMessage::createSignal(path, QStringLiteral("org.a11y.atspi.Event.Object"),
+                                                QStringLiteral("PropertyChange"));
+    m << QStringLiteral("accessible-description") << 0 << 0
+      << QVariant::fromValue(QDBusVariant(description));
+    QDBusArgument about;
+    about.beginStructure();
+    about << bus.baseService() << QDBusObjectPath(QStringLiteral("/org/a11y/atspi/null"));
+    about.endStructure();
+    m << QVariant::fromValue(about);
+    bus.send(m);
 }
 
 }  // namespace gt::qt

@@ -286,10 +286,10 @@ void QtRenderer::stackControls(View& v) {
             v.widgets[i]->lower();
 }
 
-// Qt's focus chain in the core's tab order.
+// Qt's focus chain in the core's walk of the window.
 void QtRenderer::chainTabOrder(View& v) {
     QWidget* previous = nullptr;
-    for (const int slot : tabOrder(v.form->design())) {
+    for (const int slot : tabWalk(v.form->design())) {
         QWidget* w = v.widgets[static_cast<std::size_t>(slot)];
         if (!w) continue;
         if (previous) QWidget::setTabOrder(previous, w);
@@ -596,7 +596,7 @@ void QtRenderer::apply(View& v, int slot) {
         for (std::size_t i = 0; i < v.widgets.size(); ++i) {
             if (v.form->design().controls[i].kind != ControlKind::Button || !v.widgets[i]) continue;
             const QString d = q(v.form->description(static_cast<int>(i)));
-            if (v.widgets[i]->accessibleDescription() != d) v.widgets[i]->setAccessibleDescription(d);
+            setAccessibleDescription(v.widgets[i], d);
         }
     }
     --applying_;

@@ -1,16 +1,15 @@
 #include "ui/qt/text_view_accessible.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QScrollBar>
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
 #include <vector>
 
-#include "runtime/accessible_text.h"
 #include "runtime/text_buffer.h"
 #include "runtime/text_display.h"
+#include "ui/qt/text_accessible.h"
 #include "ui/qt/text_view.h"
 
 namespace gt::qt {
@@ -22,16 +21,13 @@ std::function<QString(QWidget*)>& nameFunction() {
     return fn;
 }
 
-// Word and sentence boundaries are looked for this far around an offset, so
-// that a question about one word never lays out a whole 200 MB list.
-constexpr int kAround = 4096;
+// A removal is told with the text it removed from this far around the
+// caret, in a list too long to keep whole.
+constexpr std::size_t kAround = a11y::TextSource::kAround;
 
-class TextViewAccessible final : public QAccessibleWidget,
-                                 public QAccessibleTextInterface,
-                                 public QAccessibleEditableTextInterface,
-                                 public QAccessible::ActivationObserver {
+class TextViewAccessible final : public TextAccessible, public QAccessible::ActivationObserver {
 public:
-    explicit TextViewAccessible(TextView* v) : QAccessibleWidget(v, QAccessible::EditableText) {
+    explicit TextViewAccessible(TextView* v) : TextAccessible(v, true) {
         remember();
         v->setAccessibilityNotifier([this](const A11yChange& c) { changed(c); });
         QAccessible::installActivationObserver(this);
@@ -48,40 +44,6 @@ public:
         if (active) remember();
     }
 
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-        if (t == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(t);
-    }
-
-    QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
-        const bool ro = !view() || view()->isReadOnly();
-        s.editable = !ro;
-        s.readOnly = ro;
-        s.multiLine = true;
-        s.selectableText = true;
-        return s;
-    }
-
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) {
-            QString own = QAccessibleWidget::text(t);  // an accessibleName set on the widget wins
-            if (!own.isEmpty() || !nameFunction() || !view()) return own;
-            return nameFunction()(view());
-        }
-        if (t == QAccessible::Value) return text(0, -1);
-        return QAccessibleWidget::text(t);
-    }
-    void setText(QAccessible::Text t, const QString& s) override {
-        if (t != QAccessible::Value) return QAccessibleWidget::setText(t, s);
-        if (TextView* v = view(); v && !v->isReadOnly()) v->replaceRange(0, units(), s);
-    }
-
-    // ------------------------------------------------------------ text
-
-    int characterCount() const override { return static_cast<int>(std::min<std::size_t>(units(), INT_MAX)); }
-
     int cursorPosition() const override { return view() ? static_cast<int>(view()->caret()) : 0; }
     void setCursorPosition(int p) override {
         if (TextView* v = view()) v->select(clamp(p), clamp(p));
@@ -94,53 +56,11 @@ public:
         *start = static_cast<int>(std::min(view()->caret(), view()->anchor()));
         *end = static_cast<int>(std::max(view()->caret(), view()->anchor()));
     }
-    // One selection only, as in any text box.
-    void addSelection(int start, int end) override { setSelection(0, start, end); }
     void removeSelection(int index) override {
         if (TextView* v = view(); v && index == 0) v->select(v->caret(), v->caret());
     }
     void setSelection(int index, int start, int end) override {
         if (TextView* v = view(); v && index == 0) v->select(clamp(start), clamp(end));
-    }
-
-    QString text(int start, int end) const override {
-        if (end < 0) end = characterCount();
-        return range(clamp(start), clamp(end));
-    }
-
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        *start = *end = -1;
-        offset = special(offset);
-        if (offset < 0) return {};
-        offset = std::min(offset, characterCount());  // past the end: the end
-        std::size_t from = 0, to = 0;
-        if (!at(static_cast<std::size_t>(offset), type, from, to)) return {};
-        return answer(from, to, start, end);
-    }
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        *start = *end = -1;
-        offset = special(offset);
-        if (offset < 0) return {};
-        offset = std::min(offset, characterCount());  // past the end: the end
-        std::size_t from = 0, to = 0;
-        // The item before the one the offset lies in.
-        if (!at(static_cast<std::size_t>(offset), type, from, to) || from == 0 || type == QAccessible::NoBoundary)
-            return {};
-        if (!at(from - 1, type, from, to)) return {};
-        return answer(from, to, start, end);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        *start = *end = -1;
-        offset = special(offset);
-        if (offset < 0) return {};
-        offset = std::min(offset, characterCount());  // past the end: the end
-        std::size_t from = 0, to = 0;
-        if (!at(static_cast<std::size_t>(offset), type, from, to) || from == to || type == QAccessible::NoBoundary)
-            return {};
-        // After the last item only the empty line after a final line break.
-        if (to >= units() && !(isLine(type) && endsWithBreak())) return {};
-        if (!at(to, type, from, to)) return {};
-        return answer(from, to, start, end);
     }
 
     QRect characterRect(int offset) const override {
@@ -173,100 +93,32 @@ public:
             hs->setValue(hs->value() + a.left() - (b.right() - a.left() < width ? width / 4 : 0));
     }
 
-    QString attributes(int offset, int* start, int* end) const override {
-        // One look for the whole text.
-        *start = 0;
-        *end = characterCount();
-        Q_UNUSED(offset);
-        return {};
-    }
-
-    // ------------------------------------------------------------ editing
-
-    void deleteText(int start, int end) override { edit(start, end, {}); }
-    void insertText(int offset, const QString& text) override { edit(offset, offset, text); }
-    void replaceText(int start, int end, const QString& text) override { edit(start, end, text); }
-
 private:
     TextView* view() const { return dynamic_cast<TextView*>(widget()); }
-    std::size_t units() const { return view() && view()->buffer() ? view()->buffer()->units() : 0; }
-    std::size_t clamp(int p) const { return std::min<std::size_t>(static_cast<std::size_t>(std::max(0, p)), units()); }
-    static bool isLine(QAccessible::TextBoundaryType t) {
-        return t == QAccessible::LineBoundary || t == QAccessible::ParagraphBoundary;
-    }
-    bool endsWithBreak() const {
-        const TextBuffer* b = view() ? view()->buffer() : nullptr;
-        return b && b->lines() > 1 && b->lineStart(b->lines() - 1) == units();
-    }
-    // -1 is the end of the text, -2 the caret (AT-SPI's conventions).
-    int special(int offset) const {
-        if (offset == -1) return characterCount();
-        if (offset == -2) return cursorPosition();
-        return offset;
-    }
+    const TextBuffer* buffer() const { return view() ? view()->buffer() : nullptr; }
 
-    void edit(int start, int end, const QString& text) {
-        TextView* v = view();
-        if (!v || v->isReadOnly()) return;
-        const std::size_t from = clamp(std::min(start, end)), to = clamp(std::max(start, end));
-        v->replaceRange(from, to, text);
+    bool readOnly() const override { return !view() || view()->isReadOnly(); }
+    QString defaultName() const override {
+        return nameFunction() && view() ? nameFunction()(view()) : QString();
     }
-
-    // The text of [from, to) as shown (a line break as "\n"), at most
-    // kAccessibleTextCap units of it.
-    QString range(std::size_t from, std::size_t to) const {
-        const TextBuffer* b = view() ? view()->buffer() : nullptr;
+    std::size_t size() const override { return buffer() ? buffer()->units() : 0; }
+    // As shown: a line break as "\n".
+    std::u16string slice(std::size_t from, std::size_t to) const override {
+        const TextBuffer* b = buffer();
         if (!b || to <= from) return {};
-        const std::size_t n = std::min<std::size_t>(to - from, kAccessibleTextCap);
-        const std::u16string u = display::toDisplay(b->slice(from, n), u"\n");
-        QString s(reinterpret_cast<const QChar*>(u.data()), static_cast<qsizetype>(std::min(u.size(), n)));
-        return s;
+        std::u16string u = display::toDisplay(b->slice(from, to - from), u"\n");
+        u.resize(std::min(u.size(), to - from));
+        return u;
     }
-
-    QString answer(std::size_t from, std::size_t to, int* start, int* end) const {
-        *start = static_cast<int>(from);
-        *end = static_cast<int>(to);
-        return range(from, to);
+    // From the buffer's own line table: a line holds its line break.
+    a11y::TextRange lineAt(std::size_t pos) const override {
+        const TextBuffer* b = buffer();
+        if (!b) return {};
+        const std::size_t n = b->units(), line = b->lineOf(std::min(pos, n));
+        return {b->lineStart(line), line + 1 < b->lines() ? b->lineStart(line + 1) : n};
     }
-
-    // The item of `type` that `pos` lies in: [from, to). A line holds its
-    // line break; at the end of the text the last item is given. Lines come
-    // from the buffer's own line table; characters, words and sentences from
-    // the core's rules over the text around the offset.
-    bool at(std::size_t pos, QAccessible::TextBoundaryType type, std::size_t& from, std::size_t& to) const {
-        const TextBuffer* b = view() ? view()->buffer() : nullptr;
-        const std::size_t n = units();
-        if (!b) return false;
-        pos = std::min(pos, n);
-        switch (type) {
-            case QAccessible::NoBoundary:
-                from = 0;
-                to = n;
-                return true;
-            case QAccessible::LineBoundary:
-            case QAccessible::ParagraphBoundary: {  // lines do not wrap: a line is a paragraph
-                const std::size_t line = b->lineOf(pos);
-                from = b->lineStart(line);
-                to = line + 1 < b->lines() ? b->lineStart(line + 1) : n;
-                return true;
-            }
-            case QAccessible::CharBoundary:
-            case QAccessible::WordBoundary:
-            case QAccessible::SentenceBoundary:
-                break;
-        }
-        const std::size_t lo = pos > kAround ? pos - kAround : 0;
-        const std::size_t hi = std::min(n, pos + kAround);
-        const QString around = range(lo, hi);
-        const auto unit = type == QAccessible::CharBoundary ? a11y::TextUnit::Character
-                          : type == QAccessible::WordBoundary ? a11y::TextUnit::Word
-                                                               : a11y::TextUnit::Sentence;
-        const std::u16string_view text(reinterpret_cast<const char16_t*>(around.utf16()),
-                                       static_cast<std::size_t>(around.size()));
-        const a11y::TextRange r = a11y::unitAt(text, pos - lo, unit);
-        from = lo + r.from;
-        to = lo + r.to;
-        return true;
+    void edit(std::size_t from, std::size_t to, const QString& text) override {
+        if (TextView* v = view()) v->replaceRange(from, to, text);
     }
 
     // ------------------------------------------------------------ announcing
@@ -277,7 +129,7 @@ private:
     // With no screen reader listening no text is kept (that would be a
     // slice of the text copied at every key): only what was last told.
     void remember() {
-        count_ = units();
+        count_ = size();
         caret_ = view() ? view()->caret() : 0;
         anchor_ = view() ? view()->anchor() : 0;
         if (!QAccessible::isActive()) {
@@ -368,7 +220,7 @@ private:
             // says "all" rather than how much that was.
             const std::size_t pos = std::min(c.pos, count_);
             const std::size_t removed = std::min(c.removed, count_ - pos);
-            const std::size_t now = units();
+            const std::size_t now = size();
             const std::size_t inserted = std::min(c.inserted, now - std::min(pos, now));
             const QString gone = removed > 0 ? removedText(pos, removed) : QString();
             const QString added = range(pos, pos + inserted);

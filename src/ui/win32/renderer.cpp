@@ -825,9 +825,9 @@ bool Win32Renderer::pressFocusedButton(HWND focus) {
 }
 
 void Win32Renderer::moveFocus(Win& w, HWND from, bool backwards) {
-    // The core's tab order, less the controls hidden or disabled now.
+    // The core's walk of the window, less the controls hidden or disabled now.
     std::vector<int> order;
-    for (const int slot : tabOrder(w.form->design())) {
+    for (const int slot : tabWalk(w.form->design())) {
         HWND h = w.ctl[static_cast<std::size_t>(slot)];
         if (h && IsWindowVisible(h) && IsWindowEnabled(h)) order.push_back(slot);
     }

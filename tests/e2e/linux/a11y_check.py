@@ -5,7 +5,7 @@
 
 The program runs in the work folder (its quests.dat is written here) on the
 same session bus with accessibility on. Checks every main-menu button's name,
-then opens the notepad by its button, loads a known quests.dat with
+a reference text by line and word, then opens the notepad by its button, loads a known quests.dat with
 "Abrir Personajes" and reads the box: its role, name, states and text, text
 by line and word, the caret after a click at a character's place, an edit
 made through the editable-text interface, and the change that is announced
@@ -133,6 +133,29 @@ def main():
         if not st.contains(pyatspi.STATE_READ_ONLY) or st.contains(pyatspi.STATE_EDITABLE):
             fail("the help box is not read-only to a screen reader")
         answers_every_query(helpbox, "the help box")
+
+    # A reference text ("Comandos Gm"): read-only, by lines and words as a
+    # GtkTextView gives them, every query answered.
+    comandos = next((b for b in buttons if b.name == "Comandos Game Master"), None)
+    if comandos is not None:
+        press(comandos)
+        ref = until(lambda: frame("Comandos Gm"))
+        ref_box = ref and until(lambda: next(iter(find_all(ref, lambda x: x.getRole() == pyatspi.ROLE_TEXT)), None))
+        if ref_box is None:
+            fail("the reference text \"Comandos Gm\" did not open as a text")
+        else:
+            st = ref_box.getState()
+            if not st.contains(pyatspi.STATE_MULTI_LINE) or not st.contains(pyatspi.STATE_READ_ONLY):
+                fail("the reference text is not a read-only multi-line text")
+            t = ref_box.queryText()
+            expect("the reference text's first line", ("/HORA\n", 0, 6),
+                   tuple(t.getTextAtOffset(2, pyatspi.TEXT_BOUNDARY_LINE_START)))
+            expect("the reference text's second line",
+                   ("Anuncia a todos los usuarios conectados la hora del servidor.\n", 6, 68),
+                   tuple(t.getTextAfterOffset(2, pyatspi.TEXT_BOUNDARY_LINE_START)))
+            expect("the reference text's words", [("HORA\n", 1, 6), ("Anuncia ", 6, 14)],
+                   [tuple(t.getTextAtOffset(o, pyatspi.TEXT_BOUNDARY_WORD_START)) for o in (3, 7)])
+            answers_every_query(ref_box, "the reference text")
 
     # The notepad, opened by its button, with a known list in quests.dat.
     with open(os.path.join(WORK, "quests.dat"), "wb") as f:

@@ -178,7 +178,13 @@ def main():
     # The macro window: X first, the pointer moved for 3 s, every box to its end.
     activate("Gm Tolvane")
     step("Shift+Tab to Macro User / GM", ["shift+Tab"], r"Macro User / GM push button")
+    opened = len(log.said)
     step("Macro User / GM opened", ["Return"], r"X:")
+    # The box's value as it opened, read with it: a busy Orca may speak it,
+    # and the program's first write of it, after the moves began. The moves
+    # only ever raise it, so it is no readout of theirs.
+    first = log.until(lambda: next((t.rstrip(".") for t in said_since(opened) if re.fullmatch(r"\d+\.?", t)), None),
+                      5)
     # The pointer moved at 50 Hz for 3 s, in relative steps as a mouse
     # makes them (the readout follows raw motion).
     # What Orca spoke is counted by the times in its own log, from the first
@@ -192,7 +198,7 @@ def main():
         time.sleep(0.02)
     moved = time.monotonic() - start
     log.read()
-    during = [t for at, t in log.said[mark:] if after(at, moved_from) >= 0]
+    during = [t for at, t in log.said[mark:] if after(at, moved_from) >= 0 and t.rstrip(".") != first]
     print("orca: the pointer moved for %.1f s: %r" % (moved, during))
     if len(during) > 6:
         fail("the pointer readout was spoken %d times in %.1f s: %r" % (len(during), moved, during))
@@ -214,10 +220,9 @@ def main():
     # A profile chosen by its button, told on the buttons; then its key
     # legend is read as it opens, and line by line.
     step("Shift+Tab to Game Master", ["shift+Tab"] * 2, r"Game Master push button")
-    # What Orca says on the click is recorded only: Qt 6.4 sends a changed
-    # description with the object in place of the text, which Orca cannot
-    # speak. The profile is told on the buttons themselves.
-    step("Game Master pressed", ["Return"], None)
+    # The click tells the new profile at once, as the pressed button's new
+    # description; the buttons keep telling it as the focus reaches them.
+    step("Game Master pressed: the profile told", ["Return"], r"Estado: Game Master")
     step("Shift+Tab to Teclas: the profile told", ["shift+Tab"], r"Estado: Game Master")
     step("Teclas: the Game Master legend", ["Return"], r"GM dialog.*F1: /Show SOS")
     for line in ["F2: /Online", "F3: Ullatorpe", "F4: /Teleploc", "F5: Nada", "F6: /Mata", "F7: /Meditar",

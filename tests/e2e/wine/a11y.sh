@@ -3,7 +3,8 @@
 # notepad's text box read from another program through
 # AccessibleObjectFromWindow (role, name, value, state, focus, location), the
 # system caret at the insertion point, and the value set through it; then
-# every button's description, the other boxes' names and a legend's lines.
+# every button's description, the other boxes' names and a legend's lines,
+# read from the controls and as Tab walks them.
 #
 #   a11y.sh <GmTolvane.exe> <probe.exe> <a11y_probe.exe> <output folder>
 #
@@ -139,6 +140,10 @@ if probe wait "$MACRO" 5000 >/dev/null; then
         same "the user legend's lines are read" \
             "F1: /Boveda|F2: /Online|F3: /Resucitar /Curar|F4: /Online Gm|F5: Nada|F6: Ocultarse|F7: /Meditar|F8: /Comerciar|F9: Pegar|F12: /Salir" \
             "$lines"
+        # Tab walks the lines, each read as the focus reaches it, round to the first.
+        same "Tab reads the user legend's lines" \
+            "F1: /Boveda|F2: /Online|F3: /Resucitar /Curar|F4: /Online Gm|F5: Nada|F6: Ocultarse|F7: /Meditar|F8: /Comerciar|F9: Pegar|F12: /Salir|F1: /Boveda" \
+            "$(a11y tab "Usuarios" 11 | sed -n 's/^focus=//p' | paste -sd'|')"
         probe close "Usuarios" >/dev/null
     else
         bad "the user legend opens"

@@ -18,6 +18,10 @@
 //                                      told=<buttons whose description change was told
 //                                      within 2 s (EVENT_OBJECT_DESCRIPTIONCHANGE), by caption>
 //                                      description=<the button's own, through MSAA>
+//   a11y_probe tab <caption> <n>       presses Tab n times in the window; after each,
+//                                      focus=<the name of the object whose focus was told
+//                                      (EVENT_OBJECT_FOCUS) within 2 s, through MSAA>, or
+//                                      focus=(none)
 // Exit status 0 on success, 1 when the window, the box or the object is missing.
 #include <windows.h>
 #include <oleacc.h>
@@ -122,6 +126,55 @@ int clickAndListen(HWND top, const std::wstring& caption) {
     return 0;
 }
 
+// What a screen reader reads as the focus moves: the object of each focus
+// event, by name.
+std::wstring focusedName;
+bool heardFocus = false;
+
+void CALLBACK focusTold(HWINEVENTHOOK, DWORD event, HWND h, LONG object, LONG child, DWORD, DWORD) {
+    if (event != EVENT_OBJECT_FOCUS) return;
+    IAccessible* acc = nullptr;
+    VARIANT id;
+    VariantInit(&id);
+    if (FAILED(AccessibleObjectFromEvent(h, static_cast<DWORD>(object), static_cast<DWORD>(child), &acc, &id)) || !acc)
+        return;
+    BSTR name = nullptr;
+    acc->get_accName(id, &name);
+    focusedName = take(name);
+    heardFocus = true;
+    acc->Release();
+}
+
+void pump(ULONGLONG ms, const bool& done) {
+    const ULONGLONG until = GetTickCount64() + ms;
+    while (!done && GetTickCount64() < until) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+    }
+}
+
+int tabThrough(HWND top, int presses) {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    DWORD pid = 0;
+    const DWORD thread = GetWindowThreadProcessId(top, &pid);
+    HWINEVENTHOOK hook =
+        SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, focusTold, pid, 0, WINEVENT_OUTOFCONTEXT);
+    for (int i = 0; i < presses; ++i) {
+        heardFocus = false;
+        GUITHREADINFO gui{};
+        gui.cbSize = sizeof gui;
+        HWND at = GetGUIThreadInfo(thread, &gui) && gui.hwndFocus ? gui.hwndFocus : top;
+        PostMessageW(at, WM_KEYDOWN, VK_TAB, 1);
+        PostMessageW(at, WM_KEYUP, VK_TAB, 0xC0000001);
+        pump(2000, heardFocus);
+        std::printf("focus=%s\n", heardFocus ? utf8(focusedName).c_str() : "(none)");
+    }
+    if (hook) UnhookWinEvent(hook);
+    CoUninitialize();
+    return 0;
+}
+
 int controls(HWND top) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     std::vector<HWND> all;
@@ -167,6 +220,7 @@ int main() {
     if (!top) return fail("no such window");
     if (cmd == L"controls") return controls(top);
     if (cmd == L"click" && argc > 3) return clickAndListen(top, argv[3]);
+    if (cmd == L"tab" && argc > 3) return tabThrough(top, _wtoi(argv[3]));
     HWND box = textBox(top);
     if (!box) return fail("no text box");
 

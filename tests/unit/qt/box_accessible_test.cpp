@@ -1,7 +1,9 @@
 // What screen readers are told about a one-line box, through Qt's
 // accessibility API on the offscreen platform: its name, value and states,
 // and every text query answered, the word at the end of the text included
-// (Qt's own line-edit interface never returns from that one).
+// (Qt's own line-edit interface never returns from that one). Then a
+// multi-line box (the help box, the reference texts): the same ranges, by
+// its paragraphs.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -10,6 +12,7 @@
 #include <memory>
 
 #include "ui/qt/box_accessible.h"
+#include "ui/qt/widgets.h"
 
 using namespace gt::qt;
 
@@ -94,6 +97,60 @@ TEST_F(BoxAccessibleTest, EditsThroughTheInterfaceAreTyping) {
     EXPECT_EQ(edited, "Usuario");
     iface()->editableTextInterface()->insertText(0, "Los ");
     EXPECT_EQ(edited, "Los Usuario");
+}
+
+TEST_F(BoxAccessibleTest, AMultiLineBoxByItsParagraphs) {
+    // Lines [0,10) [10,37), the second one wrapped in a narrow box, and the
+    // empty line after the final break.
+    TextBox t(nullptr, false);
+    t.resize(60, 200);
+    t.setPlainText(QStringLiteral("Comandos:\n/Show SOS. Abre la consola\n"));
+    t.setReadOnly(true);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&t);
+    ASSERT_NE(a, nullptr);
+    QAccessibleTextInterface* x = a->textInterface();
+    ASSERT_NE(x, nullptr);
+    EXPECT_TRUE(a->state().multiLine);
+    EXPECT_TRUE(a->state().readOnly);
+    EXPECT_EQ(a->text(QAccessible::Name), "Estado:");
+    EXPECT_EQ(x->characterCount(), 37);
+    const struct {
+        QAccessible::TextBoundaryType type;
+        int which;  // -1 before, 0 at, 1 after
+        int offset;
+        const char* want;
+        int start, end;
+    } cases[] = {
+        {QAccessible::LineBoundary, 0, 12, "/Show SOS. Abre la consola\n", 10, 37},
+        {QAccessible::LineBoundary, 0, 37, "", 37, 37},  // the empty last line
+        {QAccessible::LineBoundary, 1, 3, "/Show SOS. Abre la consola\n", 10, 37},
+        {QAccessible::LineBoundary, 1, 20, "", 37, 37},
+        {QAccessible::LineBoundary, -1, 20, "Comandos:\n", 0, 10},
+        {QAccessible::WordBoundary, 0, 0, "Comandos:\n/", 0, 11},
+        {QAccessible::WordBoundary, 0, 12, "Show ", 11, 16},
+        {QAccessible::WordBoundary, 0, 37, "consola\n", 29, 37},
+        {QAccessible::WordBoundary, 1, 37, "", -1, -1},
+        {QAccessible::SentenceBoundary, 0, 13, "/Show SOS. ", 10, 21},
+        {QAccessible::CharBoundary, 0, 9, "\n", 9, 10},
+    };
+    for (const auto& c : cases) {
+        int s = -9, e = -9;
+        const QString got = c.which < 0   ? x->textBeforeOffset(c.offset, c.type, &s, &e)
+                            : c.which > 0 ? x->textAfterOffset(c.offset, c.type, &s, &e)
+                                          : x->textAtOffset(c.offset, c.type, &s, &e);
+        EXPECT_EQ(got, QString::fromUtf8(c.want)) << c.type << " " << c.which << " at " << c.offset;
+        EXPECT_EQ(std::make_pair(s, e), std::make_pair(c.start, c.end)) << c.type << " " << c.which << " at " << c.offset;
+    }
+    x->setSelection(0, 10, 15);
+    int s = -1, e = -1;
+    x->selection(0, &s, &e);
+    EXPECT_EQ(std::make_pair(s, e), std::make_pair(10, 15));
+    EXPECT_EQ(x->cursorPosition(), 15);
+    a->editableTextInterface()->insertText(0, "x");  // read-only: refused
+    EXPECT_EQ(t.toPlainText().size(), 37);
+    t.setReadOnly(false);  // the objects list may be edited
+    a->editableTextInterface()->replaceText(0, 8, "Teclas");
+    EXPECT_EQ(t.toPlainText(), "Teclas:\n/Show SOS. Abre la consola\n");
 }
 
 }  // namespace

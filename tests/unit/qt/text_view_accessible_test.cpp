@@ -14,6 +14,7 @@
 #include "runtime/text_editor.h"
 #include "runtime/text_display.h"
 #include "ui/qt/text_view.h"
+#include "ui/qt/text_accessible.h"
 #include "ui/qt/text_view_accessible.h"
 
 using namespace gt;

@@ -3,6 +3,7 @@
 // at the start, the middle, the end and past the end of each text).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "runtime/accessible_text.h"
@@ -275,4 +276,33 @@ TEST(AccessibleText, AWordAtTheEndOfALongRunOfBlanksEnds) {
         EXPECT_EQ(r.to, blanks.size()) << nameOf(u);
     }
     EXPECT_EQ(unitAt(u"", 5, TextUnit::Word), (TextRange{0, 0}));
+}
+
+TEST(AccessibleText, ATextReadByPartsAnswersAsTheWholeString) {
+    // Three times the part read around an offset, in sentences of words over
+    // short lines, ending with a break: every answer as for the whole
+    // string, and no part asked for beyond the window around the offset.
+    std::u16string whole;
+    for (int i = 0; whole.size() < 3 * TextSource::kAround; ++i)
+        whole += i % 7 == 6 ? u"Fin. Otra\n" : u"Ana Ru\u00EDz, ";
+    struct Parts final : TextSource {
+        const std::u16string& t;
+        mutable std::size_t widest = 0;
+        explicit Parts(const std::u16string& s) : t(s) {}
+        std::size_t size() const override { return t.size(); }
+        std::u16string slice(std::size_t from, std::size_t to) const override {
+            widest = std::max(widest, to - from);
+            return t.substr(from, to - from);
+        }
+    } parts(whole);
+    const std::size_t n = whole.size();
+    for (std::size_t pos : {std::size_t{0}, std::size_t{5}, TextSource::kAround, TextSource::kAround + 1, n / 2, n - 1, n,
+                            n + 4}) {
+        for (TextUnit u : {TextUnit::Character, TextUnit::Word, TextUnit::Sentence, TextUnit::Line, TextUnit::Whole}) {
+            EXPECT_EQ(unitAt(parts, pos, u), unitAt(whole, pos, u)) << nameOf(u) << " at " << pos;
+            EXPECT_EQ(unitBefore(parts, pos, u), unitBefore(whole, pos, u)) << nameOf(u) << " before " << pos;
+            EXPECT_EQ(unitAfter(parts, pos, u), unitAfter(whole, pos, u)) << nameOf(u) << " after " << pos;
+        }
+    }
+    EXPECT_LE(parts.widest, 2 * TextSource::kAround);
 }

@@ -51,3 +51,20 @@ TEST(TabOrder, TabAndShiftTabGoRoundTheOrder) {
     EXPECT_EQ(nextInTabOrder({3}, 3, true), 3);
     EXPECT_EQ(nextInTabOrder({}, 3, false), -1);
 }
+
+TEST(TabOrder, AWindowWithNothingToFocusIsWalkedByItsLabels) {
+    // A key legend: its lines in the design's order, whatever their indexes.
+    FormDesign legend;
+    legend.controls = {
+        control(ControlKind::Label, "Label1", -1),
+        control(ControlKind::Timer, "Timer1", 0),
+        control(ControlKind::Label, "Label2", 5),
+        control(ControlKind::Label, "Label3", 1),
+    };
+    EXPECT_EQ(tabWalk(legend), (std::vector<int>{0, 2, 3}));
+    EXPECT_TRUE(tabOrder(legend).empty());  // its first focus stays none
+    // One control to focus, and the labels are passed over again.
+    FormDesign window = legend;
+    window.controls.push_back(control(ControlKind::Button, "cmd", 0));
+    EXPECT_EQ(tabWalk(window), (std::vector<int>{4}));
+}
