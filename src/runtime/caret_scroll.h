@@ -26,7 +26,7 @@ inline std::size_t caretScrollTop(std::size_t line, std::size_t top, std::size_t
 inline long long caretScrollX(long long x, long long scrolled, long long room) {
     room = std::max<long long>(1, room);
     if (x < scrolled) return std::max<long long>(0, x - room / 4);
-    if (x > scrolled + room - 1) return std::max<long long>(0, x - room + room / 4);
+    if (x > scrolled + room - 1) return std::max<long long>(0, x - room + std::max<long long>(1, room / 4));
     return scrolled;
 }
 
