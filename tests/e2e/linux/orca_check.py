@@ -154,9 +154,12 @@ def main():
         fail("BackSpace did not say the letter it deleted: %r" % said)
     step("type ab", ["a", "b"], r"^b\s*$")
     step("select all", ["ctrl+a"], r"selected")
-    # A cut is the selection's removal, with its text: Orca tells it as a
-    # cut when it can read the clipboard back, as deleted otherwise.
-    step("Ctrl+X", ["ctrl+x"], r"Cut selection|Selection deleted")
+    # Ctrl+X is told as a cut, as in GTK's boxes: Orca reads the clipboard
+    # back when it hears of the removal, and finds the removed text there
+    # (as deleted, had the text gone before it reached the clipboard).
+    said = step("Ctrl+X", ["ctrl+x"], r"Cut selection|Selection deleted")
+    if not any("Cut selection to clipboard" in t for t in said):
+        fail("Ctrl+X was not told as a cut: %r" % said)
     step("Shift+Tab to Abrir Personajes", ["shift+Tab"] * 3, r"Abrir Personajes push button")
     step("Abrir Personajes: the list's first line", ["Return"], r"Mu\u00f1oz")
     step("Shift+Tab to Limpiar", ["shift+Tab"], r"Limpiar push button")
