@@ -47,7 +47,7 @@ void runEditMenuItem(EditMenuItem item, TextEditor& e, EditClipboard& clipboard)
 }
 
 KeyResult pressKey(TextEditor& e, const KeyStroke& k, const EditLayout& layout, EditClipboard& clipboard) {
-    const KeyResult r = e.key(k, layout);
+    KeyResult r = e.key(k, layout);
     switch (r.then) {
     case KeyResult::Copy: clipboard.setText(r.copied); break;
     case KeyResult::Cut: cut(e, clipboard, r.copied); break;
