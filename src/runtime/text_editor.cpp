@@ -71,12 +71,15 @@ KeyResult TextEditor::key(const KeyStroke& k, const EditLayout& layout) {
     auto copy = [&] {
         if (sel_.empty()) return;
         r.then = KeyResult::Copy;
-        r.copied = selectedText(lineBreak());
+        r.copied = clipboardText();
     };
+    // The selection goes to the clipboard before it is erased
+    // (pressKey): a screen reader that finds the removed text on the
+    // clipboard tells a cut, not a deletion.
     auto cut = [&] {
         if (sel_.empty() || readOnly_) return;
-        copy();
-        eraseSelection();
+        r.then = KeyResult::Cut;
+        r.copied = clipboardText();
     };
     switch (k.key) {
     case EditKey::Left:

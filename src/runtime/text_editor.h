@@ -34,13 +34,15 @@ struct KeyStroke {
     bool ctrl = false;
 };
 
-// What the view does after a key: put text on the clipboard, read the
-// clipboard and paste it, or move the focus out of the box.
+// What follows a key: put text on the clipboard, put it there and erase
+// the selection (in that order), read the clipboard and paste it, or move
+// the focus out of the box. pressKey (text_edit_menu.h) does the clipboard
+// steps; the view moves the focus.
 struct KeyResult {
-    enum Then { Nothing, Copy, Paste, FocusNext, FocusPrevious };
+    enum Then { Nothing, Copy, Cut, Paste, FocusNext, FocusPrevious };
     bool handled = true;  // false: the key is not the box's (the view passes it on)
     Then then = Nothing;
-    std::u16string copied;  // for Copy: the selection as shown
+    std::u16string copied;  // for Copy and Cut: the selection as shown
 };
 
 // What a view measures for the editor: widths of shown line parts (in
@@ -75,6 +77,8 @@ public:
     // The selection as shown (symbols for lone CR, LF and NUL; `lineBreak`
     // for a line break), as it goes to the clipboard.
     std::u16string selectedText(std::u16string_view lineBreak) const;
+    // The selection with this box's line break, as it goes to the clipboard.
+    std::u16string clipboardText() const { return selectedText(lineBreak()); }
 
     // ---- the user
     // Selects as the user does (ends a run of typing); positions are

@@ -21,7 +21,9 @@
 
 #include "runtime/long_line.h"
 #include "runtime/text_buffer.h"
+#include "runtime/caret_scroll.h"
 #include "runtime/text_display.h"
+#include "runtime/text_edit_menu.h"
 #include "runtime/text_editor.h"
 
 namespace gt::qt {
@@ -121,6 +123,13 @@ using long_line::kLongLine;
 using long_line::kSlice;
 }  // namespace
 
+// The clipboard, as the editor's menu and keys reach it.
+class TextView::Clipboard final : public EditClipboard {
+public:
+    void setText(std::u16string_view shown) override { QGuiApplication::clipboard()->setText(qstr(shown)); }
+    std::u16string text() override { return u16(QGuiApplication::clipboard()->text()); }
+};
+
 // Widths as the lines are drawn: with the view's font, tabs at Qt's stops.
 class TextView::Measure final : public EditLayout {
 public:
@@ -166,21 +175,18 @@ void TextView::setEditor(TextEditor* editor, EditFn edit) {
     showText();
 }
 
-void TextView::tell(bool textChanged, bool whole) {
-    if (!a11y_ || !editor_) return;
-    if (whole) {
-        a11y_({A11yChange::Text, 0, SIZE_MAX, SIZE_MAX});
-    } else if (textChanged) {
-        const TextSpan& c = editor_->lastChange();
-        a11y_({A11yChange::Text, c.pos, c.removed, c.inserted});
-    }
-    a11y_({A11yChange::Caret, editor_->caret(), 0, 0});
+void TextView::tell(const TextChangeNotices& notices) {
+    if (!a11y_) return;
+    for (const TextChangeNotice& n : notices) a11y_(n);
 }
 
 void TextView::showText() {
-    const bool whole = !editor_ || editor_->shown() == TextShown::Stale;
-    if (editor_ && editor_->shown() != TextShown::Current) tell(true, whole);
-    if (editor_) editor_->markShown();
+    bool whole = true;  // no editor: an empty box
+    if (editor_) {
+        const TextShowing s = TextShowing::take(*editor_);
+        tell(s.notices);
+        whole = s.whole;
+    }
     if (whole) {
         // A new text: its own lines set the width, not the old text's.
         widest_ = 0;
@@ -480,16 +486,15 @@ void TextView::ensureCaretVisible() {
     if (!editor_) return;
     const auto line = static_cast<long long>(editor_->buffer().lineOf(caret()));
     QScrollBar* v = verticalScrollBar();
-    if (line < v->value()) v->setValue(static_cast<int>(line));
-    else if (line >= v->value() + pageLines()) v->setValue(static_cast<int>(line - pageLines() + 1));
+    v->setValue(static_cast<int>(caretScrollTop(static_cast<std::size_t>(line), static_cast<std::size_t>(std::max(0, v->value())),
+                                                static_cast<std::size_t>(pageLines()))));
     const Line l = lineWith(static_cast<std::size_t>(line), caret());
     const qreal x = l.x(caret() - l.start);
     widest_ = std::max(widest_, x + 1);
     updateScrollBars();
     QScrollBar* hb = horizontalScrollBar();
-    const int width = viewport()->width();
-    if (x < hb->value()) hb->setValue(std::max(0, static_cast<int>(x) - width / 4));
-    else if (x + 2 * kMargin > hb->value() + width) hb->setValue(static_cast<int>(x + 2 * kMargin) - width + width / 4);
+    const int room = viewport()->width() - static_cast<int>(2 * kMargin);
+    hb->setValue(static_cast<int>(caretScrollX(static_cast<long long>(std::floor(x)), hb->value(), room)));
 }
 
 void TextView::restartBlink() {
@@ -525,14 +530,11 @@ void TextView::focusOutEvent(QFocusEvent* e) {
 
 void TextView::input(const std::function<void(TextEditor&)>& fn, bool scroll) {
     if (!editor_) return;
-    const std::uint64_t version = editor_->version();
-    const std::size_t caretWas = editor_->caret(), anchorWas = editor_->anchor();
+    const InputMark mark(*editor_);
     if (edit_) edit_(fn);
     else fn(*editor_);
     if (!editor_) return;  // the window went while handling it
-    const bool textChanged = editor_->version() != version;
-    if (textChanged || editor_->caret() != caretWas || editor_->anchor() != anchorWas)
-        tell(textChanged, editor_->version() > version + 1);
+    tell(mark.notices(*editor_));
     editor_->markShown();
     updateScrollBars();
     changed();
@@ -604,14 +606,11 @@ void TextView::keyPressEvent(QKeyEvent* e) {
         }
         KeyResult r;
         const Measure m(*this);
-        input([&](TextEditor& ed) { r = ed.key({*k, shift || e->key() == Qt::Key_Backtab, ctrl}, m); });
-        switch (r.then) {
-        case KeyResult::Copy: QGuiApplication::clipboard()->setText(qstr(r.copied)); break;
-        case KeyResult::Paste: pasteText(QGuiApplication::clipboard()->text()); break;
-        case KeyResult::FocusNext: focusNextPrevChild(true); break;
-        case KeyResult::FocusPrevious: focusNextPrevChild(false); break;
-        case KeyResult::Nothing: break;
-        }
+        Clipboard clipboard;
+        const KeyStroke stroke{*k, shift || e->key() == Qt::Key_Backtab, ctrl};
+        input([&](TextEditor& ed) { r = pressKey(ed, stroke, m, clipboard); }, !keepsView(stroke));
+        if (r.then == KeyResult::FocusNext || r.then == KeyResult::FocusPrevious)
+            focusNextPrevChild(r.then == KeyResult::FocusNext);
         if (r.handled) return;
     }
     const QString t = e->text();
@@ -737,29 +736,15 @@ void TextView::contextMenuEvent(QContextMenuEvent* e) {
 void TextView::showMenu(QPoint at) {
     // The edit box's own menu, as the system's edit boxes have it.
     if (!editor_) return;
-    const bool hasSel = !editor_->selection().empty();
-    const bool ro = readOnly();
-    const bool canPaste = !ro && !QGuiApplication::clipboard()->text().isEmpty();
     QMenu menu(this);
-    menu.addAction(QStringLiteral("&Deshacer"), this, [this] { input([](TextEditor& ed) { ed.undo(); }); })
-        ->setEnabled(editor_->canUndo());
-    menu.addAction(QStringLiteral("&Rehacer"), this, [this] { input([](TextEditor& ed) { ed.redo(); }); })
-        ->setEnabled(editor_->canRedo());
-    menu.addSeparator();
-    menu.addAction(QStringLiteral("Cor&tar"), this, [this] {
-            QGuiApplication::clipboard()->setText(selectedText());
-            input([](TextEditor& ed) { ed.eraseSelection(); });
-        })->setEnabled(hasSel && !ro);
-    menu.addAction(QStringLiteral("&Copiar"), this, [this] { QGuiApplication::clipboard()->setText(selectedText()); })
-        ->setEnabled(hasSel);
-    menu.addAction(QStringLiteral("&Pegar"), this, [this] { pasteText(QGuiApplication::clipboard()->text()); })
-        ->setEnabled(canPaste);
-    menu.addAction(QStringLiteral("&Eliminar"), this, [this] { input([](TextEditor& ed) { ed.eraseSelection(); }); })
-        ->setEnabled(hasSel && !ro);
-    menu.addSeparator();
-    menu.addAction(QStringLiteral("Seleccionar &todo"), this, [this] {
-            input([](TextEditor& ed) { ed.select(0, ed.buffer().units()); }, false);
-        })->setEnabled(editor_->buffer().units() > 0);
+    for (const EditMenuEntry& item : editMenu(*editor_, !QGuiApplication::clipboard()->text().isEmpty())) {
+        if (item.separatorBefore) menu.addSeparator();
+        const EditMenuItem chosen = item.item;
+        menu.addAction(qstr(item.label), this, [this, chosen] {
+                Clipboard clipboard;
+                input([&](TextEditor& ed) { runEditMenuItem(chosen, ed, clipboard); }, !keepsView(chosen));
+            })->setEnabled(item.enabled);
+    }
     menu.exec(at);
 }
 

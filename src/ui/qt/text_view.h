@@ -21,23 +21,20 @@
 #include <vector>
 
 #include "runtime/longest_line.h"
+#include "runtime/text_change_notice.h"
 
 class QPainter;
 class QTextLayout;
 
 namespace gt {
 class TextBuffer;
-class TextEditor;
 }
 
 namespace gt::qt {
 
-// What a screen reader is told after each change of the text (`removed`
-// units at `pos` became `inserted`) and each move of the caret (at `pos`).
-struct A11yChange {
-    enum Kind { Text, Caret } kind;
-    std::size_t pos, removed, inserted;
-};
+// What a screen reader is told after each change of the text and each move
+// of the caret.
+using A11yChange = TextChangeNotice;
 
 class TextView final : public QAbstractScrollArea {
 public:
@@ -119,6 +116,7 @@ private:
     // Runs `input` on the editor, then shows what it did.
     void input(const std::function<void(TextEditor&)>& fn, bool scroll = true);
     void pasteText(const QString& text);
+    class Clipboard;
     void changed();  // the text or the view moved: lay out again
     void updateScrollBars();
     void ensureCaretVisible();
@@ -127,9 +125,7 @@ private:
     void offerSelection();  // the X11 primary selection
     void showMenu(QPoint at);
 
-    // The screen reader, after a change or a move; `whole` when more than
-    // one change came at once (told as the whole text replaced).
-    void tell(bool textChanged, bool whole = false);
+    void tell(const TextChangeNotices& notices);
     TextEditor* editor_ = nullptr;
     EditFn edit_;
     std::function<void(const A11yChange&)> a11y_;

@@ -9,8 +9,10 @@
 #include <optional>
 #include <vector>
 
+#include "runtime/caret_scroll.h"
 #include "runtime/long_line.h"
 #include "runtime/text_display.h"
+#include "runtime/text_edit_menu.h"
 #include "ui/win32/text_view_accessible.h"
 
 namespace gt::win32 {
@@ -134,10 +136,18 @@ std::optional<EditKey> editKey(WPARAM vk, bool ctrl, bool alt) {
     }
 }
 
-// The edit box's menu, in the program's language.
-enum MenuItem : UINT { kUndo = 1, kRedo, kCut, kCopy, kPaste, kDelete, kSelectAll };
-
 }  // namespace
+
+// The clipboard, as the editor's menu and keys reach it.
+class TextView::Clipboard final : public EditClipboard {
+public:
+    explicit Clipboard(TextView& v) : view_(v) {}
+    void setText(std::u16string_view shown) override { view_.copy(shown); }
+    std::u16string text() override { return view_.clipboardText(); }
+
+private:
+    TextView& view_;
+};
 
 const wchar_t* TextView::className() { return kClass; }
 
@@ -178,24 +188,17 @@ std::size_t TextView::lineCount() const { return buffer() ? buffer()->lines() : 
 
 // ------------------------------------------------------------ from the core
 
-void TextView::tell(bool textChanged, bool whole) {
-    const TextEditor* e = editor();
-    if (!a11y_ || !e) return;
-    if (whole) {
-        a11y_({A11yChange::Text, 0, SIZE_MAX, SIZE_MAX});
-    } else if (textChanged) {
-        const TextSpan& c = e->lastChange();
-        a11y_({A11yChange::Text, c.pos, c.removed, c.inserted});
-    }
-    a11y_({A11yChange::Caret, e->caret(), 0, 0});
+void TextView::tell(const TextChangeNotices& notices) {
+    if (!a11y_) return;
+    for (const TextChangeNotice& n : notices) a11y_(n);
 }
 
 void TextView::showText() {
     TextEditor* e = editor();
     if (!e) return;
-    const bool whole = e->shown() == TextShown::Stale;
-    if (e->shown() != TextShown::Current) tell(true, whole);
-    e->markShown();
+    const TextShowing showing = TextShowing::take(*e);
+    tell(showing.notices);
+    const bool whole = showing.whole;
     const TextBuffer& t = e->buffer();
     const std::size_t lines = t.lines();
     if (whole) {
@@ -341,18 +344,11 @@ void TextView::placeCaret() {
 void TextView::showCaretLine() {
     const TextBuffer* t = buffer();
     if (!t) return;
-    const std::size_t line = t->lineOf(caret());
-    const std::size_t page = static_cast<std::size_t>(rows());
-    std::size_t top = top_;
-    if (line < top) top = line;
-    else if (line >= top + page) top = line - page + 1;
+    const std::size_t top = caretScrollTop(t->lineOf(caret()), top_, static_cast<std::size_t>(rows()));
     const DcMeasure m(hwnd_, font_, tabWidth_);
     const int x = TextCaret(*t).xOf(caret(), m);
     widest_ = std::max(widest_, x);
-    const int w = clientWidth() - 2 * kMargin;
-    int xoff = xoff_;
-    if (x < xoff) xoff = std::max(0, x - w / 4);
-    else if (x > xoff + w - 1) xoff = x - w * 3 / 4;
+    const int xoff = static_cast<int>(caretScrollX(x, xoff_, clientWidth() - 2 * kMargin));
     if (top == top_ && xoff == xoff_) {
         barsLater();  // the text changed, not what is shown
         placeCaret();
@@ -644,19 +640,16 @@ RECT TextView::characterRect(std::size_t pos) const {
 // Runs the user's input on the editor, then shows what it did.
 void TextView::input(const std::function<void(TextEditor&)>& fn, bool scroll) {
     if (!editor() || !host_.edit) return;
-    const TextEditor* before = editor();
-    const std::uint64_t version = before->version();
-    const std::size_t caretWas = before->caret(), anchorWas = before->anchor();
+    const InputMark mark(*editor());
     host_.edit(fn);
     if (dead_) return;
     TextEditor* e = editor();
     if (!e) return;  // the window went while handling it
-    const bool textChanged = e->version() != version;
-    if (textChanged) {
+    if (mark.textChanged(*e)) {
         changed_ = true;
         measured_.clear();
     }
-    if (textChanged || e->caret() != caretWas || e->anchor() != anchorWas) tell(textChanged, e->version() > version + 1);
+    tell(mark.notices(*e));
     e->markShown();
     lines_ = lineCount();
     InvalidateRect(hwnd_, nullptr, TRUE);
@@ -689,17 +682,12 @@ bool TextView::onKey(WPARAM vk) {
     KeyResult r;
     {
         const DcMeasure m(hwnd_, font_, tabWidth_, std::max(1, rows() - 1));
-        input([&](TextEditor& e) { r = e.key({*k, shift, ctrl}, m); }, *k != EditKey::A);
+        Clipboard clipboard(*this);
+        const KeyStroke stroke{*k, shift, ctrl};
+        input([&](TextEditor& e) { r = pressKey(e, stroke, m, clipboard); }, !keepsView(stroke));
     }
-    switch (r.then) {
-    case KeyResult::Copy: copy(r.copied); break;
-    case KeyResult::Paste: paste(); break;
-    case KeyResult::FocusNext:
-    case KeyResult::FocusPrevious:
-        if (host_.moveFocus) host_.moveFocus(r.then == KeyResult::FocusPrevious);
-        break;
-    case KeyResult::Nothing: break;
-    }
+    if ((r.then == KeyResult::FocusNext || r.then == KeyResult::FocusPrevious) && host_.moveFocus && !dead_)
+        host_.moveFocus(r.then == KeyResult::FocusPrevious);
     return r.handled;
 }
 
@@ -773,12 +761,14 @@ void TextView::onButtonUp(int x, int y, bool ctrl) {
     input([&](TextEditor& e) { e.release(pos, ctrl); });
 }
 
-void TextView::copy(const std::u16string& s) {
+void TextView::copy(std::u16string_view s) {
     if (s.empty() || !OpenClipboard(hwnd_)) return;
     EmptyClipboard();
     if (HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, (s.size() + 1) * sizeof(wchar_t))) {
         if (void* p = GlobalLock(g)) {
-            std::copy(s.c_str(), s.c_str() + s.size() + 1, static_cast<char16_t*>(p));
+            auto* out = static_cast<char16_t*>(p);
+            std::copy(s.begin(), s.end(), out);
+            out[s.size()] = u'\0';
             GlobalUnlock(g);
             if (!SetClipboardData(CF_UNICODETEXT, g)) GlobalFree(g);
         } else {
@@ -788,8 +778,8 @@ void TextView::copy(const std::u16string& s) {
     CloseClipboard();
 }
 
-void TextView::paste() {
-    if (!OpenClipboard(hwnd_)) return;
+std::u16string TextView::clipboardText() {
+    if (!OpenClipboard(hwnd_)) return {};
     std::u16string s;
     if (HANDLE g = GetClipboardData(CF_UNICODETEXT)) {
         if (const auto* p = static_cast<const wchar_t*>(GlobalLock(g))) {
@@ -801,7 +791,7 @@ void TextView::paste() {
         }
     }
     CloseClipboard();
-    if (!s.empty()) input([&](TextEditor& e) { e.paste(s); });  // one step, however many lines
+    return s;
 }
 
 // The edit box's menu: at the pointer, or under the caret for Shift+F10
@@ -815,38 +805,24 @@ void TextView::onContextMenu(LPARAM lp) {
         at = {r.left, r.bottom};
         ClientToScreen(hwnd_, &at);
     }
-    const bool sel = !e->selection().empty(), ro = e->readOnly();
-    const bool canPaste = !ro && IsClipboardFormatAvailable(CF_UNICODETEXT);
     HMENU menu = CreatePopupMenu();
-    auto item = [&](UINT id, const wchar_t* text, bool enabled) {
-        AppendMenuW(menu, static_cast<UINT>(MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED)), id, text);
-    };
-    item(kUndo, L"&Deshacer", e->canUndo());
-    item(kRedo, L"&Rehacer", e->canRedo());
-    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    item(kCut, L"Cor&tar", sel && !ro);
-    item(kCopy, L"&Copiar", sel);
-    item(kPaste, L"&Pegar", canPaste);
-    item(kDelete, L"&Eliminar", sel && !ro);
-    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    item(kSelectAll, L"Seleccionar &todo", e->buffer().units() > 0);
+    for (const EditMenuEntry& item : editMenu(*e, IsClipboardFormatAvailable(CF_UNICODETEXT))) {
+        if (item.separatorBefore) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        const std::wstring label(item.label.begin(), item.label.end());
+        AppendMenuW(menu, static_cast<UINT>(MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED)),
+                    1 + static_cast<UINT>(item.item), label.c_str());
+    }
     const UINT chosen = static_cast<UINT>(
         TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, hwnd_, nullptr));
     DestroyMenu(menu);
-    if (dead_ || !editor()) return;
-    switch (chosen) {
-    case kUndo: input([](TextEditor& ed) { ed.undo(); }); break;
-    case kRedo: input([](TextEditor& ed) { ed.redo(); }); break;
-    case kCut:
-        copy(editor()->selectedText(u"\r\n"));
-        input([](TextEditor& ed) { ed.eraseSelection(); });
-        break;
-    case kCopy: copy(editor()->selectedText(u"\r\n")); break;
-    case kPaste: paste(); break;
-    case kDelete: input([](TextEditor& ed) { ed.eraseSelection(); }); break;
-    case kSelectAll: input([](TextEditor& ed) { ed.select(0, ed.buffer().units()); }, false); break;
-    default: break;
-    }
+    if (dead_ || !editor() || chosen == 0) return;
+    run(static_cast<EditMenuItem>(chosen - 1));
+}
+
+// An item of the edit menu, chosen there or asked for by a message.
+void TextView::run(EditMenuItem item) {
+    Clipboard clipboard(*this);
+    input([&](TextEditor& ed) { runEditMenuItem(item, ed, clipboard); }, !keepsView(item));
 }
 
 // ------------------------------------------------------------ scrolling
@@ -1073,14 +1049,10 @@ bool TextView::handleEditMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& r) {
         input([](TextEditor& ed) { ed.undo(); });
         r = TRUE;
         return true;
-    case WM_COPY:
-        if (e) copy(e->selectedText(u"\r\n"));
-        return true;
-    case WM_CUT:
-        if (e) copy(e->selectedText(u"\r\n"));
-        [[fallthrough]];
-    case WM_CLEAR: input([](TextEditor& ed) { ed.eraseSelection(); }); return true;
-    case WM_PASTE: paste(); return true;
+    case WM_COPY: run(EditMenuItem::Copy); return true;
+    case WM_CUT: run(EditMenuItem::Cut); return true;
+    case WM_CLEAR: run(EditMenuItem::Delete); return true;
+    case WM_PASTE: run(EditMenuItem::Paste); return true;
     case EM_SCROLLCARET: showCaretLine(); return true;
     case EM_GETLINECOUNT: r = static_cast<LRESULT>(std::min<std::size_t>(lineCount(), INT_MAX)); return true;
     case EM_LIMITTEXT: return true;

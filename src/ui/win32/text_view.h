@@ -23,16 +23,15 @@
 #include <vector>
 
 #include "runtime/longest_line.h"
+#include "runtime/text_change_notice.h"
+#include "runtime/text_edit_menu.h"
 #include "runtime/text_editor.h"
 
 namespace gt::win32 {
 
-// What a screen reader is told after each change of the text (`removed`
-// units at `pos` became `inserted`) and each move of the caret (at `pos`).
-struct A11yChange {
-    enum Kind { Text, Caret } kind;
-    std::size_t pos, removed, inserted;
-};
+// What a screen reader is told after each change of the text and each move
+// of the caret.
+using A11yChange = TextChangeNotice;
 
 class TextView {
 public:
@@ -123,13 +122,13 @@ private:
     void onDrag(int x, int y);
     void onButtonUp(int x, int y, bool ctrl);
     void onContextMenu(LPARAM lp);
-    void copy(const std::u16string& s);
-    void paste();
+    void run(EditMenuItem item);
+    void copy(std::u16string_view s);
+    std::u16string clipboardText();
+    class Clipboard;
     void typed(std::u16string_view shown);
 
-    // The screen reader, after a change or a move; `whole` when more than
-    // one change came at once (told as the whole text replaced).
-    void tell(bool textChanged, bool whole = false);
+    void tell(const TextChangeNotices& notices);
     HWND hwnd_;
     Host host_;
     std::function<void(const A11yChange&)> a11y_;

@@ -119,6 +119,26 @@ def step(title, keys, want, seconds=10.0):
     return said_since(mark)
 
 
+def held(title, keys, want, last, seconds=10.0):
+    """Holds `keys` down (xdotool's names, in order) until Orca has said
+    something matching `want`, then lets them go, the last first: as a hand
+    presses a shortcut, still holding it while the program answers. (Orca
+    takes a change for a shortcut's only while its keys are down.) `last`:
+    the first key's name as Orca logs its release. Prints what was said in
+    the step."""
+    mark = len(log.said)
+    before = len(log.released)
+    subprocess.run(["xdotool", "keydown"] + keys, timeout=10, check=False)
+    ok = bool(log.until(lambda: any(re.search(want, t) for t in said_since(mark)), seconds))
+    subprocess.run(["xdotool", "keyup"] + keys[::-1], timeout=10, check=False)
+    if not log.until(lambda: last in log.released[before:], 10):
+        fail("Orca did not handle the release of %s" % "+".join(keys))
+    print("orca: %s: %r" % (title, said_since(mark)))
+    if not ok:
+        fail("%s: Orca did not say %r" % (title, want))
+    return said_since(mark)
+
+
 def activate(title):
     subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title, "windowactivate"], timeout=10,
                    check=False)
@@ -154,9 +174,12 @@ def main():
         fail("BackSpace did not say the letter it deleted: %r" % said)
     step("type ab", ["a", "b"], r"^b\s*$")
     step("select all", ["ctrl+a"], r"selected")
-    # A cut is the selection's removal, with its text: Orca tells it as a
-    # cut when it can read the clipboard back, as deleted otherwise.
-    step("Ctrl+X", ["ctrl+x"], r"Cut selection|Selection deleted")
+    # Ctrl+X is told as a cut, as in GTK's boxes: Orca reads the clipboard
+    # back when it hears of the removal, and finds the removed text there
+    # (as deleted, had the text gone before it reached the clipboard).
+    said = held("Ctrl+X", ["ctrl", "x"], r"Cut selection|Selection deleted", "Control_L")
+    if not any("Cut selection to clipboard" in t for t in said):
+        fail("Ctrl+X was not told as a cut: %r" % said)
     step("Shift+Tab to Abrir Personajes", ["shift+Tab"] * 3, r"Abrir Personajes push button")
     step("Abrir Personajes: the list's first line", ["Return"], r"Mu\u00f1oz")
     step("Shift+Tab to Limpiar", ["shift+Tab"], r"Limpiar push button")

@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "columns.h"
+#include "note_clipboard.h"
 #include "runtime/clock.h"
+#include "runtime/text_edit_menu.h"
 #include "runtime/text_editor.h"
 
 using namespace gt;
 using gt::test::Columns;
+using gt::test::NoteClipboard;
 
 namespace {
 
@@ -72,7 +75,10 @@ struct Box {
         editor.assignShown(m.text);  // where the box starts, as a design's text
         editor.select(m.anchor, m.caret);
     }
-    KeyResult key(EditKey k, bool shift = false, bool ctrl = false) { return editor.key({k, shift, ctrl}, layout); }
+    // A key as a view presses it, its clipboard steps done.
+    KeyResult key(EditKey k, bool shift = false, bool ctrl = false) {
+        return pressKey(editor, {k, shift, ctrl}, layout, clipboard);
+    }
     void type(const std::u16string& s) {
         for (char16_t c : s) {
             editor.type(std::u16string_view(&c, 1));
@@ -82,6 +88,7 @@ struct Box {
     VirtualClock clock;
     Columns layout;
     TextEditor editor;
+    NoteClipboard clipboard;
 };
 
 const EditConventions kBoth[] = {EditConventions::x11(), EditConventions::windows()};
@@ -150,8 +157,8 @@ TEST(TextEditor, TheClipboardKeysAskTheViewWithTheSelectionAsShown) {
     } cases[] = {
         {EditKey::C, false, true, KeyResult::Copy, true},
         {EditKey::Insert, false, true, KeyResult::Copy, true},
-        {EditKey::X, false, true, KeyResult::Copy, true},
-        {EditKey::Delete, true, false, KeyResult::Copy, true},
+        {EditKey::X, false, true, KeyResult::Cut, true},
+        {EditKey::Delete, true, false, KeyResult::Cut, true},
         {EditKey::V, false, true, KeyResult::Paste, false},
         {EditKey::Insert, true, false, KeyResult::Paste, false},
     };
