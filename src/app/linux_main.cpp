@@ -57,7 +57,9 @@ struct XServices {
         }
         if (!injector.ok()) std::fprintf(stderr, "gm-tolvane: the XTEST extension is missing; no keys can be typed.\n");
         if (!qgetenv("WAYLAND_DISPLAY").isEmpty())
-            std::fprintf(stderr, "gm-tolvane: on Wayland only keys pressed in X11 (XWayland) windows are seen and typed into.\n");
+            std::fprintf(
+                stderr,
+                "gm-tolvane: on Wayland only keys pressed in X11 (XWayland) windows are seen and typed into.\n");
         return true;
     }
 };
@@ -65,7 +67,9 @@ struct XServices {
 // Every service the core is given.
 struct AllServices {
     explicit AllServices(XServices& xs)
-        : x(xs), inputProblem(gt::x11::missingInputExtensions(xs.display.get())), cursor(xs.display),
+        : x(xs),
+          inputProblem(gt::x11::missingInputExtensions(xs.display.get())),
+          cursor(xs.display),
           topMost(xs.display) {}
 
     gt::Services table() {

@@ -8,8 +8,6 @@ bool refused(const KeyDelivery& d) {
     return d.ownIntegrity >= 0 && d.targetIntegrity > d.ownIntegrity;
 }
 
-bool RefusalNotice::tell(const KeyDelivery& d) {
-    return refused(d) && told_.insert(d.target).second;
-}
+bool RefusalNotice::tell(const KeyDelivery& d) { return refused(d) && told_.insert(d.target).second; }
 
 }  // namespace gt::keys

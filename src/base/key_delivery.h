@@ -37,6 +37,7 @@ private:
 // What the macro window says then: one sentence, plain Spanish.
 inline constexpr const char* kRefusedMessage =
     "El juego se est\xC3\xA1 ejecutando como administrador y no recibe las teclas: "
-    "cierre Gm Tolvane y \xC3\xA1" "bralo tambi\xC3\xA9n como administrador.";
+    "cierre Gm Tolvane y \xC3\xA1"
+    "bralo tambi\xC3\xA9n como administrador.";
 
 }  // namespace gt::keys

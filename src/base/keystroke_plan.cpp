@@ -12,12 +12,12 @@ std::vector<KeyStep> planKeystrokes(std::string_view utf8) {
     plan.reserve(utf8.size());
     for (char32_t c : utf8::decode(utf8)) {
         switch (c) {
-            case 0x0D: plan.push_back({KeyStep::Enter, 0}); continue;
-            case 0x09: plan.push_back({KeyStep::Tab, 0}); continue;
-            case 0x08: plan.push_back({KeyStep::Backspace, 0}); continue;
-            case 0x1B: plan.push_back({KeyStep::Escape, 0}); continue;
-            case 0xFFFD: continue;  // malformed input: nothing is typed for it
-            default: break;
+        case 0x0D: plan.push_back({KeyStep::Enter, 0}); continue;
+        case 0x09: plan.push_back({KeyStep::Tab, 0}); continue;
+        case 0x08: plan.push_back({KeyStep::Backspace, 0}); continue;
+        case 0x1B: plan.push_back({KeyStep::Escape, 0}); continue;
+        case 0xFFFD: continue;  // malformed input: nothing is typed for it
+        default: break;
         }
         if (c >= 1 && c <= 26) {
             plan.push_back({KeyStep::ControlKey, U'a' + (c - 1)});
@@ -45,19 +45,19 @@ std::string describe(const std::vector<KeyStep>& plan) {
     std::string out;
     for (const KeyStep& a : plan) {
         switch (a.kind) {
-            case KeyStep::Char:
-                if (a.ch == U'{') out += "{{";
-                else utf8::append(out, a.ch);
-                break;
-            case KeyStep::Enter: out += "{Enter}"; break;
-            case KeyStep::Tab: out += "{Tab}"; break;
-            case KeyStep::Backspace: out += "{Backspace}"; break;
-            case KeyStep::Escape: out += "{Esc}"; break;
-            case KeyStep::ControlKey:
-                out += "{Ctrl+";
-                utf8::append(out, a.ch);
-                out += "}";
-                break;
+        case KeyStep::Char:
+            if (a.ch == U'{') out += "{{";
+            else utf8::append(out, a.ch);
+            break;
+        case KeyStep::Enter: out += "{Enter}"; break;
+        case KeyStep::Tab: out += "{Tab}"; break;
+        case KeyStep::Backspace: out += "{Backspace}"; break;
+        case KeyStep::Escape: out += "{Esc}"; break;
+        case KeyStep::ControlKey:
+            out += "{Ctrl+";
+            utf8::append(out, a.ch);
+            out += "}";
+            break;
         }
     }
     return out;

@@ -12,8 +12,6 @@ constexpr double kTwipsPerInch = 1440.0;
 
 inline double twipsPerPixelAt(double dpi) { return dpi > 0 ? kTwipsPerInch / dpi : 15.0; }
 
-inline float pixelsToTwips(double pixels, double twipsPerPixel) {
-    return static_cast<float>(pixels * twipsPerPixel);
-}
+inline float pixelsToTwips(double pixels, double twipsPerPixel) { return static_cast<float>(pixels * twipsPerPixel); }
 
 }  // namespace gt

@@ -8,12 +8,10 @@ namespace gt::vk {
 namespace {
 
 // The modifiers a user can hold, in the order they are pressed again.
-constexpr std::uint16_t kModifierOrder[] = {kLShift, kRShift, kLControl, kRControl,
-                                            kLMenu,  kRMenu,  kLWin,     kRWin};
+constexpr std::uint16_t kModifierOrder[] = {kLShift, kRShift, kLControl, kRControl, kLMenu, kRMenu, kLWin, kRWin};
 
 bool extendedKey(std::uint16_t virtualKey) {
-    return virtualKey == kRControl || virtualKey == kRMenu || virtualKey == kLWin ||
-           virtualKey == kRWin;
+    return virtualKey == kRControl || virtualKey == kRMenu || virtualKey == kLWin || virtualKey == kRWin;
 }
 
 class Batch {
@@ -72,8 +70,7 @@ public:
         const std::int16_t answer = layout_.keyScan(static_cast<char16_t>(letter));
         const std::uint16_t found = static_cast<std::uint16_t>(answer) & 0xFF;
         const int shiftState = (static_cast<std::uint16_t>(answer) >> 8) & 0xFF;
-        if (answer != -1 && (shiftState & 6) == 0 && typesCharacters(found, layout_))
-            virtualKey = found;
+        if (answer != -1 && (shiftState & 6) == 0 && typesCharacters(found, layout_)) virtualKey = found;
         const char16_t code = static_cast<char16_t>(letter - U'a' + 1);
         if (layout_.typedWithControl(virtualKey) != code) {
             unicode(code);
@@ -106,8 +103,7 @@ std::vector<KeyEvent> keyEvents(const std::vector<KeyStep>& plan, const VirtualK
     if (plan.empty()) return {};
     std::vector<std::uint16_t> mods;
     for (std::uint16_t m : kModifierOrder)
-        if (std::find(held.modifiers.begin(), held.modifiers.end(), m) != held.modifiers.end())
-            mods.push_back(m);
+        if (std::find(held.modifiers.begin(), held.modifiers.end(), m) != held.modifiers.end()) mods.push_back(m);
     const bool altOrWin = std::any_of(mods.begin(), mods.end(), [](std::uint16_t m) {
         return m == kLMenu || m == kRMenu || m == kLWin || m == kRWin;
     });
@@ -121,12 +117,12 @@ std::vector<KeyEvent> keyEvents(const std::vector<KeyStep>& plan, const VirtualK
 
     for (const KeyStep& step : plan) {
         switch (step.kind) {
-            case KeyStep::Char: b.character(step.ch); break;
-            case KeyStep::Enter: b.tap(kReturn); break;
-            case KeyStep::Tab: b.tap(kTab); break;
-            case KeyStep::Backspace: b.tap(kBack); break;
-            case KeyStep::Escape: b.tap(kEscape); break;
-            case KeyStep::ControlKey: b.control(step.ch); break;
+        case KeyStep::Char: b.character(step.ch); break;
+        case KeyStep::Enter: b.tap(kReturn); break;
+        case KeyStep::Tab: b.tap(kTab); break;
+        case KeyStep::Backspace: b.tap(kBack); break;
+        case KeyStep::Escape: b.tap(kEscape); break;
+        case KeyStep::ControlKey: b.control(step.ch); break;
         }
     }
 

@@ -16,14 +16,13 @@
 namespace gt::vk {
 
 // The virtual-key codes this part uses (Windows' own numbers).
-inline constexpr std::uint16_t kBack = 0x08, kTab = 0x09, kReturn = 0x0D, kShift = 0x10,
-                               kControl = 0x11, kMenu = 0x12, kCapital = 0x14, kEscape = 0x1B,
-                               kSpace = 0x20, kLWin = 0x5B, kRWin = 0x5C, kLShift = 0xA0,
-                               kRShift = 0xA1, kLControl = 0xA2, kRControl = 0xA3,
-                               kLMenu = 0xA4, kRMenu = 0xA5,
+inline constexpr std::uint16_t kBack = 0x08, kTab = 0x09, kReturn = 0x0D, kShift = 0x10, kControl = 0x11, kMenu = 0x12,
+                               kCapital = 0x14, kEscape = 0x1B, kSpace = 0x20, kLWin = 0x5B, kRWin = 0x5C,
+                               kLShift = 0xA0, kRShift = 0xA1, kLControl = 0xA2, kRControl = 0xA3, kLMenu = 0xA4,
+                               kRMenu = 0xA5,
                                // Assigned to no key: tapped while Alt or Windows is
                                // down so that their release opens no menu.
-                               kMask = 0xE8;
+    kMask = 0xE8;
 
 // What a keyboard layout answers (VkKeyScanExW, MapVirtualKeyExW, ToUnicodeEx).
 class VirtualKeyLayout {
@@ -66,7 +65,6 @@ bool typesCharacters(std::uint16_t virtualKey, const VirtualKeyLayout& layout);
 
 // The whole batch for `plan`: held modifiers released and Caps Lock switched
 // off first, the plan's keys, then Caps Lock and the modifiers as they were.
-std::vector<KeyEvent> keyEvents(const std::vector<KeyStep>& plan, const VirtualKeyLayout& layout,
-                                const HeldKeys& held);
+std::vector<KeyEvent> keyEvents(const std::vector<KeyStep>& plan, const VirtualKeyLayout& layout, const HeldKeys& held);
 
 }  // namespace gt::vk

@@ -26,24 +26,21 @@ bool endsSentence(char16_t c) { return c == u'.' || c == u'!' || c == u'?' || c 
 bool startsAt(std::u16string_view t, std::size_t i, TextUnit unit) {
     const std::size_t n = t.size();
     switch (unit) {
-        case TextUnit::Character:
-            if (i >= n) return false;
-            return !(isLow(t[i]) && isHigh(t[i - 1])) && !isCombining(t[i]);
-        case TextUnit::Word:
-            return i < n && isWordChar(t[i]) && !isWordChar(t[i - 1]);
-        case TextUnit::Sentence: {
-            if (i >= n || isSpace(t[i])) return false;
-            if (t[i - 1] == u'\n') return true;
-            if (!isSpace(t[i - 1])) return false;
-            // Back over the white space: a sentence's end, or the text's start.
-            std::size_t j = i - 1;
-            while (j > 0 && isSpace(t[j]) && t[j] != u'\n') --j;
-            return t[j] == u'\n' || (j == 0 && isSpace(t[0])) || endsSentence(t[j]);
-        }
-        case TextUnit::Line:
-            return t[i - 1] == u'\n';
-        case TextUnit::Whole:
-            return false;
+    case TextUnit::Character:
+        if (i >= n) return false;
+        return !(isLow(t[i]) && isHigh(t[i - 1])) && !isCombining(t[i]);
+    case TextUnit::Word: return i < n && isWordChar(t[i]) && !isWordChar(t[i - 1]);
+    case TextUnit::Sentence: {
+        if (i >= n || isSpace(t[i])) return false;
+        if (t[i - 1] == u'\n') return true;
+        if (!isSpace(t[i - 1])) return false;
+        // Back over the white space: a sentence's end, or the text's start.
+        std::size_t j = i - 1;
+        while (j > 0 && isSpace(t[j]) && t[j] != u'\n') --j;
+        return t[j] == u'\n' || (j == 0 && isSpace(t[0])) || endsSentence(t[j]);
+    }
+    case TextUnit::Line: return t[i - 1] == u'\n';
+    case TextUnit::Whole: return false;
     }
     return false;
 }

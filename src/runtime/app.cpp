@@ -8,8 +8,7 @@ namespace gt {
 
 FormHost& hostOf(App& app) { return app; }
 
-App::App(const Clock& clock, Services services)
-    : clock_(clock), services_(services), scheduler_(clock) {}
+App::App(const Clock& clock, Services services) : clock_(clock), services_(services), scheduler_(clock) {}
 
 App::~App() = default;
 
@@ -74,8 +73,7 @@ void App::load(Form& f) {
         const ControlDesign& c = d.controls[i];
         if (c.kind != ControlKind::Timer) continue;
         const int slot = static_cast<int>(i);
-        const auto id =
-            scheduler_.add(c.interval, c.enabled, [this, &f, slot] { timerTick(f, slot); });
+        const auto id = scheduler_.add(c.interval, c.enabled, [this, &f, slot] { timerTick(f, slot); });
         f.controls_[i]->timer_ = id;
         if (overlaps(c.wakeOn, reported)) {
             // Waits for its input, but looks once at the start: a key may

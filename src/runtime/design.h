@@ -52,11 +52,11 @@ enum class Alignment { Left, Center, Right };
 struct ControlDesign {
     ControlKind kind = ControlKind::Label;
     std::string name;
-    int index = -1;  // control-array index; -1 when the control is no array member
+    int index = -1;    // control-array index; -1 when the control is no array member
     std::string text;  // caption or initial text (UTF-8)
     // For a line these are x1, y1, x2, y2.
     int left = 0, top = 0, width = 0, height = 0;
-    int tabIndex = -1;  // -1: takes no part in the tab order
+    int tabIndex = -1;               // -1: takes no part in the tab order
     std::optional<Color> backColor;  // empty: the system colour of that kind of control
     std::optional<Color> foreColor;
     bool transparent = false;  // label drawn without its own background
@@ -85,8 +85,7 @@ struct ControlDesign {
     int checkValue = 0;  // 0 unchecked, 1 checked, 2 grayed
 
     bool takesFocus() const {
-        return kind == ControlKind::Button || kind == ControlKind::TextBox ||
-               kind == ControlKind::CheckBox;
+        return kind == ControlKind::Button || kind == ControlKind::TextBox || kind == ControlKind::CheckBox;
     }
     // A box the user edits at length, its lines unwrapped (the notepad's):
     // both front ends show it as a view of the core's text editor that lays
@@ -111,8 +110,7 @@ struct FormDesign {
     // renderers use to name a control; names are only resolved at bind time.
     int slotOf(std::string_view controlName, int index = -1) const {
         for (std::size_t i = 0; i < controls.size(); ++i)
-            if (controls[i].name == controlName && controls[i].index == index)
-                return static_cast<int>(i);
+            if (controls[i].name == controlName && controls[i].index == index) return static_cast<int>(i);
         return -1;
     }
 };

@@ -5,7 +5,6 @@
 #include "runtime/text_buffer.h"
 #include "runtime/text_editor.h"
 
-
 namespace gt {
 
 // ---------------------------------------------------------------- Control
@@ -24,16 +23,13 @@ Control::Control(Form& form, int slot) : form_(form), slot_(slot) {
         editor_->showAgain();
     }
     switch (d.kind) {
-        case ControlKind::ProgressBar:
-            value_ = d.value;
-            min_ = d.min;
-            max_ = d.max;
-            break;
-        case ControlKind::CheckBox:
-            value_ = static_cast<float>(d.checkValue);
-            break;
-        default:
-            break;
+    case ControlKind::ProgressBar:
+        value_ = d.value;
+        min_ = d.min;
+        max_ = d.max;
+        break;
+    case ControlKind::CheckBox: value_ = static_cast<float>(d.checkValue); break;
+    default: break;
     }
 }
 
@@ -43,9 +39,7 @@ const TextBuffer& Control::buffer() const { return editor_->buffer(); }
 
 std::uint64_t Control::textVersion() const { return buffered_ ? editor_->version() : version_; }
 
-const ControlDesign& Control::design() const {
-    return form_.design().controls[static_cast<std::size_t>(slot_)];
-}
+const ControlDesign& Control::design() const { return form_.design().controls[static_cast<std::size_t>(slot_)]; }
 
 const std::string& Control::text() const {
     if (textStale_) {
@@ -105,9 +99,7 @@ void Control::setVisible(bool v) {
     form_.host_.notifyChanged(form_, slot_);
 }
 
-bool Control::enabled() const {
-    return timer_ != 0 && form_.host_.scheduler().enabled(timer_);
-}
+bool Control::enabled() const { return timer_ != 0 && form_.host_.scheduler().enabled(timer_); }
 
 void Control::setHeld(bool held) {
     if (timer_ != 0) form_.host_.scheduler().setHeld(timer_, held);
@@ -119,9 +111,7 @@ void Control::setEnabled(bool on) {
     if (timer_ != 0) form_.host_.scheduler().setEnabled(timer_, on);
 }
 
-int Control::interval() const {
-    return timer_ != 0 ? form_.host_.scheduler().interval(timer_) : 0;
-}
+int Control::interval() const { return timer_ != 0 ? form_.host_.scheduler().interval(timer_) : 0; }
 
 void Control::setInterval(int ms) {
     if (timer_ != 0) form_.host_.scheduler().setInterval(timer_, ms);
@@ -145,8 +135,7 @@ void HandlerTable::bind(std::string_view control, Event ev, Fn fn) {
         }
     }
     if (!found)
-        throw std::logic_error("handler bound to unknown control " + std::string(control) +
-                               " of " + design_.name);
+        throw std::logic_error("handler bound to unknown control " + std::string(control) + " of " + design_.name);
 }
 
 // ------------------------------------------------------------------- Form
@@ -167,8 +156,7 @@ void Form::Unload() { host_.unload(*this); }
 Control& Form::ctrl(std::string_view name, int index) {
     if (!loaded_) throw std::logic_error(this->name() + " is not loaded");
     const int slot = design().slotOf(name, index);
-    if (slot < 0)
-        throw std::logic_error("no control " + std::string(name) + " in " + this->name());
+    if (slot < 0) throw std::logic_error("no control " + std::string(name) + " in " + this->name());
     return *controls_[static_cast<std::size_t>(slot)];
 }
 

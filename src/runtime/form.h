@@ -157,8 +157,7 @@ class HandlerTable {
 public:
     using Fn = std::function<void(const EventArgs&)>;
 
-    explicit HandlerTable(const FormDesign& design)
-        : design_(design), table_(design.controls.size() + 1) {}
+    explicit HandlerTable(const FormDesign& design) : design_(design), table_(design.controls.size() + 1) {}
 
     // "Form" names the window itself; a control-array name binds every index.
     template <class T>

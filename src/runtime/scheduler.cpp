@@ -23,8 +23,7 @@ void Scheduler::remove(TimerId id) {
         }
         return;
     }
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
-                                 [id](const Entry& e) { return e.id == id; }),
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [id](const Entry& e) { return e.id == id; }),
                   timers_.end());
 }
 
@@ -106,9 +105,9 @@ int Scheduler::runDue() {
         explicit Running(Scheduler& sched) : s(sched) { s.running_ = true; }
         ~Running() {
             s.running_ = false;
-            s.timers_.erase(std::remove_if(s.timers_.begin(), s.timers_.end(),
-                                           [](const Entry& e) { return e.id == 0; }),
-                            s.timers_.end());
+            s.timers_.erase(
+                std::remove_if(s.timers_.begin(), s.timers_.end(), [](const Entry& e) { return e.id == 0; }),
+                s.timers_.end());
         }
     } running(*this);
     int ran = 0;
@@ -119,10 +118,10 @@ int Scheduler::runDue() {
         const Duration period = ms(e->intervalMs);
         const auto periods = (now - e->start) / period;  // whole periods elapsed
         const auto dueIndex = (e->due - e->start) / period;
-        e->due = e->start + period * (periods + 1);      // next grid point after now
+        e->due = e->start + period * (periods + 1);  // next grid point after now
         periodsDue_ = static_cast<long long>(periods - dueIndex) + 1;
         e->poked = false;  // a tick may poke its own timer again
-        e->cb();  // stays in place even if the tick removes its own timer
+        e->cb();           // stays in place even if the tick removes its own timer
         periodsDue_ = 1;
         ++ran;
     }

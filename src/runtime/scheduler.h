@@ -75,9 +75,7 @@ private:
     Entry* find(TimerId id);
     const Entry* find(TimerId id) const;
     void arm(Entry& e);
-    static bool ticks(const Entry& e) {
-        return e.enabled && e.intervalMs > 0 && (!e.held || e.poked);
-    }
+    static bool ticks(const Entry& e) { return e.enabled && e.intervalMs > 0 && (!e.held || e.poked); }
 
     const Clock& clock_;
     // A deque keeps entries in place while a tick adds timers; removal during

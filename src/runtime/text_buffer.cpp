@@ -16,8 +16,7 @@ template <class Piece, class Measure>
 void cutInto(std::vector<Piece>& out, std::string_view text, std::size_t size, Measure measure) {
     while (!text.empty()) {
         std::size_t cut = text.size() <= 2 * size ? text.size() : size;
-        while (cut < text.size() && (continuation(text[cut]) || (text[cut] == '\n' && text[cut - 1] == '\r')))
-            ++cut;
+        while (cut < text.size() && (continuation(text[cut]) || (text[cut] == '\n' && text[cut - 1] == '\r'))) ++cut;
         Piece p;
         p.text.assign(text.substr(0, cut));
         measure(p);
@@ -210,8 +209,8 @@ void TextBuffer::splitLarge(std::size_t index) {
         cutInto(parts, pieces_[index].text, kPiece, [this](Piece& p) { measure(p); });
         lastIndex = index + parts.size() - 1;
         pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(index));
-        pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(index),
-                       std::make_move_iterator(parts.begin()), std::make_move_iterator(parts.end()));
+        pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(index), std::make_move_iterator(parts.begin()),
+                       std::make_move_iterator(parts.end()));
     }
     // The edit may have joined a CR at one piece's end to an LF at the next
     // one's start; that pair has to live in one piece to count as a break.
@@ -392,8 +391,7 @@ std::size_t TextBuffer::lineOf(std::size_t pos) const {
     return line;
 }
 
-std::vector<std::string> TextBuffer::lineTexts(std::size_t first, std::size_t count,
-                                               std::size_t* firstStart) const {
+std::vector<std::string> TextBuffer::lineTexts(std::size_t first, std::size_t count, std::size_t* firstStart) const {
     std::vector<std::string> out;
     std::size_t i = 0, b = 0;
     const std::size_t start = lineStartIn(first, &i, &b);

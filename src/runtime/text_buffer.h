@@ -70,8 +70,7 @@ public:
     Longest longestLine() const;
     // Up to `count` whole lines from `first` on, without their line breaks;
     // `firstStart` gets where the first of them starts.
-    std::vector<std::string> lineTexts(std::size_t first, std::size_t count,
-                                       std::size_t* firstStart = nullptr) const;
+    std::vector<std::string> lineTexts(std::size_t first, std::size_t count, std::size_t* firstStart = nullptr) const;
     // The text of `n` units from `pos` (fewer at the end of the text).
     std::string slice(std::size_t pos, std::size_t n) const;
 

@@ -57,7 +57,8 @@ std::size_t TextCaret::right(std::size_t pos, bool word) const {
     if (pos >= text_.units()) return text_.units();
     const std::size_t stop = end(pos);
     if (pos >= stop) return stop + static_cast<std::size_t>(text_.lineBreakUnits());
-    if (!word) return pos + forth(display::toDisplay(text_.slice(pos, std::min<std::size_t>(stop - pos, 2)), u"\r\n"), 0);
+    if (!word)
+        return pos + forth(display::toDisplay(text_.slice(pos, std::min<std::size_t>(stop - pos, 2)), u"\r\n"), 0);
     std::size_t start = 0;
     const std::u16string s = line(text_.lineOf(pos), &start);
     std::size_t i = pos - start;
@@ -66,9 +67,7 @@ std::size_t TextCaret::right(std::size_t pos, bool word) const {
     return start + i;
 }
 
-std::size_t TextCaret::home(std::size_t pos) const {
-    return text_.lineStart(text_.lineOf(pos));
-}
+std::size_t TextCaret::home(std::size_t pos) const { return text_.lineStart(text_.lineOf(pos)); }
 
 std::size_t TextCaret::end(std::size_t pos) const { return lineEnd(text_.lineOf(pos)); }
 

@@ -28,9 +28,7 @@ public:
     virtual std::size_t measuredFrom(std::size_t /*col*/) const { return 0; }
     // The width up to the end of `shown`, which is the line's characters
     // from `from` (as measuredFrom gave it) on.
-    virtual int widthFrom(std::size_t from, std::u16string_view shown) const {
-        return from == 0 ? width(shown) : 0;
-    }
+    virtual int widthFrom(std::size_t from, std::u16string_view shown) const { return from == 0 ? width(shown) : 0; }
 };
 
 struct TextSelection {

@@ -74,11 +74,11 @@ std::string fromDisplay(std::u16string_view shown) {
             continue;
         }
         switch (c) {
-            case 0x2029: out.append("\r\n"); continue;
-            case kCr: out.push_back('\r'); continue;
-            case kLf: out.push_back('\n'); continue;
-            case kNul: out.push_back('\0'); continue;
-            default: break;
+        case 0x2029: out.append("\r\n"); continue;
+        case kCr: out.push_back('\r'); continue;
+        case kLf: out.push_back('\n'); continue;
+        case kNul: out.push_back('\0'); continue;
+        default: break;
         }
         char32_t cp = c;
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < shown.size() && shown[i + 1] >= 0xDC00 && shown[i + 1] <= 0xDFFF) {

@@ -319,9 +319,7 @@ void TextEditor::dragTo(std::size_t pos) {
         dropMoved_ = dropMoved_ || pos != dropAt_;
         dropAt_ = pos;
         return;
-    case Unit::Chars:
-        sel_.caret = pos;
-        return;
+    case Unit::Chars: sel_.caret = pos; return;
     case Unit::Words: {
         const TextSelection w = caretRules().wordAt(pos);
         lo = w.lo();

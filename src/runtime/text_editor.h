@@ -23,9 +23,25 @@
 namespace gt {
 
 enum class EditKey {
-    Left, Right, Up, Down, Home, End, PageUp, PageDown,
-    Backspace, Delete, Enter, Tab, Insert,
-    A, C, V, X, Y, Z,  // with Ctrl
+    Left,
+    Right,
+    Up,
+    Down,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    Backspace,
+    Delete,
+    Enter,
+    Tab,
+    Insert,
+    A,
+    C,
+    V,
+    X,
+    Y,
+    Z,  // with Ctrl
 };
 
 struct KeyStroke {
@@ -54,9 +70,9 @@ public:
 
 // How the last changes stand against what the view shows.
 enum class TextShown {
-    Current,  // everything is shown
+    Current,    // everything is shown
     OneBehind,  // all but the latest change: that change alone can be applied
-    Stale,    // show the whole text again
+    Stale,      // show the whole text again
 };
 
 class TextEditor {
@@ -174,18 +190,18 @@ private:
     TextSelection sel_;
     bool readOnly_ = false;
     std::vector<Step> steps_;
-    std::size_t done_ = 0;     // steps_[0, done_) are done, the rest undone
+    std::size_t done_ = 0;         // steps_[0, done_) are done, the rest undone
     std::size_t load_ = SIZE_MAX;  // the step of the last setText, while it is kept
-    bool open_ = false;        // the last step may take more typing
+    bool open_ = false;            // the last step may take more typing
     TimePoint lastEdit_{};
-    int goalX_ = -1;           // where up and down aim, while pressed in a row
+    int goalX_ = -1;  // where up and down aim, while pressed in a row
     // The mouse: what the press selected, which a drag extends.
     // Drop: the press was inside the selection, which may be dragged.
     enum class Unit { Chars, Words, Lines, Drop } unit_ = Unit::Chars;
     std::size_t dropAt_ = 0;
     bool dropMoved_ = false;
     std::size_t pressLo_ = 0, pressHi_ = 0;
-    bool doubled_ = false;     // the last press was a double-click
+    bool doubled_ = false;  // the last press was a double-click
     TimePoint doubleAt_{};
     std::size_t doubleLine_ = 0;
     std::uint64_t version_ = 0, shown_ = 0;

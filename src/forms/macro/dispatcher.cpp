@@ -13,16 +13,12 @@ void HotkeyDispatcher::runTable(const KeyEntry (&table)[N]) {
         if (keys.GetAsyncKeyState(k.virtualKey) != kFreshPress) continue;
         if (shortcutHeld()) continue;
         switch (k.action) {
-            case KeyAction::Type:
-                // Never wait: the poll must be back for the next key at once.
-                services_.injector->SendKeys(k.text, false);
-                break;
-            case KeyAction::ToggleOcultar:
-                AutoOcultar = !AutoOcultar;
-                break;
-            case KeyAction::TogglePegar:
-                AutoPegar = !AutoPegar;
-                break;
+        case KeyAction::Type:
+            // Never wait: the poll must be back for the next key at once.
+            services_.injector->SendKeys(k.text, false);
+            break;
+        case KeyAction::ToggleOcultar: AutoOcultar = !AutoOcultar; break;
+        case KeyAction::TogglePegar: AutoPegar = !AutoPegar; break;
         }
     }
 }

@@ -28,9 +28,8 @@ inline constexpr std::string_view kProfileGameMaster = "Game Master";
 inline constexpr std::uint16_t kFreshPress = 0x8001;
 
 // Virtual-key codes of the function keys (VK_F1 to VK_F12).
-inline constexpr int kVkF1 = 0x70, kVkF2 = 0x71, kVkF3 = 0x72, kVkF4 = 0x73, kVkF5 = 0x74,
-                     kVkF6 = 0x75, kVkF7 = 0x76, kVkF8 = 0x77, kVkF9 = 0x78, kVkF10 = 0x79,
-                     kVkF11 = 0x7A, kVkF12 = 0x7B;
+inline constexpr int kVkF1 = 0x70, kVkF2 = 0x71, kVkF3 = 0x72, kVkF4 = 0x73, kVkF5 = 0x74, kVkF6 = 0x75, kVkF7 = 0x76,
+                     kVkF8 = 0x77, kVkF9 = 0x78, kVkF10 = 0x79, kVkF11 = 0x7A, kVkF12 = 0x7B;
 
 // The modifier keys that make a function key the desktop's shortcut
 // (Alt+F4, Ctrl+Alt+F2, the logo key with F1): with any of them down the
@@ -45,9 +44,9 @@ inline constexpr std::string_view kPegarText = "\x11";
 inline constexpr std::string_view kOcultarText = "O";
 
 enum class KeyAction {
-    Type,            // type `text` in one injection
-    ToggleOcultar,   // switch the "O" repeat
-    TogglePegar,     // switch the code-17 repeat
+    Type,           // type `text` in one injection
+    ToggleOcultar,  // switch the "O" repeat
+    TogglePegar,    // switch the code-17 repeat
 };
 
 struct KeyEntry {

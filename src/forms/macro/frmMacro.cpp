@@ -56,9 +56,7 @@ const FormDesign& frmMacro::Design() {
     return d;
 }
 
-frmMacro::frmMacro(App& app)
-    : Form(app, Design()),
-      dispatcher_(app.services()) {}
+frmMacro::frmMacro(App& app) : Form(app, Design()), dispatcher_(app.services()) {}
 
 void frmMacro::bindHandlers(HandlerTable& t) {
     t.on("Form", Event::Load, this, &frmMacro::Form_Load);
@@ -87,8 +85,7 @@ void frmMacro::Form_Load() {
     if (KeyInjector* injector = app().services().injector) injector->keepBindings(true);
     // Where the desktop cannot give the macro what it needs, the window says
     // so where the user looks, in its frame's caption; the profile stays.
-    if (const char* problem = app().services().macroInputProblem)
-        ctrl("Frame1").setText(problem);
+    if (const char* problem = app().services().macroInputProblem) ctrl("Frame1").setText(problem);
 }
 
 // The profile is whatever the Status box holds right now: the buttons write

@@ -18,9 +18,7 @@ const FormDesign& frmCargar::Design() {
     return d;
 }
 
-void frmCargar::bindHandlers(HandlerTable& t) {
-    t.on("Timer1", Event::Timer, this, &frmCargar::Timer1_Timer);
-}
+void frmCargar::bindHandlers(HandlerTable& t) { t.on("Timer1", Event::Timer, this, &frmCargar::Timer1_Timer); }
 
 void frmCargar::Timer1_Timer() {
     Control& pb = ctrl("PB");

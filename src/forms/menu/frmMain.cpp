@@ -125,8 +125,7 @@ void frmMain::Form_Unload() {
     // Take the icon away with the window it belongs to, so no dead icon is
     // left behind; the next load adds a fresh one.
     if (iconShown_) {
-        if (NotifyIcon* icon = app().services().notifyIcon)
-            icon->ShellNotifyIcon(NotifyMessage::Delete, nid_);
+        if (NotifyIcon* icon = app().services().notifyIcon) icon->ShellNotifyIcon(NotifyMessage::Delete, nid_);
         iconShown_ = false;
     }
 }

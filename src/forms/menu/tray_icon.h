@@ -62,9 +62,9 @@ public:
 
 private:
     Duration interval_;
-    bool pending_ = false;   // one activation waits for its partner
-    TimePoint firstAt_{};    // when it came
-    bool paired_ = false;    // the last pair was delivered as a double-click
+    bool pending_ = false;  // one activation waits for its partner
+    TimePoint firstAt_{};   // when it came
+    bool paired_ = false;   // the last pair was delivered as a double-click
     TimePoint pairedAt_{};
 };
 

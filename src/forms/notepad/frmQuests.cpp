@@ -16,7 +16,8 @@ namespace gt {
 namespace {
 
 constexpr const char* kOddUtf16 =
-    "el archivo est\xC3\xA1 da\xC3\xB1" "ado: es Unicode (UTF-16) y su \xC3\xBAltimo byte est\xC3\xA1 de m\xC3\xA1s";
+    "el archivo est\xC3\xA1 da\xC3\xB1"
+    "ado: es Unicode (UTF-16) y su \xC3\xBAltimo byte est\xC3\xA1 de m\xC3\xA1s";
 
 // "«ж» (U+0436), «😀» (U+1F600)"; at most a handful, then how many more.
 std::string listCharacters(const std::vector<char32_t>& chars) {
@@ -33,8 +34,7 @@ std::string listCharacters(const std::vector<char32_t>& chars) {
         out += code;
         out += ")";
     }
-    if (chars.size() > kShown)
-        out += " y " + std::to_string(chars.size() - kShown) + " m\xC3\xA1s";
+    if (chars.size() > kShown) out += " y " + std::to_string(chars.size() - kShown) + " m\xC3\xA1s";
     return out;
 }
 
@@ -67,31 +67,28 @@ void frmQuests::bindHandlers(HandlerTable& t) {
 
 std::string frmQuests::reason(const FileStatus& s) {
     switch (s.fault) {
-        case FileFault::None: return "";
-        case FileFault::NotFound: return "el archivo no existe";
-        case FileFault::AccessDenied: return "no hay permiso para usar el archivo o su carpeta";
-        case FileFault::ReadOnly: return "el archivo o su carpeta son de solo lectura";
-        case FileFault::NoSpace: return "no queda espacio en el disco";
-        case FileFault::InUse: return "otro programa est\xC3\xA1 usando el archivo";
-        case FileFault::NotAFile: return "ese nombre no es un archivo";
-        case FileFault::BrokenLink:
-            return "es un enlace a \"" + s.detail + "\", que no existe";
-        case FileFault::FolderIsFile: return "una de sus carpetas es en realidad un archivo";
-        case FileFault::LinkLoop: return "sus enlaces simb\xC3\xB3licos llevan de uno a otro sin llegar a un archivo";
-        case FileFault::NameTooLong: return "el nombre es m\xC3\xA1s largo de lo que el sistema admite";
-        case FileFault::BadName: return "el nombre tiene caracteres que el sistema no admite";
-        case FileFault::DiskError: return "el disco fall\xC3\xB3 al leer o escribir";
-        case FileFault::TooManyFiles: return "hay demasiados archivos abiertos en el sistema";
-        case FileFault::NoMemory: return "no queda memoria libre";
-        case FileFault::NetworkLost: return "la carpeta de red dej\xC3\xB3 de responder";
-        case FileFault::Other: break;
+    case FileFault::None: return "";
+    case FileFault::NotFound: return "el archivo no existe";
+    case FileFault::AccessDenied: return "no hay permiso para usar el archivo o su carpeta";
+    case FileFault::ReadOnly: return "el archivo o su carpeta son de solo lectura";
+    case FileFault::NoSpace: return "no queda espacio en el disco";
+    case FileFault::InUse: return "otro programa est\xC3\xA1 usando el archivo";
+    case FileFault::NotAFile: return "ese nombre no es un archivo";
+    case FileFault::BrokenLink: return "es un enlace a \"" + s.detail + "\", que no existe";
+    case FileFault::FolderIsFile: return "una de sus carpetas es en realidad un archivo";
+    case FileFault::LinkLoop: return "sus enlaces simb\xC3\xB3licos llevan de uno a otro sin llegar a un archivo";
+    case FileFault::NameTooLong: return "el nombre es m\xC3\xA1s largo de lo que el sistema admite";
+    case FileFault::BadName: return "el nombre tiene caracteres que el sistema no admite";
+    case FileFault::DiskError: return "el disco fall\xC3\xB3 al leer o escribir";
+    case FileFault::TooManyFiles: return "hay demasiados archivos abiertos en el sistema";
+    case FileFault::NoMemory: return "no queda memoria libre";
+    case FileFault::NetworkLost: return "la carpeta de red dej\xC3\xB3 de responder";
+    case FileFault::Other: break;
     }
     return s.detail.empty() ? "error del sistema" : "error del sistema n\xC3\xBAmero " + s.detail;
 }
 
-void frmQuests::tell(const std::string& message) {
-    app().services().messageBox->MsgBox(message, vbOKOnly, kTitle);
-}
+void frmQuests::tell(const std::string& message) { app().services().messageBox->MsgBox(message, vbOKOnly, kTitle); }
 
 // An "Abrir Personajes" in progress: the open file, where it stands, and
 // the room for a part's bytes and text, kept from one part to the next (new
@@ -145,9 +142,7 @@ void frmQuests::startLoad(std::unique_ptr<FileReader> reader, std::string folder
     load_ = std::make_unique<Load>(std::move(reader), std::move(decoder), std::move(folder), std::move(path));
     loadPart();
     if (load_) {
-        load_->timer = app().scheduler().add(1, true, [this] {
-            app().event([this] { loadPart(); });
-        });
+        load_->timer = app().scheduler().add(1, true, [this] { app().event([this] { loadPart(); }); });
     }
 }
 
@@ -356,8 +351,8 @@ bool frmQuests::save() {
         // The way forward: the list in UTF-8, which holds every character
         // (with the mark where the system's own editor writes one).
         const int answer = app().services().messageBox->MsgBox(
-            "Estos caracteres no se pueden guardar en \"" + path + "\" tal como est\xC3\xA1 escrito: " +
-                listCharacters(e.unencodable) +
+            "Estos caracteres no se pueden guardar en \"" + path +
+                "\" tal como est\xC3\xA1 escrito: " + listCharacters(e.unencodable) +
                 ".\n\xC2\xBFGuardar la lista en UTF-8, que los admite todos? Con \"No\", el archivo no se cambia.",
             vbYesNo | vbQuestion, kTitle);
         if (answer != vbYes) return false;
@@ -366,8 +361,7 @@ bool frmQuests::save() {
     }
     if (!e.ok()) {
         tell("No se pudo guardar \"" + path +
-             "\": estos caracteres no se pueden guardar en el archivo: " +
-             listCharacters(e.unencodable) +
+             "\": estos caracteres no se pueden guardar en el archivo: " + listCharacters(e.unencodable) +
              ".\nQu\xC3\xADtelos o c\xC3\xA1mbielos y guarde de nuevo. El archivo no se cambi\xC3\xB3.");
         return false;
     }
@@ -414,9 +408,10 @@ bool frmQuests::replaceAnother(const std::string& folder, const std::string& pat
     const DiskChange c = diskChange(*stamp_, now);
     if (c == DiskChange::Same || c == DiskChange::Deleted) return true;
     return app().services().messageBox->MsgBox(
-               "\"" + path + "\" cambi\xC3\xB3 desde que se abri\xC3\xB3 o se guard\xC3\xB3 por \xC3\xBAltima vez: "
-               "otro programa lo guard\xC3\xB3.\n\xC2\xBFReemplazarlo con el texto de la ventana? "
-               "Con \"No\", el archivo y el texto quedan como est\xC3\xA1n.",
+               "\"" + path +
+                   "\" cambi\xC3\xB3 desde que se abri\xC3\xB3 o se guard\xC3\xB3 por \xC3\xBAltima vez: "
+                   "otro programa lo guard\xC3\xB3.\n\xC2\xBFReemplazarlo con el texto de la ventana? "
+                   "Con \"No\", el archivo y el texto quedan como est\xC3\xA1n.",
                vbYesNo | vbExclamation | vbDefaultButton2, kTitle) == vbYes;
 }
 

@@ -103,8 +103,7 @@ Encoded encodeParts(Pieces&& pieces, std::size_t size, const FileFormat& f, cons
     e.bytes.reserve(size + kMark.size() + 2);
     if (f.encoding == Encoding::Utf8WithMark) e.bytes = kMark;
     auto note = [&e](char32_t c) {
-        if (std::find(e.unencodable.begin(), e.unencodable.end(), c) == e.unencodable.end())
-            e.unencodable.push_back(c);
+        if (std::find(e.unencodable.begin(), e.unencodable.end(), c) == e.unencodable.end()) e.unencodable.push_back(c);
     };
     // Lines only ever go forward, and so does the run that may hold them.
     std::size_t line = 0;
@@ -155,8 +154,8 @@ Encoded encodeParts(Pieces&& pieces, std::size_t size, const FileFormat& f, cons
 }  // namespace
 
 LineEnd FileFormat::endOf(std::size_t line) const {
-    auto it = std::partition_point(others.begin(), others.end(),
-                                   [line](const Run& r) { return r.first + r.count <= line; });
+    auto it =
+        std::partition_point(others.begin(), others.end(), [line](const Run& r) { return r.first + r.count <= line; });
     return it != others.end() && it->first <= line ? otherOf(lineEnd) : lineEnd;
 }
 
@@ -168,10 +167,8 @@ void FileFormat::edited(std::size_t first, std::size_t last, std::ptrdiff_t adde
     others.erase(it, others.end());
     auto keep = [this](std::size_t from, std::size_t count) {
         if (count == 0) return;
-        if (!others.empty() && others.back().first + others.back().count == from)
-            others.back().count += count;
-        else
-            others.push_back({from, count});
+        if (!others.empty() && others.back().first + others.back().count == from) others.back().count += count;
+        else others.push_back({from, count});
     };
     for (const Run& r : after) {
         const std::size_t end = r.first + r.count;
@@ -403,10 +400,8 @@ void Decoder::noteBreak(LineEnd end) {
             mainSet_ = true;
         } else if (end != format_.lineEnd) {
             auto& r = format_.others;
-            if (!r.empty() && r.back().first + r.back().count == line_)
-                ++r.back().count;
-            else
-                r.push_back({line_, 1});
+            if (!r.empty() && r.back().first + r.back().count == line_) ++r.back().count;
+            else r.push_back({line_, 1});
         }
     }
     ++line_;

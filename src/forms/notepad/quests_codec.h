@@ -161,18 +161,18 @@ private:
     Known known_;
     Enc enc_ = Enc::Undecided;
     LineRule lines_ = LineRule::Undecided;
-    bool started_ = false;     // the mark is looked for at the start only
-    bool pendingCr_ = false;   // a CR ended the last part: its LF may follow
-    bool breakHeld_ = false;   // a break not given yet: the file's last, or not
-    bool mainSet_ = false;     // the first break decided the main line end
-    bool any_ = false;         // the file holds more than a mark
+    bool started_ = false;    // the mark is looked for at the start only
+    bool pendingCr_ = false;  // a CR ended the last part: its LF may follow
+    bool breakHeld_ = false;  // a break not given yet: the file's last, or not
+    bool mainSet_ = false;    // the first break decided the main line end
+    bool any_ = false;        // the file holds more than a mark
     bool finished_ = false;
     bool damaged_ = false;
-    std::size_t line_ = 0;     // the line the next break ends
+    std::size_t line_ = 0;  // the line the next break ends
     FileFormat format_;
-    std::string held_;         // bytes of a character cut by the part's end
-    std::string ansi_;         // a part's lines before conversion; its room is kept
-    std::string wide_;         // a UTF-16 part as UTF-8
+    std::string held_;  // bytes of a character cut by the part's end
+    std::string ansi_;  // a part's lines before conversion; its room is kept
+    std::string wide_;  // a UTF-16 part as UTF-8
 };
 
 // The whole file at once.

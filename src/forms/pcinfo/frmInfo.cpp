@@ -25,9 +25,7 @@ const FormDesign& frmInfo::Design() {
     return d;
 }
 
-void frmInfo::bindHandlers(HandlerTable& t) {
-    t.on("Timer1", Event::Timer, this, &frmInfo::Timer1_Timer);
-}
+void frmInfo::bindHandlers(HandlerTable& t) { t.on("Timer1", Event::Timer, this, &frmInfo::Timer1_Timer); }
 
 // Both boxes are rewritten on every tick; an unchanged value leaves the box
 // (and a selection in it) alone. A failing query ends the tick there, leaving

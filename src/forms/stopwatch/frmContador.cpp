@@ -72,9 +72,8 @@ void frmContador::Command1_Click() { ctrl("Timer1").setEnabled(true); }
 void frmContador::Command2_Click() {
     // The timer goes off first, so no tick changes the counters behind the report.
     ctrl("Timer1").setEnabled(false);
-    const std::string report = "Tiempo: " + ctrl("MiliSegundos").text() + " Segndos, " +
-                               ctrl("Segundos").text() + " Minutos, " + ctrl("Minutos").text() +
-                               " Horas, " + ctrl("Horas").text() + " Dias.";
+    const std::string report = "Tiempo: " + ctrl("MiliSegundos").text() + " Segndos, " + ctrl("Segundos").text() +
+                               " Minutos, " + ctrl("Minutos").text() + " Horas, " + ctrl("Horas").text() + " Dias.";
     app().services().messageBox->MsgBox(report, vbOKOnly, "Gm_tolvane");
 }
 
@@ -82,10 +81,8 @@ void frmContador::Command3_Click() { resetCounters(); }
 
 void frmContador::Check1_Click() {
     const float v = ctrl("Check1").value();
-    if (v == 1.0f)
-        app().services().topMost->setTopMost(hWnd(), true);
-    else if (v == 0.0f)
-        app().services().topMost->setTopMost(hWnd(), false);
+    if (v == 1.0f) app().services().topMost->setTopMost(hWnd(), true);
+    else if (v == 0.0f) app().services().topMost->setTopMost(hWnd(), false);
     // 2 (grayed) leaves the stacking order alone.
 }
 

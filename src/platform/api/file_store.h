@@ -55,8 +55,7 @@ public:
     // (each code point once, in order of appearance; malformed UTF-8 counts
     // as U+FFFD), never replaced by a look-alike or "?"; the result is only
     // meaningful when that list stays empty.
-    virtual std::string fromUtf8(std::string_view utf8,
-                                 std::vector<char32_t>& unencodable) const = 0;
+    virtual std::string fromUtf8(std::string_view utf8, std::vector<char32_t>& unencodable) const = 0;
     // How many bytes of `bytes` make whole characters: all of them in a
     // single-byte code page; a double-byte one may leave a lead byte over.
     virtual std::size_t wholeCharacters(std::string_view bytes) const { return bytes.size(); }
@@ -104,7 +103,7 @@ inline unsigned long temporaryProcess(std::string_view entry, std::string_view n
 // A file beside the one a save replaced, as the folder lists it.
 struct FolderEntry {
     std::string name;
-    bool regular = false;  // a plain file (not a link, folder or device)
+    bool regular = false;      // a plain file (not a link, folder or device)
     long long ageSeconds = 0;  // since it was last written
 };
 
@@ -133,7 +132,7 @@ struct FileStamp {
     bool exists = false;
     std::uint64_t volume = 0, file = 0;  // the file's identity on its disk
     std::uint64_t size = 0;
-    std::int64_t written = 0;            // the time of its last writing, in the system's finest unit
+    std::int64_t written = 0;  // the time of its last writing, in the system's finest unit
 };
 
 enum class DiskChange {
@@ -175,15 +174,13 @@ public:
     virtual std::string pathOf(std::string_view folder, std::string_view name) const = 0;
 
     // Reads the whole file into `bytes`. On failure `bytes` is left as it was.
-    virtual FileStatus readAll(std::string_view folder, std::string_view name,
-                               std::string& bytes) = 0;
+    virtual FileStatus readAll(std::string_view folder, std::string_view name, std::string& bytes) = 0;
 
     // Makes `bytes` the whole content of the file, creating it (and a missing
     // folder) when needed. Either the file afterwards holds exactly `bytes`,
     // flushed to the disk, or - on failure - it is byte for byte as it was
     // and no temporary file is left in the folder.
-    virtual FileStatus replace(std::string_view folder, std::string_view name,
-                               std::string_view bytes) = 0;
+    virtual FileStatus replace(std::string_view folder, std::string_view name, std::string_view bytes) = 0;
 
     // How the file stands now (one look at it, nothing read); a missing
     // file is no fault (exists stays false). A link is followed.
@@ -191,8 +188,7 @@ public:
 
     // Opens the file for reading in parts; the file stays open until the
     // reader is destroyed. By default the whole file is read at once.
-    virtual FileStatus openRead(std::string_view folder, std::string_view name,
-                                std::unique_ptr<FileReader>& reader);
+    virtual FileStatus openRead(std::string_view folder, std::string_view name, std::unique_ptr<FileReader>& reader);
 };
 
 inline FileStatus FileStore::openRead(std::string_view folder, std::string_view name,

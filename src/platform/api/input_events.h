@@ -15,9 +15,7 @@ enum class InputKind : unsigned {
 constexpr InputKind operator|(InputKind a, InputKind b) {
     return static_cast<InputKind>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
 }
-constexpr bool overlaps(InputKind a, InputKind b) {
-    return (static_cast<unsigned>(a) & static_cast<unsigned>(b)) != 0;
-}
+constexpr bool overlaps(InputKind a, InputKind b) { return (static_cast<unsigned>(a) & static_cast<unsigned>(b)) != 0; }
 
 class InputEvents {
 public:

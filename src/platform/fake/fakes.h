@@ -204,7 +204,7 @@ public:
         return answer;
     }
     int answer = vbOK;
-    std::vector<int> answers;  // given one a box, in order, before `answer`
+    std::vector<int> answers;      // given one a box, in order, before `answer`
     std::function<void()> onShow;  // runs while the box is "open"
     std::vector<ShownMessage> shown;
 };

@@ -23,7 +23,7 @@ volatile sig_atomic_t first = 0;
 volatile sig_atomic_t hurry = 0;
 
 void setAll(void (*handler)(int)) {
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
     // All of them held off while one is handled, so that each handler sees

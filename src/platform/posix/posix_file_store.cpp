@@ -190,34 +190,34 @@ FileStatus PosixFileStore::stamp(std::string_view folder, std::string_view name,
 FileStatus PosixFileStore::fromErrno(int err) {
     FileStatus s;
     switch (err) {
-        case ENOENT: s.fault = FileFault::NotFound; break;
-        case ENOTDIR: s.fault = FileFault::FolderIsFile; break;
-        case EACCES:
-        case EPERM: s.fault = FileFault::AccessDenied; break;
-        case EROFS: s.fault = FileFault::ReadOnly; break;
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG: s.fault = FileFault::NoSpace; break;
-        case ETXTBSY:
-        case EBUSY: s.fault = FileFault::InUse; break;
-        case EISDIR:
-        case ENXIO:
-        case ENODEV: s.fault = FileFault::NotAFile; break;
-        case ELOOP: s.fault = FileFault::LinkLoop; break;
-        case ENAMETOOLONG: s.fault = FileFault::NameTooLong; break;
-        case EILSEQ: s.fault = FileFault::BadName; break;
-        case EIO: s.fault = FileFault::DiskError; break;
-        case EMFILE:
-        case ENFILE: s.fault = FileFault::TooManyFiles; break;
-        case ENOMEM: s.fault = FileFault::NoMemory; break;
-        case ESTALE:
-        case ENOTCONN:
-        case EHOSTDOWN:
-        case ETIMEDOUT: s.fault = FileFault::NetworkLost; break;
-        default:
-            s.fault = FileFault::Other;
-            s.detail = std::to_string(err);
-            break;
+    case ENOENT: s.fault = FileFault::NotFound; break;
+    case ENOTDIR: s.fault = FileFault::FolderIsFile; break;
+    case EACCES:
+    case EPERM: s.fault = FileFault::AccessDenied; break;
+    case EROFS: s.fault = FileFault::ReadOnly; break;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: s.fault = FileFault::NoSpace; break;
+    case ETXTBSY:
+    case EBUSY: s.fault = FileFault::InUse; break;
+    case EISDIR:
+    case ENXIO:
+    case ENODEV: s.fault = FileFault::NotAFile; break;
+    case ELOOP: s.fault = FileFault::LinkLoop; break;
+    case ENAMETOOLONG: s.fault = FileFault::NameTooLong; break;
+    case EILSEQ: s.fault = FileFault::BadName; break;
+    case EIO: s.fault = FileFault::DiskError; break;
+    case EMFILE:
+    case ENFILE: s.fault = FileFault::TooManyFiles; break;
+    case ENOMEM: s.fault = FileFault::NoMemory; break;
+    case ESTALE:
+    case ENOTCONN:
+    case EHOSTDOWN:
+    case ETIMEDOUT: s.fault = FileFault::NetworkLost; break;
+    default:
+        s.fault = FileFault::Other;
+        s.detail = std::to_string(err);
+        break;
     }
     return s;
 }
@@ -229,8 +229,7 @@ std::string PosixFileStore::pathOf(std::string_view folder, std::string_view nam
     return p;
 }
 
-FileStatus PosixFileStore::readAll(std::string_view folder, std::string_view name,
-                                   std::string& bytes) {
+FileStatus PosixFileStore::readAll(std::string_view folder, std::string_view name, std::string& bytes) {
     Fd f;
     struct stat st {};
     if (FileStatus s = openToRead(pathOf(folder, name), f, &st); !s.ok()) return s;
@@ -250,8 +249,7 @@ FileStatus PosixFileStore::readAll(std::string_view folder, std::string_view nam
     return {};
 }
 
-FileStatus PosixFileStore::replace(std::string_view folderView, std::string_view nameView,
-                                   std::string_view bytes) {
+FileStatus PosixFileStore::replace(std::string_view folderView, std::string_view nameView, std::string_view bytes) {
     std::string folder(folderView);
     std::string name(nameView);
     std::string target = pathOf(folder, name);

@@ -117,8 +117,8 @@ std::string Win32AnsiCodePage::fromUtf8(std::string_view utf8, std::vector<char3
         unencodable.push_back(c);
     };
     // Malformed UTF-8 cannot be written faithfully in any code page.
-    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
-                            nullptr, 0) == 0) {
+    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0) ==
+        0) {
         note(0xFFFD);
         return {};
     }
@@ -126,12 +126,12 @@ std::string Win32AnsiCodePage::fromUtf8(std::string_view utf8, std::vector<char3
     const std::wstring w = widen(utf8);
 
     BOOL usedDefault = FALSE;
-    const int n = WideCharToMultiByte(cp_, WC_NO_BEST_FIT_CHARS, w.data(), static_cast<int>(w.size()),
-                                      nullptr, 0, nullptr, &usedDefault);
+    const int n = WideCharToMultiByte(cp_, WC_NO_BEST_FIT_CHARS, w.data(), static_cast<int>(w.size()), nullptr, 0,
+                                      nullptr, &usedDefault);
     if (n > 0 && !usedDefault) {
         std::string out(static_cast<std::size_t>(n), '\0');
-        WideCharToMultiByte(cp_, WC_NO_BEST_FIT_CHARS, w.data(), static_cast<int>(w.size()), out.data(), n,
-                            nullptr, &usedDefault);
+        WideCharToMultiByte(cp_, WC_NO_BEST_FIT_CHARS, w.data(), static_cast<int>(w.size()), out.data(), n, nullptr,
+                            &usedDefault);
         if (!usedDefault) return out;
     }
     // Find which characters failed, one at a time (only on this rare path).

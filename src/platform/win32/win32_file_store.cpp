@@ -28,8 +28,7 @@ bool isSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 // Creates `folder` and any missing parents.
 DWORD makeFolders(const std::wstring& folder) {
     const DWORD attrs = GetFileAttributesW(folder.c_str());
-    if (attrs != INVALID_FILE_ATTRIBUTES)
-        return (attrs & FILE_ATTRIBUTE_DIRECTORY) ? ERROR_SUCCESS : ERROR_DIRECTORY;
+    if (attrs != INVALID_FILE_ATTRIBUTES) return (attrs & FILE_ATTRIBUTE_DIRECTORY) ? ERROR_SUCCESS : ERROR_DIRECTORY;
     const auto sep = folder.find_last_of(L"\\/");
     // Stop at a drive ("C:") or a server share's root.
     if (sep != std::wstring::npos && sep > 0 && folder[sep - 1] != L':' && !isSeparator(folder[sep - 1])) {
@@ -132,41 +131,41 @@ std::wstring finalPath(HANDLE h) {
 FileStatus Win32FileStore::fromError(unsigned long error) {
     FileStatus s;
     switch (error) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND:
-        case ERROR_BAD_NETPATH:
-        case ERROR_BAD_NET_NAME:
-        case ERROR_INVALID_DRIVE: s.fault = FileFault::NotFound; break;
-        case ERROR_ACCESS_DENIED: s.fault = FileFault::AccessDenied; break;
-        case ERROR_WRITE_PROTECT: s.fault = FileFault::ReadOnly; break;
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL:
-        case ERROR_FILE_TOO_LARGE: s.fault = FileFault::NoSpace; break;
-        case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION:
-        case ERROR_USER_MAPPED_FILE: s.fault = FileFault::InUse; break;
-        case ERROR_DIRECTORY: s.fault = FileFault::NotAFile; break;
-        case ERROR_CANT_RESOLVE_FILENAME: s.fault = FileFault::LinkLoop; break;
-        case ERROR_FILENAME_EXCED_RANGE:
-        case ERROR_BUFFER_OVERFLOW: s.fault = FileFault::NameTooLong; break;
-        case ERROR_INVALID_NAME:
-        case ERROR_BAD_PATHNAME: s.fault = FileFault::BadName; break;
-        case ERROR_CRC:
-        case ERROR_READ_FAULT:
-        case ERROR_WRITE_FAULT:
-        case ERROR_GEN_FAILURE:
-        case ERROR_IO_DEVICE: s.fault = FileFault::DiskError; break;
-        case ERROR_TOO_MANY_OPEN_FILES: s.fault = FileFault::TooManyFiles; break;
-        case ERROR_NOT_ENOUGH_MEMORY:
-        case ERROR_OUTOFMEMORY: s.fault = FileFault::NoMemory; break;
-        case ERROR_NETNAME_DELETED:
-        case ERROR_UNEXP_NET_ERR:
-        case ERROR_NETWORK_UNREACHABLE:
-        case ERROR_SEM_TIMEOUT: s.fault = FileFault::NetworkLost; break;
-        default:
-            s.fault = FileFault::Other;
-            s.detail = std::to_string(error);
-            break;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_INVALID_DRIVE: s.fault = FileFault::NotFound; break;
+    case ERROR_ACCESS_DENIED: s.fault = FileFault::AccessDenied; break;
+    case ERROR_WRITE_PROTECT: s.fault = FileFault::ReadOnly; break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_FILE_TOO_LARGE: s.fault = FileFault::NoSpace; break;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE: s.fault = FileFault::InUse; break;
+    case ERROR_DIRECTORY: s.fault = FileFault::NotAFile; break;
+    case ERROR_CANT_RESOLVE_FILENAME: s.fault = FileFault::LinkLoop; break;
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_BUFFER_OVERFLOW: s.fault = FileFault::NameTooLong; break;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME: s.fault = FileFault::BadName; break;
+    case ERROR_CRC:
+    case ERROR_READ_FAULT:
+    case ERROR_WRITE_FAULT:
+    case ERROR_GEN_FAILURE:
+    case ERROR_IO_DEVICE: s.fault = FileFault::DiskError; break;
+    case ERROR_TOO_MANY_OPEN_FILES: s.fault = FileFault::TooManyFiles; break;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY: s.fault = FileFault::NoMemory; break;
+    case ERROR_NETNAME_DELETED:
+    case ERROR_UNEXP_NET_ERR:
+    case ERROR_NETWORK_UNREACHABLE:
+    case ERROR_SEM_TIMEOUT: s.fault = FileFault::NetworkLost; break;
+    default:
+        s.fault = FileFault::Other;
+        s.detail = std::to_string(error);
+        break;
     }
     return s;
 }
@@ -181,8 +180,7 @@ std::string Win32FileStore::pathOf(std::string_view folder, std::string_view nam
 // Opens a file to read it from the start; a folder or a device is not a file.
 static FileStatus openToRead(const std::wstring& path, Handle& f) {
     const DWORD attrs = GetFileAttributesW(path.c_str());
-    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY))
-        return {FileFault::NotAFile, {}};
+    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY)) return {FileFault::NotAFile, {}};
     f.h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (f.h == INVALID_HANDLE_VALUE) return Win32FileStore::fromError(GetLastError());

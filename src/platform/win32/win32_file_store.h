@@ -18,8 +18,7 @@ public:
     std::string pathOf(std::string_view folder, std::string_view name) const override;
     FileStatus readAll(std::string_view folder, std::string_view name, std::string& bytes) override;
     FileStatus replace(std::string_view folder, std::string_view name, std::string_view bytes) override;
-    FileStatus openRead(std::string_view folder, std::string_view name,
-                        std::unique_ptr<FileReader>& reader) override;
+    FileStatus openRead(std::string_view folder, std::string_view name, std::unique_ptr<FileReader>& reader) override;
     FileStatus stamp(std::string_view folder, std::string_view name, FileStamp& out) override;
 
     // The fault that a Windows error code stands for, with the system's wording.

@@ -26,14 +26,12 @@ char16_t Win32KeyboardLayout::typedWithControl(std::uint16_t virtualKey) const {
 vk::HeldKeys Win32KeyInjector::heldKeys() {
     vk::HeldKeys held;
     held.capsLock = (GetKeyState(VK_CAPITAL) & 1) != 0;
-    for (int m : {VK_LSHIFT, VK_RSHIFT, VK_LCONTROL, VK_RCONTROL, VK_LMENU, VK_RMENU, VK_LWIN,
-                  VK_RWIN})
+    for (int m : {VK_LSHIFT, VK_RSHIFT, VK_LCONTROL, VK_RCONTROL, VK_LMENU, VK_RMENU, VK_LWIN, VK_RWIN})
         if (::GetAsyncKeyState(m) & 0x8000) held.modifiers.push_back(static_cast<std::uint16_t>(m));
     return held;
 }
 
-std::vector<INPUT> Win32KeyInjector::keystrokes(std::string_view text, HKL hkl,
-                                                const vk::HeldKeys& held) {
+std::vector<INPUT> Win32KeyInjector::keystrokes(std::string_view text, HKL hkl, const vk::HeldKeys& held) {
     std::vector<INPUT> out;
     for (const vk::KeyEvent& e : vk::keyEvents(planKeystrokes(text), Win32KeyboardLayout(hkl), held)) {
         INPUT in{};

@@ -54,12 +54,9 @@ public:
             return;
         }
         bool fresh;
-        if (first)
-            fresh = !answeredDown_;  // one we already answered from the platform is this same press
-        else if (!raw_.down)
-            fresh = true;
-        else
-            fresh = now - downAt_ > kRepeatCheckMs && !platformDown();  // else the auto-repeat
+        if (first) fresh = !answeredDown_;  // one we already answered from the platform is this same press
+        else if (!raw_.down) fresh = true;
+        else fresh = now - downAt_ > kRepeatCheckMs && !platformDown();  // else the auto-repeat
         raw_.down = true;
         if (fresh) {
             raw_.pressed = true;

@@ -9,8 +9,7 @@ namespace gt::win32 {
 
 #if defined(_WIN32) && !defined(_WIN64)
 // The first-version narrow record of a 32-bit program: 88 bytes.
-static_assert(NOTIFYICONDATAA_V1_SIZE == 88,
-              "first-version NOTIFYICONDATAA must be 88 bytes on 32-bit Windows");
+static_assert(NOTIFYICONDATAA_V1_SIZE == 88, "first-version NOTIFYICONDATAA must be 88 bytes on 32-bit Windows");
 #elif defined(_WIN64)
 // The same fields with 64-bit handles and their padding.
 static_assert(NOTIFYICONDATAA_V1_SIZE == 104, "first-version NOTIFYICONDATAA on 64-bit Windows");
@@ -38,9 +37,7 @@ NOTIFYICONDATAA toNative(const NotifyIconData& d) {
     return n;
 }
 
-bool sameIcon(const NotifyIconData& a, const NotifyIconData& b) {
-    return a.hWnd == b.hWnd && a.uID == b.uID;
-}
+bool sameIcon(const NotifyIconData& a, const NotifyIconData& b) { return a.hWnd == b.hWnd && a.uID == b.uID; }
 
 }  // namespace
 
@@ -59,9 +56,7 @@ bool Win32NotifyIcon::ShellNotifyIcon(NotifyMessage message, const NotifyIconDat
         for (auto& o : icons_)
             if (same(o)) o = data;
         break;
-    case NotifyMessage::Delete:
-        icons_.erase(std::remove_if(icons_.begin(), icons_.end(), same), icons_.end());
-        break;
+    case NotifyMessage::Delete: icons_.erase(std::remove_if(icons_.begin(), icons_.end(), same), icons_.end()); break;
     }
     return ok != FALSE;
 }
@@ -87,9 +82,7 @@ void Win32NotifyIcon::removeAll() {
 
 bool Win32NotifyIcon::owns(HWND hwnd) const {
     return std::any_of(icons_.begin(), icons_.end(),
-                       [&](const NotifyIconData& o) {
-                           return o.hWnd == reinterpret_cast<std::uintptr_t>(hwnd);
-                       });
+                       [&](const NotifyIconData& o) { return o.hWnd == reinterpret_cast<std::uintptr_t>(hwnd); });
 }
 
 Win32NotifyIcon::~Win32NotifyIcon() { removeAll(); }

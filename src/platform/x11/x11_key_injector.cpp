@@ -69,12 +69,12 @@ SpareSyms spareSyms(const Need& need, bool shift) {
 
 Need needFor(const KeyStep& step) {
     switch (step.kind) {
-        case KeyStep::Enter: return {0, XK_Return};
-        case KeyStep::Tab: return {0, XK_Tab};
-        case KeyStep::Backspace: return {0, XK_BackSpace};
-        case KeyStep::Escape: return {0, XK_Escape};
-        case KeyStep::Char:
-        case KeyStep::ControlKey: break;
+    case KeyStep::Enter: return {0, XK_Return};
+    case KeyStep::Tab: return {0, XK_Tab};
+    case KeyStep::Backspace: return {0, XK_BackSpace};
+    case KeyStep::Escape: return {0, XK_Escape};
+    case KeyStep::Char:
+    case KeyStep::ControlKey: break;
     }
     return {step.ch, NoSymbol};
 }
@@ -135,16 +135,16 @@ private:
             }
             const unsigned info = XkbKeyGroupInfo(xkb, kc);
             switch (XkbOutOfRangeGroupAction(info)) {
-                case XkbClampIntoRange: key.outOfRange = KeymapTable::OutOfRange::Clamp; break;
-                case XkbRedirectIntoRange: key.outOfRange = KeymapTable::OutOfRange::Redirect; break;
-                default: break;
+            case XkbClampIntoRange: key.outOfRange = KeymapTable::OutOfRange::Clamp; break;
+            case XkbRedirectIntoRange: key.outOfRange = KeymapTable::OutOfRange::Redirect; break;
+            default: break;
             }
             key.redirectTo = XkbOutOfRangeGroupNumber(info);
             key.modmap = xkb->map->modmap[kc];
             const bool actions = server && server->key_acts && XkbKeyHasActions(xkb, kc);
             if (actions)
                 key.action = XkbKeyActionEntry(xkb, kc, 0, 0)->type == XkbSA_SetMods ? KeymapTable::Action::SetMods
-                                                                                    : KeymapTable::Action::Other;
+                                                                                     : KeymapTable::Action::Other;
             // Spare only when the server told of the key's actions and virtual
             // modifiers too: a keymap without them has no spare keycode.
             key.spare = serverParts && groups == 0 && key.modmap == 0 && server->vmodmap[kc] == 0 && !actions;
@@ -202,7 +202,8 @@ bool syncChecked(Display* dpy) {
 // have had time to read, and that the rest of the burst does not use, take
 // new characters, the longest unused first.
 std::vector<KeyCode> freeKeycodes(Display* dpy, int xtestId, const KeymapView& map, SpareKeycodes& bound,
-                                  std::size_t wanted, const std::vector<Need>& needs, const std::vector<KeyCode>& held) {
+                                  std::size_t wanted, const std::vector<Need>& needs,
+                                  const std::vector<KeyCode>& held) {
     std::vector<KeyCode> spares;
     if (wanted > 0) {
         spares = map.spares();
@@ -573,10 +574,8 @@ void X11KeyInjector::typeSteps(std::vector<KeyStep> plan, bool wait) {
     for (bool more = true; more && !burst.done();) more = typePart(burst);
     burst.end();
     // One ordered burst, handed over at once.
-    if (wait)
-        XSync(dpy, False);
-    else
-        XFlush(dpy);
+    if (wait) XSync(dpy, False);
+    else XFlush(dpy);
     scheduleNext();
 }
 
@@ -611,8 +610,8 @@ void X11KeyInjector::planPart(const Burst& burst, Part& part) {
     }
     const Keymap& map = part.map;
     part.group = map->burstGroup(
-        part.needs, [](const Need& n) { return [&n](unsigned long ks) { return n.matches(ks); }; },
-        burst.userGroup, burst.locked, part.ours);
+        part.needs, [](const Need& n) { return [&n](unsigned long ks) { return n.matches(ks); }; }, burst.userGroup,
+        burst.locked, part.ours);
 
     // What has no key: a spare keycode each, all bound at once.
     Stroke s;

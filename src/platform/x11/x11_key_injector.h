@@ -111,8 +111,8 @@ private:
     // from one burst to the next until the server tells of a change (or we
     // make one): reading them is most of the time before the first key.
     std::unique_ptr<Cache> cache_;
-    SpareKeycodes bound_;            // our bindings on spare keycodes
-    std::vector<KeyStep> pending_;   // keys waiting for a keycode to settle
+    SpareKeycodes bound_;           // our bindings on spare keycodes
+    std::vector<KeyStep> pending_;  // keys waiting for a keycode to settle
     std::function<void(int)> schedule_;
     std::function<std::vector<std::uint8_t>()> keysDown_;
     LockState locks_;          // as last read

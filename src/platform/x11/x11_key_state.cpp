@@ -36,8 +36,7 @@ X11KeyState::X11KeyState() {
     if (XkbQueryExtension(dpy, &opcode, &xkbEvent_, &xkbError, &maj, &min))
         XkbSelectEvents(dpy, XkbUseCoreKbd, XkbNewKeyboardNotifyMask | XkbMapNotifyMask,
                         XkbNewKeyboardNotifyMask | XkbMapNotifyMask);
-    else
-        xkbEvent_ = -1;
+    else xkbEvent_ = -1;
     loadKeycodes();
     // The keys already down when the program starts count as down, not as
     // new presses.
@@ -61,9 +60,7 @@ void X11KeyState::select(bool motion) {
     motion_ = motion;
 }
 
-InputKind X11KeyState::reported() const {
-    return xi2_ ? InputKind::Keys | InputKind::Pointer : InputKind::Nothing;
-}
+InputKind X11KeyState::reported() const { return xi2_ ? InputKind::Keys | InputKind::Pointer : InputKind::Nothing; }
 
 void X11KeyState::watch(InputKind kinds) {
     const bool motion = xi2_ && overlaps(kinds, InputKind::Pointer);
@@ -87,7 +84,8 @@ void X11KeyState::loadKeycodes() {
             // The key's own symbol (first column), so that F1 is the key
             // marked F1 whatever the group.
             const KeySym ks = map[(kc - minKc) * perCode];
-            if (std::find(want.begin(), want.end(), ks) != want.end()) codes_[vk].push_back(static_cast<std::uint8_t>(kc));
+            if (std::find(want.begin(), want.end(), ks) != want.end())
+                codes_[vk].push_back(static_cast<std::uint8_t>(kc));
         }
     }
     XFree(map);
@@ -112,8 +110,7 @@ bool X11KeyState::takeEvents(InputKind& seen) {
     while (XPending(dpy) > 0) {
         XEvent ev;
         XNextEvent(dpy, &ev);
-        if (ev.type == GenericEvent && ev.xcookie.extension == xiOpcode_ &&
-            XGetEventData(dpy, &ev.xcookie)) {
+        if (ev.type == GenericEvent && ev.xcookie.extension == xiOpcode_ && XGetEventData(dpy, &ev.xcookie)) {
             const auto* raw = static_cast<const XIRawEvent*>(ev.xcookie.data);
             if (ev.xcookie.evtype == XI_RawMotion) {
                 seen = seen | InputKind::Pointer;

@@ -64,11 +64,11 @@ private:
     bool watched_ = false;
     int xiOpcode_ = 0;
     int xkbEvent_ = -1;
-    std::array<bool, 256> down_{};     // by keycode
-    std::array<bool, 256> latched_{};  // pressed since the key was last queried, by keycode
+    std::array<bool, 256> down_{};                        // by keycode
+    std::array<bool, 256> latched_{};                     // pressed since the key was last queried, by keycode
     std::array<std::vector<std::uint8_t>, 256> codes_{};  // virtual key -> keycodes
-    std::array<bool, 256> prevDown_{};           // by virtual key, at its previous query
-    std::array<bool, 256> queriedInSnapshot_{};  // by virtual key
+    std::array<bool, 256> prevDown_{};                    // by virtual key, at its previous query
+    std::array<bool, 256> queriedInSnapshot_{};           // by virtual key
     std::array<std::chrono::steady_clock::time_point, 256> lastQuery_{};  // by virtual key
     std::chrono::steady_clock::time_point lastSync_{};
 };

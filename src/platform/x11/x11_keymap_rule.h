@@ -33,15 +33,15 @@ struct KeymapTable {
     enum class Action : std::uint8_t { Nothing, SetMods, Other };
     struct Key {
         struct Group {
-            int type = 0;                        // index into types
-            std::vector<unsigned long> syms;     // one a level of its type
+            int type = 0;                     // index into types
+            std::vector<unsigned long> syms;  // one a level of its type
         };
         std::vector<Group> groups;
         OutOfRange outOfRange = OutOfRange::Wrap;
         int redirectTo = 0;
-        std::uint8_t modmap = 0;  // the real modifiers the key sets
+        std::uint8_t modmap = 0;          // the real modifiers the key sets
         Action action = Action::Nothing;  // its first action
-        bool spare = false;  // nothing on it at all: no symbol, modifier or action
+        bool spare = false;               // nothing on it at all: no symbol, modifier or action
     };
     int minKey = 8;
     std::vector<Type> types;
@@ -68,7 +68,8 @@ inline std::vector<std::uint8_t> keysDown(const char (&bits)[32]) {
 // character on a held key goes through another keycode that types it, or a
 // spare one bound to it. (Held modifier keys are released for the burst and
 // pressed again after it; they type no character.)
-inline std::vector<std::uint8_t> keycodesToAvoid(std::vector<std::uint8_t> ours, const std::vector<std::uint8_t>& held) {
+inline std::vector<std::uint8_t> keycodesToAvoid(std::vector<std::uint8_t> ours,
+                                                 const std::vector<std::uint8_t>& held) {
     for (std::uint8_t kc : held)
         if (std::find(ours.begin(), ours.end(), kc) == ours.end()) ours.push_back(kc);
     return ours;
@@ -114,9 +115,9 @@ public:
         if (n == 0) return -1;
         if (group < n) return group;
         switch (k.outOfRange) {
-            case KeymapTable::OutOfRange::Clamp: return n - 1;
-            case KeymapTable::OutOfRange::Redirect: return k.redirectTo < n ? k.redirectTo : 0;
-            case KeymapTable::OutOfRange::Wrap: break;
+        case KeymapTable::OutOfRange::Clamp: return n - 1;
+        case KeymapTable::OutOfRange::Redirect: return k.redirectTo < n ? k.redirectTo : 0;
+        case KeymapTable::OutOfRange::Wrap: break;
         }
         return group % n;
     }

@@ -25,7 +25,7 @@ namespace {
 bool privateFolder(const std::string& path, bool create) {
     if (path.empty() || path[0] != '/') return false;
     if (create && ::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    struct stat st{};
+    struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return false;
     return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 0077) == 0;
 }
@@ -130,8 +130,8 @@ void settleSessionBus(Display* dpy) {
             int format = 0;
             unsigned long n = 0, after = 0;
             unsigned char* data = nullptr;
-            if (XGetWindowProperty(dpy, owner, prop, 0, 1024, False, XA_STRING, &type, &format, &n, &after,
-                                   &data) == Success &&
+            if (XGetWindowProperty(dpy, owner, prop, 0, 1024, False, XA_STRING, &type, &format, &n, &after, &data) ==
+                    Success &&
                 data && format == 8 && n > 0)
                 address.assign(reinterpret_cast<const char*>(data), n);
             if (data) XFree(data);
@@ -158,7 +158,8 @@ SingleInstance::SingleInstance() {
             first_ = (errno != EWOULDBLOCK);
             break;
         }
-        struct stat held{}, named{};
+        struct stat held {
+        }, named{};
         if (::fstat(lockFd_, &held) == 0 && ::lstat(lockPath_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
             held.st_ino == named.st_ino) {
             locked_ = true;

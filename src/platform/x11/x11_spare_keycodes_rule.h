@@ -65,8 +65,8 @@ public:
 
     struct Binding {
         std::uint8_t code;
-        Sym keysym;  // what the keycode was given: a character, or the Control key we made
-        Sym upper;   // a letter's capital, on the second level; kNoSym for none
+        Sym keysym;      // what the keycode was given: a character, or the Control key we made
+        Sym upper;       // a letter's capital, on the second level; kNoSym for none
         TimePoint used;  // when a key of ours last went through it
     };
 
@@ -123,9 +123,8 @@ public:
     void reuseSettled(std::vector<std::uint8_t>& free, std::size_t wanted, const std::vector<Sym>& needed,
                       TimePoint now) {
         auto inUse = [&](const Binding& b) {
-            return std::any_of(needed.begin(), needed.end(), [&](Sym ks) {
-                return ks == b.keysym || (b.upper != kNoSym && ks == b.upper);
-            });
+            return std::any_of(needed.begin(), needed.end(),
+                               [&](Sym ks) { return ks == b.keysym || (b.upper != kNoSym && ks == b.upper); });
         };
         std::vector<Binding> old;
         for (const Binding& b : bound_)

@@ -12,9 +12,9 @@ namespace gt::x11 {
 // program never asks. Control and Alt name the keys of both sides, as on
 // Windows (VK_CONTROL, VK_MENU); an Alt key may show Meta first.
 inline std::span<const unsigned long> keysymsOfVirtualKey(int vk) {
-    static constexpr unsigned long kFunction[24] = {
-        0xffbe, 0xffbf, 0xffc0, 0xffc1, 0xffc2, 0xffc3, 0xffc4, 0xffc5, 0xffc6, 0xffc7, 0xffc8, 0xffc9,
-        0xffca, 0xffcb, 0xffcc, 0xffcd, 0xffce, 0xffcf, 0xffd0, 0xffd1, 0xffd2, 0xffd3, 0xffd4, 0xffd5};
+    static constexpr unsigned long kFunction[24] = {0xffbe, 0xffbf, 0xffc0, 0xffc1, 0xffc2, 0xffc3, 0xffc4, 0xffc5,
+                                                    0xffc6, 0xffc7, 0xffc8, 0xffc9, 0xffca, 0xffcb, 0xffcc, 0xffcd,
+                                                    0xffce, 0xffcf, 0xffd0, 0xffd1, 0xffd2, 0xffd3, 0xffd4, 0xffd5};
     static constexpr unsigned long kLetters[26] = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm',
                                                    'n', 'o', 'p', 'q', 'r', 's', 't', 'u', 'v', 'w', 'x', 'y', 'z'};
     static constexpr unsigned long kDigits[10] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
@@ -29,27 +29,27 @@ inline std::span<const unsigned long> keysymsOfVirtualKey(int vk) {
     if (vk >= 'A' && vk <= 'Z') return {&kLetters[vk - 'A'], 1};
     if (vk >= '0' && vk <= '9') return {&kDigits[vk - '0'], 1};
     switch (vk) {
-        case 0x08: return kBackSpace;
-        case 0x09: return kTab;
-        case 0x0D: return kReturn;
-        case 0x10: return kShift;
-        case 0x11: return kControl;
-        case 0x12: return kAlt;
-        case 0x1B: return kEscape;
-        case 0x20: return kSpace;
-        case 0x25: return kLeft;
-        case 0x26: return kUp;
-        case 0x27: return kRight;
-        case 0x28: return kDown;
-        case 0x5B: return kLeftLogo;
-        case 0x5C: return kRightLogo;
-        case 0xA0: return kShiftL;
-        case 0xA1: return kShiftR;
-        case 0xA2: return kControlL;
-        case 0xA3: return kControlR;
-        case 0xA4: return kAltL;
-        case 0xA5: return kAltR;
-        default: return {};
+    case 0x08: return kBackSpace;
+    case 0x09: return kTab;
+    case 0x0D: return kReturn;
+    case 0x10: return kShift;
+    case 0x11: return kControl;
+    case 0x12: return kAlt;
+    case 0x1B: return kEscape;
+    case 0x20: return kSpace;
+    case 0x25: return kLeft;
+    case 0x26: return kUp;
+    case 0x27: return kRight;
+    case 0x28: return kDown;
+    case 0x5B: return kLeftLogo;
+    case 0x5C: return kRightLogo;
+    case 0xA0: return kShiftL;
+    case 0xA1: return kShiftR;
+    case 0xA2: return kControlL;
+    case 0xA3: return kControlR;
+    case 0xA4: return kAltL;
+    case 0xA5: return kAltR;
+    default: return {};
     }
 }
 

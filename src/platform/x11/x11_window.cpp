@@ -21,8 +21,8 @@ std::vector<Atom> windowStates(Display* dpy, Window window) {
     int format = 0;
     unsigned long n = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(dpy, window, XInternAtom(dpy, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type,
-                           &format, &n, &after, &data) == Success &&
+    if (XGetWindowProperty(dpy, window, XInternAtom(dpy, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type, &format,
+                           &n, &after, &data) == Success &&
         data && format == 32) {
         const auto* atoms = reinterpret_cast<const Atom*>(data);
         states.assign(atoms, atoms + n);
@@ -39,8 +39,7 @@ bool X11Cursor::GetCursorPos(PointApi& p) {
     Window root = 0, child = 0;
     int rx = 0, ry = 0, wx = 0, wy = 0;
     unsigned mask = 0;
-    if (!XQueryPointer(dpy, DefaultRootWindow(dpy), &root, &child, &rx, &ry, &wx, &wy, &mask))
-        return false;
+    if (!XQueryPointer(dpy, DefaultRootWindow(dpy), &root, &child, &rx, &ry, &wx, &wy, &mask)) return false;
     const auto now = std::chrono::steady_clock::now();
     if (!originKnown_ || now - originAt_ > std::chrono::seconds(1)) {
         origin_ = primaryOrigin(dpy);
@@ -58,8 +57,7 @@ bool X11Cursor::GetCursorPos(PointApi& p) {
 PointApi X11Cursor::primaryOrigin(Display* dpy) {
     PointApi o;
     int event = 0, error = 0, major = 0, minor = 0;
-    if (!XRRQueryExtension(dpy, &event, &error) || !XRRQueryVersion(dpy, &major, &minor) ||
-        (major == 1 && minor < 5))
+    if (!XRRQueryExtension(dpy, &event, &error) || !XRRQueryVersion(dpy, &major, &minor) || (major == 1 && minor < 5))
         return o;
     int n = 0;
     XRRMonitorInfo* m = XRRGetMonitors(dpy, DefaultRootWindow(dpy), True, &n);
@@ -100,7 +98,8 @@ void X11TopMost::setAbove(unsigned long window, bool above) {
 
 void setWindowRole(Display* dpy, unsigned long window, WindowRole role) {
     if (!dpy || !window) return;
-    const char* typeName = role.kind == WindowKind::Splash ? "_NET_WM_WINDOW_TYPE_SPLASH" : "_NET_WM_WINDOW_TYPE_NORMAL";
+    const char* typeName =
+        role.kind == WindowKind::Splash ? "_NET_WM_WINDOW_TYPE_SPLASH" : "_NET_WM_WINDOW_TYPE_NORMAL";
     // The window's own kind first, then the one every window manager knows.
     Atom types[2] = {XInternAtom(dpy, typeName, False), XInternAtom(dpy, "_NET_WM_WINDOW_TYPE_NORMAL", False)};
     XChangeProperty(dpy, window, XInternAtom(dpy, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,

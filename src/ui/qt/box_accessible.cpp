@@ -55,15 +55,13 @@ LineEditAnnouncer* announcerOf(QObject* o);
 
 bool replacedNotice(QAccessible::Event t) {
     switch (t) {
-        case QAccessible::TextInserted:
-        case QAccessible::TextRemoved:
-        case QAccessible::TextUpdated:
-        case QAccessible::TextCaretMoved:
-        case QAccessible::TextSelectionChanged:
-        case QAccessible::ValueChanged:
-            return true;
-        default:
-            return false;
+    case QAccessible::TextInserted:
+    case QAccessible::TextRemoved:
+    case QAccessible::TextUpdated:
+    case QAccessible::TextCaretMoved:
+    case QAccessible::TextSelectionChanged:
+    case QAccessible::ValueChanged: return true;
+    default: return false;
     }
 }
 
@@ -149,9 +147,7 @@ private:
         timer_.start(static_cast<int>(std::min<long long>(wait + 1, INT_MAX)));
     }
 
-    bool same() const {
-        return box_->text() == text_ && box_->cursorPosition() == caret_ && selection() == selection_;
-    }
+    bool same() const { return box_->text() == text_ && box_->cursorPosition() == caret_ && selection() == selection_; }
 
     std::pair<int, int> selection() const {
         if (!box_->hasSelectedText()) return {0, 0};
@@ -427,8 +423,7 @@ void setAccessibleDescription(QWidget* w, const QString& description) {
     const QString path = QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(iface));
     QDBusMessage m = QDBusMessage::createSignal(path, QStringLiteral("org.a11y.atspi.Event.Object"),
                                                 QStringLiteral("PropertyChange"));
-    m << QStringLiteral("accessible-description") << 0 << 0
-      << QVariant::fromValue(QDBusVariant(description));
+    m << QStringLiteral("accessible-description") << 0 << 0 << QVariant::fromValue(QDBusVariant(description));
     QDBusArgument about;
     about.beginStructure();
     about << bus.baseService() << QDBusObjectPath(QStringLiteral("/org/a11y/atspi/null"));

@@ -51,7 +51,6 @@ QString toDisplay(const std::string& s) {
     return t;
 }
 
-
 // A multi-line text box shows the program's text through the core's display
 // rule (line breaks as the document's own, lone CR, LF and NUL as symbols);
 // one QChar per UTF-16 unit, so positions are the core's.
@@ -68,16 +67,15 @@ QString shown(const TextBuffer& text) {
 }
 
 std::string unshown(const QString& s) {
-    return display::fromDisplay(std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()),
-                                                    static_cast<std::size_t>(s.size())));
+    return display::fromDisplay(
+        std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())));
 }
-
 
 Qt::Alignment alignmentOf(Alignment a) {
     switch (a) {
-        case Alignment::Center: return Qt::AlignHCenter;
-        case Alignment::Right: return Qt::AlignRight;
-        default: return Qt::AlignLeft;
+    case Alignment::Center: return Qt::AlignHCenter;
+    case Alignment::Right: return Qt::AlignRight;
+    default: return Qt::AlignLeft;
     }
 }
 
@@ -98,10 +96,10 @@ x11::WindowRole roleOf(const FormDesign& d) {
     // no utility window (it opens where the last one did), and the title bar
     // and the task bar are said apart.
     switch (d.border) {
-        case BorderKind::FixedToolWindow:
-        case BorderKind::SizableToolWindow:
-        case BorderKind::FixedSingle: r.kind = x11::WindowKind::Normal; break;
-        case BorderKind::None: r.kind = x11::WindowKind::Splash; break;
+    case BorderKind::FixedToolWindow:
+    case BorderKind::SizableToolWindow:
+    case BorderKind::FixedSingle: r.kind = x11::WindowKind::Normal; break;
+    case BorderKind::None: r.kind = x11::WindowKind::Splash; break;
     }
     r.skipTaskbar = !d.showInTaskbar;
     return r;
@@ -245,10 +243,8 @@ FormWindow* QtRenderer::makeWindow(Form& f) {
     w->setAutoFillBackground(true);
     if (!d.picture.empty()) w->setPicture(picture(d.picture));
     const QSize client(px(d.clientWidth), px(d.clientHeight));
-    if (d.border == BorderKind::SizableToolWindow)
-        w->resize(client);
-    else
-        w->setFixedSize(client);
+    if (d.border == BorderKind::SizableToolWindow) w->resize(client);
+    else w->setFixedSize(client);
     if (d.startPosition == StartPosition::Manual) w->move(px(d.left), px(d.top));
     w->installEventFilter(this);
     return w;
@@ -303,25 +299,25 @@ void QtRenderer::buildControl(View& v, int slot) {
     Form& form = *v.form;
     QWidget* w = nullptr;
     switch (c.kind) {
-        case ControlKind::Timer: return;
-        case ControlKind::Line: {
-            // Lines are drawn on the window's background, under every control.
-            QWidget* l = makeLine(parent, c);
-            v.widgets[static_cast<std::size_t>(slot)] = l;
-            owners_.insert(l, {&form, slot});
-            return;
-        }
-        case ControlKind::Button: w = makeButton(parent, form, slot); break;
-        case ControlKind::Label: w = makeLabel(parent, c); break;
-        case ControlKind::TextBox: w = makeTextBox(parent, c, form, slot); break;
-        case ControlKind::CheckBox: w = makeCheckBox(parent, form, slot); break;
-        case ControlKind::Frame: w = makeFrame(parent); break;
-        case ControlKind::PictureBox: {
-            const QColor back = c.backColor ? fromBgr(*c.backColor) : parent->palette().color(QPalette::Base);
-            w = new PictureBox(parent, c.picture.empty() ? QImage() : picture(c.picture), back);
-            break;
-        }
-        case ControlKind::ProgressBar: w = makeProgressBar(parent); break;
+    case ControlKind::Timer: return;
+    case ControlKind::Line: {
+        // Lines are drawn on the window's background, under every control.
+        QWidget* l = makeLine(parent, c);
+        v.widgets[static_cast<std::size_t>(slot)] = l;
+        owners_.insert(l, {&form, slot});
+        return;
+    }
+    case ControlKind::Button: w = makeButton(parent, form, slot); break;
+    case ControlKind::Label: w = makeLabel(parent, c); break;
+    case ControlKind::TextBox: w = makeTextBox(parent, c, form, slot); break;
+    case ControlKind::CheckBox: w = makeCheckBox(parent, form, slot); break;
+    case ControlKind::Frame: w = makeFrame(parent); break;
+    case ControlKind::PictureBox: {
+        const QColor back = c.backColor ? fromBgr(*c.backColor) : parent->palette().color(QPalette::Base);
+        w = new PictureBox(parent, c.picture.empty() ? QImage() : picture(c.picture), back);
+        break;
+    }
+    case ControlKind::ProgressBar: w = makeProgressBar(parent); break;
     }
     w->setGeometry(QRect(px(c.left), px(c.top), px(c.width), px(c.height)));
     dress(w, c);
@@ -348,7 +344,8 @@ QWidget* QtRenderer::makeButton(QWidget* parent, Form& form, int slot) {
     b->setAutoDefault(true);
     // What the pointer shows in the help box, for the keyboard and screen readers too.
     if (const std::string d = form.description(slot); !d.empty()) b->setAccessibleDescription(q(d));
-    QObject::connect(b, &QPushButton::clicked, this, [this, f = &form, slot] { dispatch([&] { app_.click(*f, slot); }); });
+    QObject::connect(b, &QPushButton::clicked, this,
+                     [this, f = &form, slot] { dispatch([&] { app_.click(*f, slot); }); });
     return b;
 }
 
@@ -508,12 +505,12 @@ TextExtent QtRenderer::extentOf(const ControlDesign& c, const QFont& font, const
 void QtRenderer::fitFont(QWidget* w, const ControlDesign& c, const QString& text) {
     const QFont designed = designedFont(c);
     const TextExtent room = roomFor(c);
-    const double size = text.isEmpty() ? designed.pointSizeF()
-                                       : fittedFontSize(designed.pointSizeF(), room, [&](double pt) {
-                                             QFont f = designed;
-                                             f.setPointSizeF(pt);
-                                             return extentOf(c, f, text);
-                                         });
+    const double size =
+        text.isEmpty() ? designed.pointSizeF() : fittedFontSize(designed.pointSizeF(), room, [&](double pt) {
+            QFont f = designed;
+            f.setPointSizeF(pt);
+            return extentOf(c, f, text);
+        });
     QFont f = designed;
     f.setPointSizeF(size);
     if (w->font() != f) w->setFont(f);
@@ -526,68 +523,67 @@ void QtRenderer::apply(View& v, int slot) {
     const ControlDesign& c = ctl.design();
     ++applying_;
     switch (c.kind) {
-        case ControlKind::Button:
-            static_cast<QPushButton*>(w)->setText(q(ctl.text()));
-            fitFont(w, c, q(ctl.text()));
-            break;
-        case ControlKind::Label: {
-            auto* l = static_cast<QLabel*>(w);
+    case ControlKind::Button:
+        static_cast<QPushButton*>(w)->setText(q(ctl.text()));
+        fitFont(w, c, q(ctl.text()));
+        break;
+    case ControlKind::Label: {
+        auto* l = static_cast<QLabel*>(w);
+        const QString t = toDisplay(ctl.text());
+        l->setText(t);
+        // A one-line caption a little wider in this font than in the one
+        // the window was laid out for grows out of its box rather than
+        // lose its last letters.
+        QRect g(px(c.left), px(c.top), px(c.width), px(c.height));
+        if (!c.wordWrap && !t.contains(QLatin1Char('\n'))) {
+            const int need = l->fontMetrics().horizontalAdvance(t) + 1;
+            if (need > g.width()) {
+                const int extra = need - g.width();
+                if (c.alignment == Alignment::Center) g.adjust(-extra / 2, 0, extra - extra / 2, 0);
+                else if (c.alignment == Alignment::Right) g.adjust(-extra, 0, 0, 0);
+                else g.setWidth(need);
+            }
+        }
+        l->setGeometry(g);
+        if (c.wordWrap) fitFont(w, c, t);
+        break;
+    }
+    case ControlKind::Frame: static_cast<FrameBox*>(w)->setTitle(q(ctl.text())); break;
+    case ControlKind::CheckBox: {
+        auto* b = static_cast<QCheckBox*>(w);
+        b->setText(q(ctl.text()));
+        fitFont(w, c, b->text());
+        const int val = static_cast<int>(ctl.value());
+        b->setTristate(val == 2);
+        b->setCheckState(val == 1 ? Qt::Checked : val == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+        break;
+    }
+    case ControlKind::TextBox: {
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
             const QString t = toDisplay(ctl.text());
-            l->setText(t);
-            // A one-line caption a little wider in this font than in the one
-            // the window was laid out for grows out of its box rather than
-            // lose its last letters.
-            QRect g(px(c.left), px(c.top), px(c.width), px(c.height));
-            if (!c.wordWrap && !t.contains(QLatin1Char('\n'))) {
-                const int need = l->fontMetrics().horizontalAdvance(t) + 1;
-                if (need > g.width()) {
-                    const int extra = need - g.width();
-                    if (c.alignment == Alignment::Center) g.adjust(-extra / 2, 0, extra - extra / 2, 0);
-                    else if (c.alignment == Alignment::Right) g.adjust(-extra, 0, 0, 0);
-                    else g.setWidth(need);
-                }
+            // An unchanged value leaves the caret and selection alone.
+            if (e->text() != t) setLineEditText(e, t);
+        } else if (auto* tv = dynamic_cast<TextView*>(w)) {
+            Form* const form = v.form;
+            tv->setEditor(&ctl.editor(), [this, form, slot](const std::function<void(TextEditor&)>& input) {
+                dispatch([&] { app_.editText(*form, slot, input); });
+            });
+            if (ctl.editor().shown() != TextShown::Current) tv->showText();
+        } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+            if (ctl.editor().shown() != TextShown::Current) {
+                p->setPlainText(shown(ctl.buffer()));
+                ctl.editor().markShown();
             }
-            l->setGeometry(g);
-            if (c.wordWrap) fitFont(w, c, t);
-            break;
         }
-        case ControlKind::Frame: static_cast<FrameBox*>(w)->setTitle(q(ctl.text())); break;
-        case ControlKind::CheckBox: {
-            auto* b = static_cast<QCheckBox*>(w);
-            b->setText(q(ctl.text()));
-            fitFont(w, c, b->text());
-            const int val = static_cast<int>(ctl.value());
-            b->setTristate(val == 2);
-            b->setCheckState(val == 1 ? Qt::Checked : val == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
-            break;
-        }
-        case ControlKind::TextBox: {
-            if (auto* e = qobject_cast<QLineEdit*>(w)) {
-                const QString t = toDisplay(ctl.text());
-                // An unchanged value leaves the caret and selection alone.
-                if (e->text() != t) setLineEditText(e, t);
-            } else if (auto* tv = dynamic_cast<TextView*>(w)) {
-                Form* const form = v.form;
-                tv->setEditor(&ctl.editor(), [this, form, slot](const std::function<void(TextEditor&)>& input) {
-                    dispatch([&] { app_.editText(*form, slot, input); });
-                });
-                if (ctl.editor().shown() != TextShown::Current) tv->showText();
-            } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
-                if (ctl.editor().shown() != TextShown::Current) {
-                    p->setPlainText(shown(ctl.buffer()));
-                    ctl.editor().markShown();
-                }
-            }
-            break;
-        }
-        case ControlKind::ProgressBar: {
-            auto* p = static_cast<QProgressBar*>(w);
-            p->setRange(static_cast<int>(ctl.min()), static_cast<int>(ctl.max()));
-            p->setValue(static_cast<int>(ctl.value()));
-            break;
-        }
-        default:
-            break;
+        break;
+    }
+    case ControlKind::ProgressBar: {
+        auto* p = static_cast<QProgressBar*>(w);
+        p->setRange(static_cast<int>(ctl.min()), static_cast<int>(ctl.max()));
+        p->setValue(static_cast<int>(ctl.value()));
+        break;
+    }
+    default: break;
     }
     w->setVisible(ctl.visible());
     // A button's description may tell a box's text (the macro's profile):

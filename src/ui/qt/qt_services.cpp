@@ -79,9 +79,8 @@ void QtNotifyIcon::followArea() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return;
     const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
-    auto* w = new QDBusServiceWatcher(watcher, bus,
-                                      QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration,
-                                      this);
+    auto* w = new QDBusServiceWatcher(
+        watcher, bus, QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration, this);
     QObject::connect(w, &QDBusServiceWatcher::serviceRegistered, this, [this] { areaMayHaveChanged(); });
     QObject::connect(w, &QDBusServiceWatcher::serviceUnregistered, this, [this] { areaMayHaveChanged(); });
     for (const char* signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"})
@@ -138,27 +137,26 @@ bool QtNotifyIcon::ShellNotifyIcon(NotifyMessage message, const NotifyIconData& 
     auto it = std::find_if(icons_.begin(), icons_.end(),
                            [&](const Entry& e) { return e.hWnd == data.hWnd && e.uID == data.uID; });
     switch (message) {
-        case NotifyMessage::Add: {
-            if (it != icons_.end()) return false;
-            Entry e{data.hWnd, data.uID,
-                    data.hasTip ? QString::fromLatin1(data.tip.data(), static_cast<qsizetype>(data.tip.size()))
-                                : QString(),
-                    nullptr};
-            if (present_) makeIcon(e);
-            icons_.push_back(e);
-            return true;
+    case NotifyMessage::Add: {
+        if (it != icons_.end()) return false;
+        Entry e{data.hWnd, data.uID,
+                data.hasTip ? QString::fromLatin1(data.tip.data(), static_cast<qsizetype>(data.tip.size())) : QString(),
+                nullptr};
+        if (present_) makeIcon(e);
+        icons_.push_back(e);
+        return true;
+    }
+    case NotifyMessage::Modify:
+        if (it == icons_.end()) return false;
+        return true;
+    case NotifyMessage::Delete:
+        if (it == icons_.end()) return false;
+        if (it->icon) {
+            it->icon->hide();
+            it->icon->deleteLater();
         }
-        case NotifyMessage::Modify:
-            if (it == icons_.end()) return false;
-            return true;
-        case NotifyMessage::Delete:
-            if (it == icons_.end()) return false;
-            if (it->icon) {
-                it->icon->hide();
-                it->icon->deleteLater();
-            }
-            icons_.erase(it);
-            return true;
+        icons_.erase(it);
+        return true;
     }
     return false;
 }

@@ -67,8 +67,8 @@ void StateDump::traceFits(const Form& f, const QtRenderer& r) {
 void StateDump::writeNow() {
     std::string out;
     for (const Form* f : app_.forms()) {
-        out += "form " + f->name() + " loaded=" + (f->loaded() ? "1" : "0") +
-               " visible=" + (f->visible() ? "1" : "0") + "\n";
+        out += "form " + f->name() + " loaded=" + (f->loaded() ? "1" : "0") + " visible=" + (f->visible() ? "1" : "0") +
+               "\n";
         if (!f->loaded()) continue;
         const auto& ds = f->design().controls;
         for (std::size_t i = 0; i < ds.size(); ++i) {
@@ -79,8 +79,7 @@ void StateDump::writeNow() {
             // few milliseconds would be the test's own load.
             if (c.buffered() && c.buffer().bytes() > 64 * 1024)
                 out += name + ".text=(" + std::to_string(c.buffer().bytes()) + " bytes)\n";
-            else
-                out += name + ".text=" + escape(c.text()) + "\n";
+            else out += name + ".text=" + escape(c.text()) + "\n";
             if (c.buffered()) {
                 out += name + ".bytes=" + std::to_string(c.buffer().bytes()) + "\n";
                 // The view that shows it: its horizontal scroll position and
@@ -96,8 +95,7 @@ void StateDump::writeNow() {
             }
             if (ds[i].kind == ControlKind::ProgressBar || ds[i].kind == ControlKind::CheckBox)
                 out += name + ".value=" + std::to_string(static_cast<int>(c.value())) + "\n";
-            if (ds[i].kind == ControlKind::Timer)
-                out += name + ".enabled=" + (c.enabled() ? "1" : "0") + "\n";
+            if (ds[i].kind == ControlKind::Timer) out += name + ".enabled=" + (c.enabled() ? "1" : "0") + "\n";
         }
     }
     out += std::string("ended=") + (app_.ended() ? "1" : "0") + "\n";
@@ -136,8 +134,7 @@ bool TimedApplication::notify(QObject* receiver, QEvent* event) {
     const double start = std::chrono::duration<double, std::milli>(t0 - origin_).count();
     const double took = std::chrono::duration<double, std::milli>(t1 - t0).count();
     if (took >= 1.0 || type == QEvent::KeyPress || type == QEvent::MouseButtonPress ||
-        type == QEvent::MouseButtonRelease)
-    {
+        type == QEvent::MouseButtonRelease) {
         std::fprintf(out_, "%.3f %d %.3f\n", start, type, took);
         std::fflush(out_);
     }

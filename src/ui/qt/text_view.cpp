@@ -38,7 +38,9 @@ QString qstr(std::u16string_view u) {
     return QString(reinterpret_cast<const QChar*>(u.data()), static_cast<qsizetype>(u.size()));
 }
 
-std::u16string u16(const QString& s) { return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())); }
+std::u16string u16(const QString& s) {
+    return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size()));
+}
 
 QString shownLine(const std::string& utf8) { return qstr(display::toDisplay(utf8, u"\n")); }
 
@@ -270,7 +272,8 @@ TextView::Line TextView::lineAt(std::size_t index, std::size_t around) const {
         return l;
     }
     const std::size_t start = b.lineStart(index);
-    const std::size_t end = index + 1 < b.lines() ? b.lineStart(index + 1) - static_cast<std::size_t>(b.lineBreakUnits()) : b.units();
+    const std::size_t end =
+        index + 1 < b.lines() ? b.lineStart(index + 1) - static_cast<std::size_t>(b.lineBreakUnits()) : b.units();
     return makeLine(index, start, end - start, around);
 }
 
@@ -375,13 +378,13 @@ void TextView::paintEvent(QPaintEvent*) {
         widest_ = std::max(widest_, l.width());
         if (caretOn && caretAt >= base && caretAt <= base + len)
             l.layout->drawCursor(&p, at, static_cast<int>(caretAt - base), 1);
-        if (dropAt >= base && dropAt <= base + len)
-            l.layout->drawCursor(&p, at, static_cast<int>(dropAt - base), 1);
+        if (dropAt >= base && dropAt <= base + len) l.layout->drawCursor(&p, at, static_cast<int>(dropAt - base), 1);
     }
     // The horizontal range grows with the widest line seen.
     const int wantMax = std::max(0, static_cast<int>(std::ceil(widest_ + 2 * kMargin)) - viewport()->width());
     if (wantMax > horizontalScrollBar()->maximum())
-        QMetaObject::invokeMethod(this, [this] { updateScrollBars(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { updateScrollBars(); }, Qt::QueuedConnection);
 }
 
 // No font the program can count on has the symbols for a lone CR, LF and
@@ -400,7 +403,10 @@ void TextView::drawSymbols(QPainter& p, const Line& l, QPointF at, std::size_t s
     const qsizetype last = std::min<qsizetype>(l.text.size(), tl.xToCursor(right) + 1);
     for (qsizetype i = first; i < last; ++i) {
         const char16_t c = l.text[i].unicode();
-        const char* letters = c == display::kCr ? "CR" : c == display::kLf ? "LF" : c == display::kNul ? "NUL" : nullptr;
+        const char* letters = c == display::kCr    ? "CR"
+                              : c == display::kLf  ? "LF"
+                              : c == display::kNul ? "NUL"
+                                                   : nullptr;
         if (!letters) continue;
         if (!any) p.save(), p.setFont(small), any = true;
         const qreal x0 = tl.cursorToX(static_cast<int>(i)), x1 = tl.cursorToX(static_cast<int>(i + 1));
@@ -476,7 +482,9 @@ QRect TextView::characterRect(std::size_t pos) const {
     const Line l = lineWith(line, pos);
     const std::size_t col = std::min(pos - l.start, l.length);
     const qreal x = l.x(col);
-    const qreal next = col < l.from + static_cast<std::size_t>(l.text.size()) ? l.x(col + 1) : x + QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' '));
+    const qreal next = col < l.from + static_cast<std::size_t>(l.text.size())
+                           ? l.x(col + 1)
+                           : x + QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' '));
     const QPointF o = origin();
     const qreal y = o.y() + (static_cast<qreal>(line) - verticalScrollBar()->value()) * lineHeight();
     return QRectF(o.x() + x, y, std::max<qreal>(1, next - x), lineHeight()).toRect();
@@ -486,7 +494,8 @@ void TextView::ensureCaretVisible() {
     if (!editor_) return;
     const auto line = static_cast<long long>(editor_->buffer().lineOf(caret()));
     QScrollBar* v = verticalScrollBar();
-    v->setValue(static_cast<int>(caretScrollTop(static_cast<std::size_t>(line), static_cast<std::size_t>(std::max(0, v->value())),
+    v->setValue(static_cast<int>(caretScrollTop(static_cast<std::size_t>(line),
+                                                static_cast<std::size_t>(std::max(0, v->value())),
                                                 static_cast<std::size_t>(pageLines()))));
     const Line l = lineWith(static_cast<std::size_t>(line), caret());
     const qreal x = l.x(caret() - l.start);
@@ -614,8 +623,9 @@ void TextView::keyPressEvent(QKeyEvent* e) {
         if (r.handled) return;
     }
     const QString t = e->text();
-    const bool printable =
-        !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() != 0x7F; });
+    const bool printable = !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) {
+        return c.unicode() >= 0x20 && c.unicode() != 0x7F;
+    });
     // AltGr arrives as Ctrl+Alt on some systems: it types.
     if (printable && !readOnly() && (!ctrl || alt)) {
         const std::u16string u = u16(t);
@@ -707,7 +717,8 @@ void TextView::mouseReleaseEvent(QMouseEvent* e) {
         // places the caret only now).
         const QRect r = viewport()->rect();
         const QPoint pt = e->position().toPoint();
-        const std::size_t pos = positionAt({std::clamp(pt.x(), r.left(), r.right()), std::clamp(pt.y(), r.top(), r.bottom())});
+        const std::size_t pos =
+            positionAt({std::clamp(pt.x(), r.left(), r.right()), std::clamp(pt.y(), r.top(), r.bottom())});
         const bool ctrl = e->modifiers() & Qt::ControlModifier;
         input([&](TextEditor& ed) { ed.release(pos, ctrl); });
     }
@@ -740,10 +751,12 @@ void TextView::showMenu(QPoint at) {
     for (const EditMenuEntry& item : editMenu(*editor_, !QGuiApplication::clipboard()->text().isEmpty())) {
         if (item.separatorBefore) menu.addSeparator();
         const EditMenuItem chosen = item.item;
-        menu.addAction(qstr(item.label), this, [this, chosen] {
-                Clipboard clipboard;
-                input([&](TextEditor& ed) { runEditMenuItem(chosen, ed, clipboard); }, !keepsView(chosen));
-            })->setEnabled(item.enabled);
+        menu.addAction(qstr(item.label), this,
+                       [this, chosen] {
+                           Clipboard clipboard;
+                           input([&](TextEditor& ed) { runEditMenuItem(chosen, ed, clipboard); }, !keepsView(chosen));
+                       })
+            ->setEnabled(item.enabled);
     }
     menu.exec(at);
 }

@@ -108,8 +108,8 @@ private:
     const std::vector<Line>& visibleLines() const;
     std::size_t lineCount() const;
     qreal lineHeight() const;
-    int pageLines() const;  // lines that fit whole
-    QPointF origin() const;   // where the top visible line is drawn
+    int pageLines() const;   // lines that fit whole
+    QPointF origin() const;  // where the top visible line is drawn
     bool readOnly() const;
     void drawSymbols(QPainter& p, const Line& l, QPointF at, std::size_t selFrom, std::size_t selTo) const;
 

@@ -98,9 +98,7 @@ private:
     const TextBuffer* buffer() const { return view() ? view()->buffer() : nullptr; }
 
     bool readOnly() const override { return !view() || view()->isReadOnly(); }
-    QString defaultName() const override {
-        return nameFunction() && view() ? nameFunction()(view()) : QString();
-    }
+    QString defaultName() const override { return nameFunction() && view() ? nameFunction()(view()) : QString(); }
     std::size_t size() const override { return buffer() ? buffer()->units() : 0; }
     // As shown: a line break as "\n".
     std::u16string slice(std::size_t from, std::size_t to) const override {
@@ -178,32 +176,32 @@ private:
         if (!v || !QAccessible::isActive()) return;
         for (const Notice& n : batch) {
             switch (n.kind) {
-                case Notice::Insert: {
-                    QAccessibleTextInsertEvent e(v, n.pos, n.inserted);
-                    QAccessible::updateAccessibility(&e);
-                    break;
-                }
-                case Notice::Remove: {
-                    QAccessibleTextRemoveEvent e(v, n.pos, n.removed);
-                    QAccessible::updateAccessibility(&e);
-                    break;
-                }
-                case Notice::Update: {
-                    QAccessibleTextUpdateEvent e(v, n.pos, n.removed, n.inserted);
-                    QAccessible::updateAccessibility(&e);
-                    break;
-                }
-                case Notice::Caret: {
-                    QAccessibleTextCursorEvent e(v, n.pos);
-                    QAccessible::updateAccessibility(&e);
-                    break;
-                }
-                case Notice::Selection: {
-                    QAccessibleTextSelectionEvent e(v, std::min(n.pos, n.end), std::max(n.pos, n.end));
-                    e.setCursorPosition(n.pos);
-                    QAccessible::updateAccessibility(&e);
-                    break;
-                }
+            case Notice::Insert: {
+                QAccessibleTextInsertEvent e(v, n.pos, n.inserted);
+                QAccessible::updateAccessibility(&e);
+                break;
+            }
+            case Notice::Remove: {
+                QAccessibleTextRemoveEvent e(v, n.pos, n.removed);
+                QAccessible::updateAccessibility(&e);
+                break;
+            }
+            case Notice::Update: {
+                QAccessibleTextUpdateEvent e(v, n.pos, n.removed, n.inserted);
+                QAccessible::updateAccessibility(&e);
+                break;
+            }
+            case Notice::Caret: {
+                QAccessibleTextCursorEvent e(v, n.pos);
+                QAccessible::updateAccessibility(&e);
+                break;
+            }
+            case Notice::Selection: {
+                QAccessibleTextSelectionEvent e(v, std::min(n.pos, n.end), std::max(n.pos, n.end));
+                e.setCursorPosition(n.pos);
+                QAccessible::updateAccessibility(&e);
+                break;
+            }
             }
         }
     }

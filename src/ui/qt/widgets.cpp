@@ -27,8 +27,7 @@ void FormWindow::closeEvent(QCloseEvent* e) {
     renderer_.reportClose(form_);
 }
 
-LineWidget::LineWidget(QWidget* parent, QPoint from, QPoint to, QColor color)
-    : QWidget(parent), color_(color) {
+LineWidget::LineWidget(QWidget* parent, QPoint from, QPoint to, QColor color) : QWidget(parent), color_(color) {
     const int x = std::min(from.x(), to.x()), y = std::min(from.y(), to.y());
     setGeometry(x, y, std::abs(to.x() - from.x()) + 1, std::abs(to.y() - from.y()) + 1);
     from_ = from - QPoint(x, y);
@@ -81,8 +80,7 @@ void FrameBox::paintEvent(QPaintEvent*) {
     p.drawText(QRect(x, 0, w, fm.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title_);
 }
 
-TextBox::TextBox(QWidget* parent, bool wholeLinesOnly)
-    : QPlainTextEdit(parent), wholeLinesOnly_(wholeLinesOnly) {}
+TextBox::TextBox(QWidget* parent, bool wholeLinesOnly) : QPlainTextEdit(parent), wholeLinesOnly_(wholeLinesOnly) {}
 
 void TextBox::paintEvent(QPaintEvent* e) {
     QPlainTextEdit::paintEvent(e);

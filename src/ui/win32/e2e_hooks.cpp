@@ -205,8 +205,6 @@ void ViewEdit::done(bool stillShown) const {
     pendingView = line;
 }
 
-void watchView(HWND view) {
-    SetWindowSubclass(view, viewWatchProc, 1, reinterpret_cast<DWORD_PTR>(new ViewWatch));
-}
+void watchView(HWND view) { SetWindowSubclass(view, viewWatchProc, 1, reinterpret_cast<DWORD_PTR>(new ViewWatch)); }
 
 }  // namespace gt::win32::e2e

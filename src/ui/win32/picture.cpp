@@ -25,16 +25,14 @@ struct Com {
 Picture decode(const unsigned char* data, std::size_t size, int dpi) {
     Picture out;
     Com<IWICImagingFactory> factory;
-    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IWICImagingFactory, reinterpret_cast<void**>(factory.put()))))
+    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                reinterpret_cast<void**>(factory.put()))))
         return out;
     Com<IWICStream> stream;
     if (FAILED(factory->CreateStream(stream.put()))) return out;
-    if (FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size))))
-        return out;
+    if (FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size)))) return out;
     Com<IWICBitmapDecoder> decoder;
-    if (FAILED(factory->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand,
-                                                decoder.put())))
+    if (FAILED(factory->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand, decoder.put())))
         return out;
     Com<IWICBitmapFrameDecode> frame;
     if (FAILED(decoder->GetFrame(0, frame.put()))) return out;
@@ -82,8 +80,7 @@ Picture pictureAsset(std::string_view assetName, int dpi) {
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     Picture p;
-    if (auto bytes = assets::find(assetName); !bytes.empty())
-        p = decode(bytes.data(), bytes.size(), dpi);
+    if (auto bytes = assets::find(assetName); !bytes.empty()) p = decode(bytes.data(), bytes.size(), dpi);
     cache.emplace(key, p);
     return p;
 }

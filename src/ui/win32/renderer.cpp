@@ -66,7 +66,8 @@ bool readRange(HWND h, std::size_t pos, std::size_t n, std::wstring& out) {
         if (len > 0xFFFF) return false;
         buf.assign(std::max<std::size_t>(len, 1) + 1, L'\0');
         buf[0] = static_cast<wchar_t>(len + 1);
-        const auto got = static_cast<std::size_t>(SendMessageW(h, EM_GETLINE, line, reinterpret_cast<LPARAM>(buf.data())));
+        const auto got =
+            static_cast<std::size_t>(SendMessageW(h, EM_GETLINE, line, reinterpret_cast<LPARAM>(buf.data())));
         if (got != len) return false;
         const std::size_t end = static_cast<std::size_t>(start) + len;
         if (at > end) return false;
@@ -152,10 +153,9 @@ DWORD labelStyle(const ControlDesign& c) {
 void setTextBox(const ControlDesign& c, NativeControl& n) {
     n.cls = c.editedAtLength() ? TextView::className() : L"EDIT";
     n.ex = WS_EX_CLIENTEDGE;
-    n.style |= WS_TABSTOP |
-               (c.alignment == Alignment::Center  ? ES_CENTER
-                : c.alignment == Alignment::Right ? ES_RIGHT
-                                                  : ES_LEFT);
+    n.style |= WS_TABSTOP | (c.alignment == Alignment::Center  ? ES_CENTER
+                             : c.alignment == Alignment::Right ? ES_RIGHT
+                                                               : ES_LEFT);
     if (c.multiLine) {
         n.style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
         if (c.hScroll) n.style |= WS_HSCROLL | ES_AUTOHSCROLL;  // else lines wrap
@@ -182,27 +182,17 @@ std::optional<NativeControl> nativeControlOf(const ControlDesign& c) {
         n.cls = L"BUTTON";
         n.style |= BS_GROUPBOX;
         break;
-    case ControlKind::Label:
-        n.style |= labelStyle(c);
-        break;
-    case ControlKind::TextBox:
-        setTextBox(c, n);
-        break;
-    case ControlKind::PictureBox:
-        n.cls = kPictureClass;
-        break;
-    case ControlKind::ProgressBar:
-        n.cls = PROGRESS_CLASSW;
-        break;
-    default:
-        return std::nullopt;
+    case ControlKind::Label: n.style |= labelStyle(c); break;
+    case ControlKind::TextBox: setTextBox(c, n); break;
+    case ControlKind::PictureBox: n.cls = kPictureClass; break;
+    case ControlKind::ProgressBar: n.cls = PROGRESS_CLASSW; break;
+    default: return std::nullopt;
     }
     return n;
 }
 
 int shiftOf(WPARAM wp) {
-    return ((wp & MK_SHIFT) ? 1 : 0) | ((wp & MK_CONTROL) ? 2 : 0) |
-           ((GetKeyState(VK_MENU) & 0x8000) ? 4 : 0);
+    return ((wp & MK_SHIFT) ? 1 : 0) | ((wp & MK_CONTROL) ? 2 : 0) | ((GetKeyState(VK_MENU) & 0x8000) ? 4 : 0);
 }
 
 }  // namespace
@@ -222,9 +212,7 @@ struct Win32Renderer::Win {
     bool edited = false;         // ... and it reported a change
     HWND lastFocus = nullptr;
 
-    const ControlDesign& design(int slot) const {
-        return form->design().controls[static_cast<std::size_t>(slot)];
-    }
+    const ControlDesign& design(int slot) const { return form->design().controls[static_cast<std::size_t>(slot)]; }
     int slotOf(HWND c) const {
         for (std::size_t i = 0; i < ctl.size(); ++i)
             if (ctl[i] == c) return static_cast<int>(i);
@@ -243,8 +231,7 @@ Win32Renderer::Win32Renderer(App& app, HINSTANCE instance) : app_(app), instance
     iconBig_ = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(GT_IDI_APP), IMAGE_ICON,
                                              GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
     iconSmall_ = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(GT_IDI_APP), IMAGE_ICON,
-                                               GetSystemMetrics(SM_CXSMICON),
-                                               GetSystemMetrics(SM_CYSMICON), 0));
+                                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     if (!iconBig_) iconBig_ = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));  // IDI_APPLICATION
     if (!iconSmall_) iconSmall_ = iconBig_;
     font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
@@ -288,8 +275,8 @@ Win32Renderer::Win32Renderer(App& app, HINSTANCE instance) : app_(app), instance
 
     taskbarMsg_ = RegisterWindowMessageW(L"TaskbarCreated");
     // Top-level (not message-only) so that it hears broadcasts; never shown.
-    pump_ = CreateWindowExW(WS_EX_TOOLWINDOW, kPumpClass, L"Gm Tolvane", WS_POPUP, 0, 0, 0, 0,
-                            nullptr, nullptr, instance, this);
+    pump_ = CreateWindowExW(WS_EX_TOOLWINDOW, kPumpClass, L"Gm Tolvane", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                            instance, this);
     timers_ = std::make_unique<TimerPump>(app_, app_.clock(), pump_);
 }
 
@@ -361,8 +348,8 @@ POINT Win32Renderer::placeOf(const FormDesign& d, DWORD style) {
     if (!(style & WS_POPUP)) return {CW_USEDEFAULT, CW_USEDEFAULT};
     // Pop-ups know no default placement: take the next default position
     // the system would give an ordinary window.
-    HWND probe = CreateWindowExW(0, kPumpClass, L"", WS_OVERLAPPED, CW_USEDEFAULT, CW_USEDEFAULT,
-                                 100, 100, nullptr, nullptr, instance_, nullptr);
+    HWND probe = CreateWindowExW(0, kPumpClass, L"", WS_OVERLAPPED, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, nullptr,
+                                 nullptr, instance_, nullptr);
     RECT pr{};
     POINT at{0, 0};
     if (probe && GetWindowRect(probe, &pr)) at = {pr.left, pr.top};
@@ -426,10 +413,9 @@ void Win32Renderer::createControl(Win& w, int slot) {
     const std::wstring text = c.kind == ControlKind::TextBox || c.kind == ControlKind::ProgressBar
                                   ? std::wstring()
                                   : widen(w.form->at(slot).text());
-    HWND h = CreateWindowExW(n->ex, n->cls, text.c_str(), style, px(c.left), px(c.top), px(c.width),
-                             px(c.height), parent,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstId + slot)), instance_,
-                             nullptr);
+    HWND h =
+        CreateWindowExW(n->ex, n->cls, text.c_str(), style, px(c.left), px(c.top), px(c.width), px(c.height), parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstId + slot)), instance_, nullptr);
     w.ctl[static_cast<std::size_t>(slot)] = h;
     if (!h) return;
 
@@ -437,10 +423,9 @@ void Win32Renderer::createControl(Win& w, int slot) {
     if (c.backColor && !c.transparent) w.brush[static_cast<std::size_t>(slot)] = CreateSolidBrush(rgb(*c.backColor));
     // Themed buttons ignore the text colour we give them; a check box or a
     // frame with a designed colour is drawn unthemed.
-    if ((c.kind == ControlKind::CheckBox || c.kind == ControlKind::Frame) && c.foreColor)
-        SetWindowTheme(h, L" ", L" ");
+    if ((c.kind == ControlKind::CheckBox || c.kind == ControlKind::Frame) && c.foreColor) SetWindowTheme(h, L" ", L" ");
     if (c.kind == ControlKind::TextBox) SendMessageW(h, EM_LIMITTEXT, 0, 0);  // no limit of its own
-    if (c.kind == ControlKind::Button) descriptionMayHaveChanged(h);  // notes the first one
+    if (c.kind == ControlKind::Button) descriptionMayHaveChanged(h);          // notes the first one
     if (TextView* view = TextView::of(h)) {
         attachView(w, slot, *view);
         e2e::watchView(h);
@@ -531,11 +516,11 @@ void Win32Renderer::setFont(Win& w, int slot, HWND h) {
     HFONT font = font_;
     if (!c.fontName.empty()) {
         HDC dc = GetDC(h);
-        const int height = -MulDiv(static_cast<int>(c.fontSize > 0 ? c.fontSize + 0.5 : 8), GetDeviceCaps(dc, LOGPIXELSY), 72);
+        const int height =
+            -MulDiv(static_cast<int>(c.fontSize > 0 ? c.fontSize + 0.5 : 8), GetDeviceCaps(dc, LOGPIXELSY), 72);
         ReleaseDC(h, dc);
-        font = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
-                           widen(c.fontName).c_str());
+        font = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, widen(c.fontName).c_str());
         w.font[static_cast<std::size_t>(slot)] = font;
     }
     SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -556,9 +541,7 @@ void Win32Renderer::applyControl(Win& w, int slot) {
                      static_cast<LPARAM>(static_cast<int>(ctl.max())));
         SendMessageW(h, PBM_SETPOS, static_cast<WPARAM>(static_cast<int>(ctl.value())), 0);
         break;
-    case ControlKind::PictureBox:
-        InvalidateRect(h, nullptr, TRUE);
-        break;
+    case ControlKind::PictureBox: InvalidateRect(h, nullptr, TRUE); break;
     case ControlKind::TextBox:
         if (ctl.buffered()) {
             if (TextView* view = TextView::of(h)) {
@@ -674,7 +657,8 @@ void Win32Renderer::controlChanged(Form& f, int slot) {
     // A button's description may tell a box's text (the macro's profile).
     if (w->design(slot).kind != ControlKind::TextBox) return;
     for (std::size_t i = 0; i < w->ctl.size(); ++i)
-        if (w->ctl[i] && w->design(static_cast<int>(i)).kind == ControlKind::Button) descriptionMayHaveChanged(w->ctl[i]);
+        if (w->ctl[i] && w->design(static_cast<int>(i)).kind == ControlKind::Button)
+            descriptionMayHaveChanged(w->ctl[i]);
 }
 
 // A part of a multi-line box's text (a file being loaded): replaced in place,
@@ -758,7 +742,8 @@ LRESULT Win32Renderer::trackEdit(Win& w, int slot, HWND h, UINT msg, WPARAM wp, 
         if (static_cast<long long>(ctl.buffer().units()) == len1) {
             const auto line = static_cast<WPARAM>(SendMessageW(h, EM_LINEFROMCHAR, s1, 0));
             const LRESULT start = SendMessageW(h, EM_LINEINDEX, line, 0);
-            const auto n = start < 0 ? 0 : static_cast<std::size_t>(SendMessageW(h, EM_LINELENGTH, static_cast<WPARAM>(start), 0));
+            const auto n =
+                start < 0 ? 0 : static_cast<std::size_t>(SendMessageW(h, EM_LINELENGTH, static_cast<WPARAM>(start), 0));
             std::wstring shownLine;
             if (start >= 0 && readRange(h, static_cast<std::size_t>(start), n, shownLine) &&
                 unshown(shownLine) == ctl.buffer().slice(static_cast<std::size_t>(start), n))
@@ -904,8 +889,7 @@ LRESULT Win32Renderer::onFormMessage(Win& w, HWND hwnd, UINT msg, WPARAM wp, LPA
     }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORBTN:
-        return onControlColor(w, msg, wp, lp);
+    case WM_CTLCOLORBTN: return onControlColor(w, msg, wp, lp);
     case WM_COMMAND:
         if (w.slotOf(reinterpret_cast<HWND>(lp)) < 0) break;
         onCommand(w, wp, lp);
@@ -924,17 +908,10 @@ LRESULT Win32Renderer::onFormMessage(Win& w, HWND hwnd, UINT msg, WPARAM wp, LPA
         app_.mouseMove(f, -1, buttonsOf(wp), shiftOf(wp), twips(e.x), twips(e.y));
         return 0;
     }
-    case WM_ACTIVATE:
-        onActivate(w, hwnd, LOWORD(wp) != WA_INACTIVE);
-        return 0;
-    case WM_SIZE:
-        InvalidateRect(hwnd, nullptr, TRUE);
-        break;
-    case WM_CLOSE:
-        app_.closeRequested(f);
-        return 0;
-    default:
-        break;
+    case WM_ACTIVATE: onActivate(w, hwnd, LOWORD(wp) != WA_INACTIVE); return 0;
+    case WM_SIZE: InvalidateRect(hwnd, nullptr, TRUE); break;
+    case WM_CLOSE: app_.closeRequested(f); return 0;
+    default: break;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
@@ -1038,19 +1015,15 @@ LRESULT CALLBACK Win32Renderer::pictureProc(HWND hwnd, UINT msg, WPARAM wp, LPAR
         // Controls inside a picture box are the window's controls.
         if (root && root != hwnd) return SendMessageW(root, msg, wp, lp);
         break;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-LRESULT CALLBACK Win32Renderer::controlProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
-                                            DWORD_PTR ref) {
+LRESULT CALLBACK Win32Renderer::controlProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
     auto* self = reinterpret_cast<Win32Renderer*>(ref);
     switch (msg) {
-    case WM_NCDESTROY:
-        RemoveWindowSubclass(h, controlProc, 1);
-        break;
+    case WM_NCDESTROY: RemoveWindowSubclass(h, controlProc, 1); break;
     case WM_MOUSEMOVE: {
         // Buttons and labels keep their pointer movements to themselves; the
         // core wants them as the control's own MouseMove.
@@ -1121,8 +1094,7 @@ LRESULT CALLBACK Win32Renderer::controlProc(HWND h, UINT msg, WPARAM wp, LPARAM 
         if (root && root != h) return SendMessageW(root, msg, wp, lp);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return DefSubclassProc(h, msg, wp, lp);
 }

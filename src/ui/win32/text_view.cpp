@@ -93,7 +93,8 @@ int tabbedWidth(HDC dc, std::u16string_view s, int tab, int x = 0) {
         const std::size_t end = t == std::u16string_view::npos ? s.size() : t;
         if (end > from) {
             SIZE sz{};
-            GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(s.data() + from), static_cast<int>(end - from), &sz);
+            GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(s.data() + from), static_cast<int>(end - from),
+                                  &sz);
             x += sz.cx;
         }
         if (t == std::u16string_view::npos) break;
@@ -519,7 +520,8 @@ void TextView::paint(HDC target, const RECT& dirty) {
     if (t) {
         const std::size_t first = top_ + static_cast<std::size_t>(std::max<LONG>(0, dirty.top) / lineHeight_);
         const std::size_t count =
-            static_cast<std::size_t>(std::max<LONG>(0, dirty.bottom + lineHeight_ - 1) / lineHeight_) + 1 - (first - top_);
+            static_cast<std::size_t>(std::max<LONG>(0, dirty.bottom + lineHeight_ - 1) / lineHeight_) + 1 -
+            (first - top_);
         // The lines in sight: read in one walk while all lines are short; a
         // long line only as the slice around the view (runtime/long_line.h),
         // drawn from where its start is reckoned.
@@ -603,8 +605,8 @@ void TextView::paint(HDC target, const RECT& dirty) {
             PatBlt(dc, r.left, r.top, 1, lineHeight_, DSTINVERT);
         }
     }
-    BitBlt(target, dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, dc, dirty.left,
-           dirty.top, SRCCOPY);
+    BitBlt(target, dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, dc, dirty.left, dirty.top,
+           SRCCOPY);
     if (oldFont) SelectObject(dc, oldFont);
     SelectObject(dc, oldBmp);
     DeleteObject(bmp);
@@ -743,10 +745,12 @@ void TextView::onDrag(int x, int y) {
     if (y < 0 && top_ > 0) scrollTo(top_ - 1, xoff_);
     else if (y >= rc.bottom) scrollTo(top_ + 1, xoff_);
     if (x < 0) scrollTo(top_, std::max(0, xoff_ - charWidth_));
-    else if (x >= rc.right) scrollTo(top_, std::min(xoff_ + charWidth_, std::max(0, widest_ + 2 * kMargin - clientWidth())));
+    else if (x >= rc.right)
+        scrollTo(top_, std::min(xoff_ + charWidth_, std::max(0, widest_ + 2 * kMargin - clientWidth())));
     if (outside) SetTimer(hwnd_, kDragTimer, kDragScrollMs, nullptr);
     else KillTimer(hwnd_, kDragTimer);
-    const POINT in{std::clamp<int>(x, 0, std::max<int>(0, rc.right - 1)), std::clamp<int>(y, 0, std::max<int>(0, rc.bottom - 1))};
+    const POINT in{std::clamp<int>(x, 0, std::max<int>(0, rc.right - 1)),
+                   std::clamp<int>(y, 0, std::max<int>(0, rc.bottom - 1))};
     const std::size_t pos = positionAt(in);
     input([&](TextEditor& e) { e.dragTo(pos); }, false);
 }
@@ -756,7 +760,8 @@ void TextView::onDrag(int x, int y) {
 void TextView::onButtonUp(int x, int y, bool ctrl) {
     RECT rc;
     GetClientRect(hwnd_, &rc);
-    const POINT in{std::clamp<int>(x, 0, std::max<int>(0, rc.right - 1)), std::clamp<int>(y, 0, std::max<int>(0, rc.bottom - 1))};
+    const POINT in{std::clamp<int>(x, 0, std::max<int>(0, rc.right - 1)),
+                   std::clamp<int>(y, 0, std::max<int>(0, rc.bottom - 1))};
     const std::size_t pos = positionAt(in);
     input([&](TextEditor& e) { e.release(pos, ctrl); });
 }
@@ -849,7 +854,9 @@ void TextView::onVScroll(int code) {
     case SB_TOP: top = 0; break;
     case SB_BOTTOM: top = static_cast<long long>(lineCount()); break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: top = static_cast<long long>(trackPos(hwnd_, SB_VERT)) * static_cast<long long>(scale_); break;
+    case SB_THUMBPOSITION:
+        top = static_cast<long long>(trackPos(hwnd_, SB_VERT)) * static_cast<long long>(scale_);
+        break;
     default: return;
     }
     scrollTo(static_cast<std::size_t>(std::max<long long>(0, top)), xoff_);
@@ -1007,9 +1014,7 @@ bool TextView::handleEditMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& r) {
     r = 0;
     const TextEditor* e = editor();
     switch (msg) {
-    case WM_GETTEXTLENGTH:
-        r = static_cast<LRESULT>(std::min<std::size_t>(units(), INT_MAX));
-        return true;
+    case WM_GETTEXTLENGTH: r = static_cast<LRESULT>(std::min<std::size_t>(units(), INT_MAX)); return true;
     case WM_GETTEXT: r = copyText(wp, reinterpret_cast<char16_t*>(lp)); return true;
     case WM_SETTEXT: {
         const auto* s = reinterpret_cast<const wchar_t*>(lp);
@@ -1031,10 +1036,12 @@ bool TextView::handleEditMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& r) {
         const auto a = static_cast<long long>(static_cast<int>(wp));
         const auto b = static_cast<long long>(static_cast<int>(lp));
         const std::size_t c = caret();
-        input([&](TextEditor& ed) {
-            if (a < 0) ed.select(c, c);
-            else ed.select(static_cast<std::size_t>(a), b < 0 ? ed.buffer().units() : static_cast<std::size_t>(b));
-        }, false);
+        input(
+            [&](TextEditor& ed) {
+                if (a < 0) ed.select(c, c);
+                else ed.select(static_cast<std::size_t>(a), b < 0 ? ed.buffer().units() : static_cast<std::size_t>(b));
+            },
+            false);
         return true;
     }
     case EM_REPLACESEL: {

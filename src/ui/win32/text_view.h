@@ -149,11 +149,11 @@ private:
     bool focused_ = false;
     bool dragging_ = false;
     POINT dragPoint_{};
-    Bar vbar_, hbar_;        // what the scroll bars were last set to
-    bool barsDue_ = false;   // the scroll bars wait for a timer to catch up with the text
-    bool changed_ = false;   // the message being handled made a change
-    int depth_ = 0;          // messages being handled
-    bool dead_ = false;      // destroyed while handling one
+    Bar vbar_, hbar_;       // what the scroll bars were last set to
+    bool barsDue_ = false;  // the scroll bars wait for a timer to catch up with the text
+    bool changed_ = false;  // the message being handled made a change
+    int depth_ = 0;         // messages being handled
+    bool dead_ = false;     // destroyed while handling one
 };
 
 }  // namespace gt::win32

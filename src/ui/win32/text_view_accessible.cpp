@@ -51,10 +51,8 @@ public:
         *out = nullptr;
         if (IsEqualGUID(riid, kIUnknown) || IsEqualGUID(riid, kIDispatch) || IsEqualGUID(riid, kIAccessible))
             *out = static_cast<IAccessible*>(this);
-        else if (IsEqualGUID(riid, kIOleWindow))
-            *out = static_cast<IOleWindow*>(this);
-        else
-            return E_NOINTERFACE;
+        else if (IsEqualGUID(riid, kIOleWindow)) *out = static_cast<IOleWindow*>(this);
+        else return E_NOINTERFACE;
         AddRef();
         return S_OK;
     }
@@ -213,7 +211,8 @@ public:
         TextView* v = view();
         if (!v) return RPC_E_DISCONNECTED;
         if ((GetWindowLongPtrW(hwnd_, GWL_STYLE) & ES_READONLY) || !IsWindowEnabled(hwnd_)) return E_ACCESSDENIED;
-        const std::u16string_view s(reinterpret_cast<const char16_t*>(value ? value : L""), value ? SysStringLen(value) : 0);
+        const std::u16string_view s(reinterpret_cast<const char16_t*>(value ? value : L""),
+                                    value ? SysStringLen(value) : 0);
         v->replaceRange(0, v->buffer() ? v->buffer()->units() : 0, std::u16string(s));
         return S_OK;
     }

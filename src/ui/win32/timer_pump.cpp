@@ -53,19 +53,15 @@ bool TimerPump::backupTick(UINT msg, WPARAM wp) {
 void TimerPump::setBackup(bool on) {
     if (on == backup_ || !window_) return;
     backup_ = on;
-    if (on)
-        SetTimer(window_, kBackupTimer, USER_TIMER_MINIMUM, nullptr);
-    else
-        KillTimer(window_, kBackupTimer);
+    if (on) SetTimer(window_, kBackupTimer, USER_TIMER_MINIMUM, nullptr);
+    else KillTimer(window_, kBackupTimer);
 }
 
 void TimerPump::setFine(bool on) {
     if (on == fine_) return;
     fine_ = on;
-    if (on)
-        timeBeginPeriod(1);
-    else
-        timeEndPeriod(1);
+    if (on) timeBeginPeriod(1);
+    else timeEndPeriod(1);
 }
 
 }  // namespace gt::win32
