@@ -30,6 +30,13 @@ bad() { failed=$((failed + 1)); echo "  FAIL $1${2:+: $2}"; }
 same() { if [ "$2" = "$3" ]; then ok "$1"; else bad "$1" "expected [$2], got [$3]"; fi; }
 probe() { (cd "$APP" && timeout 30 "$WINE" probe.exe "$@" 2>/dev/null | tr -d '\r'); }
 info() { probe info "$1"; }
+# The main window's line once the probe answers: a probe started on a busy
+# machine can come back with nothing, which is no answer, not "shown".
+main_info() {
+    local line i
+    for i in $(seq 25); do line=$(info "$MAIN"); [ -n "$line" ] && break; sleep 0.2; done
+    echo "$line"
+}
 waitvisible() {  # up to 5 s
     local i
     for i in $(seq 25); do info "$MAIN" | grep -q '^visible=1' && return 0; sleep 0.2; done
@@ -73,8 +80,9 @@ for dpi in "${dpis[@]}"; do
         # Apart by more than the double-click time, so that each is a click alone.
         xdotool click 1; sleep 0.7
         xdotool click 3; sleep 0.7
-        info "$MAIN" | grep -q '^visible=0' && ok "$dpi dpi: single clicks leave it hidden" ||
-            bad "$dpi dpi: single clicks leave it hidden"
+        line=$(main_info)
+        [[ $line == visible=0* ]] && ok "$dpi dpi: single clicks leave it hidden" ||
+            bad "$dpi dpi: single clicks leave it hidden" "${line:-the probe did not answer}; $(tr -d '\r' <"$TRACE" | grep -E '^(icon|shown)' | tail -6 | paste -sd' ')"
         xdotool click --repeat 2 --delay 80 1
         if waitvisible; then ok "$dpi dpi: a double-click on the icon brings it back"
         else bad "$dpi dpi: a double-click on the icon brings it back" "$(tr -d '\r' <"$TRACE" | grep icon | tail -5 | paste -sd' ')"; fi
