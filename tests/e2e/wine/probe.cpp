@@ -45,33 +45,36 @@ std::wstring className(HWND h) {
     return buf;
 }
 
+struct FindCtx {
+    const std::wstring* caption;
+    bool visibleOnly;
+    HWND found;
+};
+
+// Named callbacks: a lambda would not have the CALLBACK convention that the
+// 32-bit build needs.
+BOOL CALLBACK findOne(HWND h, LPARAM lp) {
+    auto* c = reinterpret_cast<FindCtx*>(lp);
+    if (c->visibleOnly && !IsWindowVisible(h)) return TRUE;
+    if (textOf(h) != *c->caption) return TRUE;
+    c->found = h;
+    return FALSE;
+}
+
+BOOL CALLBACK addChild(HWND h, LPARAM lp) {
+    reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
+    return TRUE;
+}
+
 HWND find(const std::wstring& caption, bool visibleOnly) {
-    struct Ctx {
-        const std::wstring* caption;
-        bool visibleOnly;
-        HWND found;
-    } ctx{&caption, visibleOnly, nullptr};
-    EnumWindows(
-        [](HWND h, LPARAM lp) -> BOOL {
-            auto* c = reinterpret_cast<Ctx*>(lp);
-            if (c->visibleOnly && !IsWindowVisible(h)) return TRUE;
-            if (textOf(h) != *c->caption) return TRUE;
-            c->found = h;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&ctx));
+    FindCtx ctx{&caption, visibleOnly, nullptr};
+    EnumWindows(findOne, reinterpret_cast<LPARAM>(&ctx));
     return ctx.found;
 }
 
 std::vector<HWND> children(HWND parent) {
     std::vector<HWND> out;
-    EnumChildWindows(
-        parent,
-        [](HWND h, LPARAM lp) -> BOOL {
-            reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&out));
+    EnumChildWindows(parent, addChild, reinterpret_cast<LPARAM>(&out));
     return out;
 }
 
