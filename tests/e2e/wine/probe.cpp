@@ -53,10 +53,20 @@ struct FindCtx {
 
 // Named callbacks: a lambda would not have the CALLBACK convention that the
 // 32-bit build needs.
+// A window's caption as the system keeps it: for another program's window
+// GetWindowText sends it no message, so that a program busy or not reading
+// its messages (any on the desktop, not only ours) does not hold the search.
+// (GetWindowTextLength may send one: a buffer longer than any caption
+// looked for is used instead.)
+std::wstring captionOf(HWND h) {
+    wchar_t buf[512] = {};
+    return std::wstring(buf, static_cast<std::size_t>(GetWindowTextW(h, buf, 512)));
+}
+
 BOOL CALLBACK findOne(HWND h, LPARAM lp) {
     auto* c = reinterpret_cast<FindCtx*>(lp);
     if (c->visibleOnly && !IsWindowVisible(h)) return TRUE;
-    if (textOf(h) != *c->caption) return TRUE;
+    if (captionOf(h) != *c->caption) return TRUE;
     c->found = h;
     return FALSE;
 }
