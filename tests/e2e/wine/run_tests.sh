@@ -450,9 +450,14 @@ must "Gm_tolvane goes" gone "Gm_tolvane" 3000
 waits '... "Cancelar" keeps the window' "$NOTES" 2000
 same "... and its text" "abx|unoZedCarla" "$(edit "$NOTES" 0 | paste -sd'|')"
 must "$NOTES closes" close "$NOTES"
-must "the box is answered" msgbox "Gm_tolvane" 5000 yes
-must "Gm_tolvane goes" gone "Gm_tolvane" 3000
-must "the box is answered" msgbox "Gm_tolvane" 5000 yes
+must "the question is answered" msgbox "Gm_tolvane" 5000 yes
+# The question whether to write over the other program's save follows at
+# once, under the same title: it is told apart by its buttons.
+if said_soon $'buttons=Sí,No\n' msgbox "Gm_tolvane" 2000 keep; then
+    must "the second question is answered" msgbox "Gm_tolvane" 5000 yes
+else
+    bad '... "Sí" asks whether to write over the other save' "$(said)"
+fi
 goes '... "Sí" saves, and the window closes' "$NOTES" 5000
 same "... with the names" "61 62 78 0d 0a 75 6e 6f 5a 65 64 43 61 72 6c 61 0d 0a" \
     "$(quests_hex)"
