@@ -29,7 +29,7 @@ passed=0 failed=0
 ok() { passed=$((passed + 1)); echo "  ok   $1"; }
 bad() { failed=$((failed + 1)); echo "  FAIL $1${2:+: $2}"; }
 probe() { (cd "$APP" && timeout 30 "$WINE" probe.exe "$@" 2>/dev/null | tr -d '\r'); }
-info() { probe info "$1"; }
+info() { answer info "$1"; printf '%s\n' "$SAID"; }  # once the probe answers
 # set_dpi <dpi>, shot <name> <caption> (tests/e2e/wine/lib.sh).
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
