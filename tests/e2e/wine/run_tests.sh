@@ -169,9 +169,11 @@ SINKPID=$!
 for i in $(seq 50); do [ -s "$SINKLOG" ] || [ -e "$SINKLOG" ] && break; sleep 0.1; done
 start_program GMTOLVANE_TRACE="$(winpath "$TRACE")"
 waits "the main window opens" "$MAIN" 20000
-same "splash shown, unloaded, then the main window shown" \
-    "shown frmCargar 390x217|unloaded frmCargar 390x217|shown frmMain 287x134" \
-    "$(trace | grep -E '^(shown|unloaded)' | head -3 | paste -sd'|')"
+# The program traces a window as shown once its showing has returned: the
+# probe can see it shown a little before that line is written.
+first_shown() { trace | grep -E '^(shown|unloaded)' | head -3 | paste -sd'|'; }
+same_soon "splash shown, unloaded, then the main window shown" \
+    "shown frmCargar 390x217|unloaded frmCargar 390x217|shown frmMain 287x134" first_shown
 same "the main window's client area is 4305 x 2010 twips" "client=287x134" \
     "$(info "$MAIN" | grep -o 'client=[0-9x]*')"
 check "the main window is a tool window at the screen's top-left" \
