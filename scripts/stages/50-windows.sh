@@ -20,9 +20,10 @@ for arch in x86_64 i686; do
   # The test builds the tests drive: the 64-bit one, and the 32-bit one where
   # this Wine can run 32-bit programs.
   if [ "$arch" = x86_64 ] || [ "$wine32" = yes ]; then targets="$targets gm-tolvane-win32-e2e"; fi
-  # The test programs of ours, 64-bit only: the sink, the probe and the
-  # screen readers' probe.
-  if [ "$arch" = x86_64 ]; then targets="$targets wine_sink wine_probe wine_a11y_probe"; fi
+  # The test programs of ours (the sink, the probe and the screen readers'
+  # probe) for both, so that the 32-bit ones stay buildable; the tests run
+  # the 64-bit ones.
+  targets="$targets wine_sink wine_probe wine_a11y_probe"
   cmake --build "$dir" -j"$(nproc)" --target $targets
   dlls=$("$arch-w64-mingw32-objdump" -p "$dir/bin/GmTolvane.exe" | sed -n 's/.*DLL Name: //p' | tr 'A-Z' 'a-z' | sort | paste -sd' ')
   echo "$arch: GmTolvane.exe imports $dlls"

@@ -34,19 +34,20 @@ same() {  # same <description> <expected> <actual>
 probe() { (cd "$APP" && timeout 30 "$WINE" probe.exe "$@" 2>/dev/null | tr -d '\r'); }
 a11y() { (cd "$APP" && timeout 30 "$WINE" a11y_probe.exe "$@" 2>/dev/null | tr -d '\r'); }
 field() { sed -n "s/^$1=//p" <<<"$READ"; }
+winpath() { echo "Z:${1//\//\\}"; }
+# ask, must, answer, press_button (tests/e2e/wine/lib.sh).
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 echo "screen readers"
-(cd "$APP" && exec "$WINE" GmTolvane.exe >/dev/null 2>&1) &
+TRACE=$APP/trace.log
+(cd "$APP" && GMTOLVANE_TRACE="$(winpath "$TRACE")" exec "$WINE" GmTolvane.exe >/dev/null 2>&1) &
 PROGRAM=$!
 trap 'kill "$PROGRAM" 2>/dev/null; wait "$PROGRAM" 2>/dev/null' EXIT
-if ! probe wait "$MAIN" 20000 >/dev/null; then
-    bad "the main window opens"
-    exit 1
-fi
+must "the main window opens" wait "$MAIN" 20000 || exit 1
 printf 'Mu\xf1oz\r\nPe\xf1a Garc\xeda\r\nJuan' >"$APP/quests.dat"
-probe click "$MAIN" "Quests y Torneos" >/dev/null
-probe wait "$NOTES" 5000 >/dev/null || { bad "the notepad opens"; exit 1; }
-probe click "$NOTES" "Abrir Personajes" >/dev/null
+press_button "$MAIN" "Quests y Torneos" frmMain.cmdQuests || exit 1
+must "the notepad opens" wait "$NOTES" 5000 || exit 1
+press_button "$NOTES" "Abrir Personajes" frmQuests.cmdAbrir
 want='Muñoz\r\nPeña García\r\nJuan'  # the file's last line has no break
 for i in $(seq 50); do
     READ=$(a11y read "$NOTES")
@@ -83,7 +84,8 @@ x2=$(field caret | cut -d, -f1)
 # A value set through the object is the user's edit: it reaches the text.
 told=$(a11y setvalue "$NOTES" 'Ana\r\nLuis')
 same "the change is told to those who listen" "events=value,selection" "$told"
-same "a value set through the object reaches the text" "Ana|Luis" "$(probe text "$NOTES" 0 | paste -sd'|')"
+answer text "$NOTES" 0
+same "a value set through the object reaches the text" "Ana|Luis" "$(paste -sd'|' <<<"$SAID")"
 
 # Every other control as MSAA gives it (class|role|name|value|description):
 # each button described by its hover help, the boxes named after their
@@ -106,20 +108,16 @@ Macro User / GM|Macro que sirve para GMs y Users
 Informacion de la PC|Aqui podras ver la informacion de tu PC
 HELP
 INFO="Informacion de tu PC"
-probe click "$MAIN" "Informacion de la PC" >/dev/null
-if probe wait "$INFO" 5000 >/dev/null; then
+if press_button "$MAIN" "Informacion de la PC" frmMain.cmdDatIp && must "the PC information opens" wait "$INFO" 5000; then
     for name in "Nombre Local de tu PC" "IP Local de tu PC"; do
         row=$(ctl "$INFO" Edit "$name")
         [ -n "$row" ] && ok "the box $name is named after its label" ||
             bad "the box $name is named after its label" "$(a11y controls "$INFO" | paste -sd' ')"
     done
-    probe close "$INFO" >/dev/null
-else
-    bad "the PC information opens"
+    must "the PC information closes" close "$INFO" && must "the PC information goes" gone "$INFO" 5000
 fi
 MACRO="Macro Usuarios / GM"
-probe click "$MAIN" "Macro User / GM" >/dev/null
-if probe wait "$MACRO" 5000 >/dev/null; then
+if press_button "$MAIN" "Macro User / GM" frmMain.cmdMacro && must "the macro window opens" wait "$MACRO" 5000; then
     for name in "Estado:" "X:" "Y:"; do
         row=$(ctl "$MACRO" Edit "$name")
         [ -n "$row" ] && ok "the box $name is named after its label" ||
@@ -133,9 +131,8 @@ if probe wait "$MACRO" 5000 >/dev/null; then
     same "the new profile is told on the buttons" "Usuarios,Game Master,Teclas" \
         "$(field told | tr ',' '\n' | sort -u | paste -sd, | sed 's/^Game Master,Teclas,Usuarios$/Usuarios,Game Master,Teclas/')"
     same "the button's description is the new profile" "Estado: Game Master" "$(field description)"
-    probe click "$MACRO" "Usuarios" >/dev/null
-    probe click "$MACRO" "Teclas" >/dev/null
-    if probe wait "Usuarios" 5000 >/dev/null; then
+    if press_button "$MACRO" "Usuarios" frmMacro.Command2 && press_button "$MACRO" "Teclas" frmMacro.Command3 &&
+        must "the user legend opens" wait "Usuarios" 5000; then
         lines=$(a11y controls "Usuarios" | cut -d'|' -f3 | paste -sd'|')
         same "the user legend's lines are read" \
             "F1: /Boveda|F2: /Online|F3: /Resucitar /Curar|F4: /Online Gm|F5: Nada|F6: Ocultarse|F7: /Meditar|F8: /Comerciar|F9: Pegar|F12: /Salir" \
@@ -144,13 +141,9 @@ if probe wait "$MACRO" 5000 >/dev/null; then
         same "Tab reads the user legend's lines" \
             "F1: /Boveda|F2: /Online|F3: /Resucitar /Curar|F4: /Online Gm|F5: Nada|F6: Ocultarse|F7: /Meditar|F8: /Comerciar|F9: Pegar|F12: /Salir|F1: /Boveda" \
             "$(a11y tab "Usuarios" 11 | sed -n 's/^focus=//p' | paste -sd'|')"
-        probe close "Usuarios" >/dev/null
-    else
-        bad "the user legend opens"
+        must "the user legend closes" close "Usuarios" && must "the user legend goes" gone "Usuarios" 5000
     fi
-    probe close "$MACRO" >/dev/null
-else
-    bad "the macro window opens"
+    must "the macro window closes" close "$MACRO"
 fi
 
 echo "screen readers: $passed passed, $failed failed"

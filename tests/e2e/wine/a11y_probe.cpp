@@ -166,7 +166,7 @@ int tabThrough(HWND top, int presses) {
         gui.cbSize = sizeof gui;
         HWND at = GetGUIThreadInfo(thread, &gui) && gui.hwndFocus ? gui.hwndFocus : top;
         PostMessageW(at, WM_KEYDOWN, VK_TAB, 1);
-        PostMessageW(at, WM_KEYUP, VK_TAB, 0xC0000001);
+        PostMessageW(at, WM_KEYUP, VK_TAB, static_cast<LPARAM>(0xC0000001u));  // the release's flags
         pump(2000, heardFocus);
         std::printf("focus=%s\n", heardFocus ? utf8(focusedName).c_str() : "(none)");
     }

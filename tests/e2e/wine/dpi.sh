@@ -29,19 +29,6 @@ ok() { passed=$((passed + 1)); echo "  ok   $1"; }
 bad() { failed=$((failed + 1)); echo "  FAIL $1${2:+: $2}"; }
 same() { if [ "$2" = "$3" ]; then ok "$1"; else bad "$1" "expected [$2], got [$3]"; fi; }
 probe() { (cd "$APP" && timeout 30 "$WINE" probe.exe "$@" 2>/dev/null | tr -d '\r'); }
-info() { probe info "$1"; }
-# The main window's line once the probe answers: a probe started on a busy
-# machine can come back with nothing, which is no answer, not "shown".
-main_info() {
-    local line i
-    for i in $(seq 25); do line=$(info "$MAIN"); [ -n "$line" ] && break; sleep 0.2; done
-    echo "$line"
-}
-waitvisible() {  # up to 5 s
-    local i
-    for i in $(seq 25); do info "$MAIN" | grep -q '^visible=1' && return 0; sleep 0.2; done
-    return 1
-}
 # The icon in the tray: the red of its cross in the bottom band of the screen.
 find_icon() {
     import -window root "$APP/root.png" 2>/dev/null || return 1
@@ -60,16 +47,16 @@ for dpi in "${dpis[@]}"; do
     xdotool mousemove 1000 700
     (cd "$APP" && GMTOLVANE_TRACE="$(winpath "$TRACE")" exec timeout 120 "$WINE" GmTolvane.exe >/dev/null 2>&1) &
     prog=$!
-    if ! probe wait "$MAIN" 30000 >/dev/null; then bad "$dpi dpi: the main window opens"; kill "$prog" 2>/dev/null; wait "$prog" 2>/dev/null; continue; fi
+    if ! must "$dpi dpi: the main window opens" wait "$MAIN" 30000; then kill "$prog" 2>/dev/null; wait "$prog" 2>/dev/null; continue; fi
     # 4305 x 2010 twips, rounded as the renderer places it.
     want="client=$(( (4305 * dpi + 720) / 1440 ))x$(( (2010 * dpi + 720) / 1440 ))"
+    answer info "$MAIN"
     same "$dpi dpi: the main window is 4305 x 2010 twips in pixels of this dpi" "$want" \
-        "$(info "$MAIN" | grep -o 'client=[0-9x]*')"
+        "$(grep -o 'client=[0-9x]*' <<<"$SAID")"
 
-    probe click "$MAIN" "Systray" >/dev/null
-    hides() { info "$MAIN" | grep -q '^visible=0'; }
-    for i in $(seq 25); do hides && break; sleep 0.2; done
-    hides && ok "$dpi dpi: Systray hides" || bad "$dpi dpi: Systray hides"
+    if press_button "$MAIN" "Systray" frmMain.cmdSystray; then
+        if said_soon '^visible=0' info "$MAIN"; then ok "$dpi dpi: Systray hides"; else bad "$dpi dpi: Systray hides" "$(said)"; fi
+    fi
     pos=""
     for i in $(seq 25); do pos=$(find_icon); [ -n "$pos" ] && break; sleep 0.2; done
     if [ -z "$pos" ]; then
@@ -80,20 +67,20 @@ for dpi in "${dpis[@]}"; do
         # Apart by more than the double-click time, so that each is a click alone.
         xdotool click 1; sleep 0.7
         xdotool click 3; sleep 0.7
-        line=$(main_info)
-        [[ $line == visible=0* ]] && ok "$dpi dpi: single clicks leave it hidden" ||
-            bad "$dpi dpi: single clicks leave it hidden" "${line:-the probe did not answer}; $(tr -d '\r' <"$TRACE" | grep -E '^(icon|shown)' | tail -6 | paste -sd' ')"
+        answer info "$MAIN"
+        [[ $SAID == visible=0* ]] && ok "$dpi dpi: single clicks leave it hidden" ||
+            bad "$dpi dpi: single clicks leave it hidden" "$(said); $(tr -d '\r' <"$TRACE" | grep -E '^(icon|shown)' | tail -6 | paste -sd' ')"
         xdotool click --repeat 2 --delay 80 1
-        if waitvisible; then ok "$dpi dpi: a double-click on the icon brings it back"
-        else bad "$dpi dpi: a double-click on the icon brings it back" "$(tr -d '\r' <"$TRACE" | grep icon | tail -5 | paste -sd' ')"; fi
+        if said_soon '^visible=1' info "$MAIN"; then ok "$dpi dpi: a double-click on the icon brings it back"
+        else bad "$dpi dpi: a double-click on the icon brings it back" "$(said); $(tr -d '\r' <"$TRACE" | grep icon | tail -5 | paste -sd' ')"; fi
         grep -q '^icon frmMain 515' <(tr -d '\r' <"$TRACE") && ok "$dpi dpi: the icon's own message carried the double-click" ||
             bad "$dpi dpi: the icon's own message carried the double-click"
     fi
     # The pointer over the free area, from left to right across the window:
     # pointer movements, never icon events.
     before=$(grep -c '^icon' <(tr -d '\r' <"$TRACE"))
-    line=$(info "$MAIN")
-    if [[ $line =~ client=([0-9]+)x([0-9]+)\ origin=(-?[0-9]+),(-?[0-9]+) ]]; then
+    answer info "$MAIN"
+    if [[ $SAID =~ client=([0-9]+)x([0-9]+)\ origin=(-?[0-9]+),(-?[0-9]+) ]]; then
         cw=${BASH_REMATCH[1]} ox=${BASH_REMATCH[3]} oy=${BASH_REMATCH[4]}
         # First over "Comandos Game Master" (120, 120, 2055, 255 twips).
         # Moved to and fro by a pixel until the help shows (5 s at most).
@@ -102,14 +89,18 @@ for dpi in "${dpis[@]}"; do
             [ "$(probe text "$MAIN" 0)" = "Comandos de Game Master" ] && break
             sleep 0.1
         done
-        same "$dpi dpi: pointer over a button writes its help" "Comandos de Game Master" "$(probe text "$MAIN" 0)"
+        answer text "$MAIN" 0
+        same "$dpi dpi: pointer over a button writes its help" "Comandos de Game Master" "$SAID"
         for x in $(seq 1 13 $((cw - 1))); do xdotool mousemove $((ox + x)) $((oy + 1)); done
-        for i in $(seq 50); do [ "$(probe text "$MAIN" 0)" = "By Marnoc" ] && break; sleep 0.1; done
-        same "$dpi dpi: pointer over the free area writes By Marnoc" "By Marnoc" "$(probe text "$MAIN" 0)"
+        said_soon '^By Marnoc$' text "$MAIN" 0
+        same "$dpi dpi: pointer over the free area writes By Marnoc" "By Marnoc" "$SAID"
         same "$dpi dpi: no pointer movement is taken for the icon" "$before" "$(grep -c '^icon' <(tr -d '\r' <"$TRACE"))"
-        info "$MAIN" | grep -q '^visible=1' && ok "$dpi dpi: the window stays" || bad "$dpi dpi: the window stays"
+        answer info "$MAIN"
+        [[ $SAID == visible=1* ]] && ok "$dpi dpi: the window stays" || bad "$dpi dpi: the window stays" "$(said)"
+    else
+        bad "$dpi dpi: the main window's place is read" "$(said)"
     fi
-    probe close "$MAIN" >/dev/null
+    must "$dpi dpi: the main window closes" close "$MAIN"
     for i in $(seq 50); do kill -0 "$prog" 2>/dev/null || break; sleep 0.1; done
     kill "$prog" 2>/dev/null; wait "$prog" 2>/dev/null
 done

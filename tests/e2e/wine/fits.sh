@@ -29,20 +29,21 @@ passed=0 failed=0
 ok() { passed=$((passed + 1)); echo "  ok   $1"; }
 bad() { failed=$((failed + 1)); echo "  FAIL $1${2:+: $2}"; }
 probe() { (cd "$APP" && timeout 30 "$WINE" probe.exe "$@" 2>/dev/null | tr -d '\r'); }
-info() { probe info "$1"; }
+info() { answer info "$1"; printf '%s\n' "$SAID"; }  # once the probe answers
 # set_dpi <dpi>, shot <name> <caption> (tests/e2e/wine/lib.sh).
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-# open <button> <caption> [window to click in]: opens a window, photographed
-# at 144 dpi when named in PHOTO, and closes it.
+# open <form.button> <button> <caption> [window to click in] [photo name]:
+# opens a window by its button (the click waited for in the trace), checks
+# that it opens, photographs it at 144 dpi when named, closes it and waits
+# until it has gone, so that the next click goes to a window on its own.
 open() {
-    local button=$1 caption=$2 from=${3:-$MAIN} name=${4:-}
-    probe click "$from" "$button" >/dev/null
-    if probe wait "$caption" 10000 >/dev/null; then
-        [ "$dpi" = 144 ] && [ -n "$name" ] && { shot "fits-$name-144" "$caption"; }
-        probe close "$caption" >/dev/null
-        probe gone "$caption" 3000 >/dev/null
-    else bad "$dpi dpi: $caption opens"; fi
+    local control=$1 button=$2 caption=$3 from=${4:-$MAIN} name=${5:-}
+    press_button "$from" "$button" "$control" || return 1
+    must "$dpi dpi: $caption opens" wait "$caption" 10000 || return 1
+    [ "$dpi" = 144 ] && [ -n "$name" ] && shot "fits-$name-144" "$caption"
+    must "$dpi dpi: $caption closes" close "$caption" &&
+        must "$dpi dpi: $caption goes" gone "$caption" 5000
 }
 
 for dpi in "${dpis[@]}"; do
@@ -51,28 +52,29 @@ for dpi in "${dpis[@]}"; do
     TRACE=$APP/trace-$dpi.log; rm -f "$TRACE"
     (cd "$APP" && GMTOLVANE_TRACE="$(winpath "$TRACE")" exec timeout 120 "$WINE" GmTolvane.exe >/dev/null 2>&1) &
     prog=$!
-    if ! probe wait "$MAIN" 30000 >/dev/null; then bad "$dpi dpi: the main window opens"; kill "$prog" 2>/dev/null; wait "$prog" 2>/dev/null; continue; fi
-    open "Comandos Game Master" "Comandos Gm"
-    open "Mapa" "Mapa Velmora Online" "$MAIN" mapa
-    open "Listado de NPC Comunes" "NPC Comunes"
-    open "Reglamento" "Reglamento"
-    open "Listado de NPC Hostiles" "Listado de NPC - HOSTILES"
-    open "Lista de Objetos" "Lista de Objetos (Util para editar Charfiles)"
-    open "Creditos" "Creditos" "$MAIN" creditos
-    open "Informacion de la PC" "Informacion de tu PC"
-    open "Quests y Torneos" "Quests / Torneos" "$MAIN" quests
-    probe click "$MAIN" "Macro User / GM" >/dev/null
-    if probe wait "$MACRO" 10000 >/dev/null; then
-        [ "$dpi" = 144 ] && { shot "fits-macro-144" "$MACRO"; }
-        open "Teclas" "Usuarios" "$MACRO" legend-usuarios
-        probe click "$MACRO" "Game Master" >/dev/null
-        open "Teclas" "GM" "$MACRO" legend-gm
-        probe close "$MACRO" >/dev/null
-        probe wait "$MAIN" 5000 >/dev/null
-    else bad "$dpi dpi: the macro window opens"; fi
-    open "Contador para Torneos" "Contador"
-    probe wait "$MAIN" 5000 >/dev/null
-    probe close "$MAIN" >/dev/null
+    if ! must "$dpi dpi: the main window opens" wait "$MAIN" 30000; then kill "$prog" 2>/dev/null; wait "$prog" 2>/dev/null; continue; fi
+    open frmMain.cmdComandos "Comandos Game Master" "Comandos Gm"
+    open frmMain.cmdMapa "Mapa" "Mapa Velmora Online" "$MAIN" mapa
+    open frmMain.cmdNpc "Listado de NPC Comunes" "NPC Comunes"
+    open frmMain.cmdReglamento "Reglamento" "Reglamento"
+    open frmMain.cmdNpsHost "Listado de NPC Hostiles" "Listado de NPC - HOSTILES"
+    open frmMain.cmdObj "Lista de Objetos" "Lista de Objetos (Util para editar Charfiles)"
+    open frmMain.cmdCreditos "Creditos" "Creditos" "$MAIN" creditos
+    open frmMain.cmdDatIp "Informacion de la PC" "Informacion de tu PC"
+    open frmMain.cmdQuests "Quests y Torneos" "Quests / Torneos" "$MAIN" quests
+    # The macro window takes the main window's place while it is open.
+    if press_button "$MAIN" "Macro User / GM" frmMain.cmdMacro &&
+        must "$dpi dpi: the macro window opens" wait "$MACRO" 10000; then
+        [ "$dpi" = 144 ] && shot "fits-macro-144" "$MACRO"
+        open frmMacro.Command3 "Teclas" "Usuarios" "$MACRO" legend-usuarios
+        press_button "$MACRO" "Game Master" frmMacro.Command1 &&
+            open frmMacro.Command3 "Teclas" "GM" "$MACRO" legend-gm
+        must "$dpi dpi: the macro window closes" close "$MACRO" &&
+            must "$dpi dpi: the main window is back after the macro window" wait "$MAIN" 5000
+    fi
+    open frmMain.cmdContador "Contador para Torneos" "Contador"
+    must "$dpi dpi: the main window is shown at the end" wait "$MAIN" 5000
+    must "$dpi dpi: the main window closes" close "$MAIN"
     for _ in $(seq 50); do kill -0 "$prog" 2>/dev/null || break; sleep 0.1; done
     kill "$prog" 2>/dev/null; wait "$prog" 2>/dev/null
 

@@ -76,3 +76,52 @@ shot() {
     fi
     rm -f "$SHOTS/.root.png"
 }
+
+# The probe, looked at. These need the caller's probe() (one probe.exe call,
+# its output with CR dropped and its exit status), bad() and, for the
+# program's side, TRACE (the program's GMTOLVANE_TRACE file).
+#
+# ask <probe command...>: one probe call; true when it succeeded. What it
+# answered is kept in SAID and its exit status in SAID_RC (1: the probe's own
+# failure, such as "timeout" or "no such control"; 124: killed by the
+# caller's timeout), for said().
+ask() { ASKED="$*"; SAID=$(probe "$@"); SAID_RC=$?; [ "$SAID_RC" -eq 0 ]; }
+# trace_tail: the trace's last lines on one line.
+trace_tail() { [ -n "${TRACE:-}" ] && tr -d '\r' <"$TRACE" 2>/dev/null | tail -n "${1:-4}" | paste -sd'|'; }
+# said: the last probe call and its answer, and the trace's last lines, for
+# a failure's message.
+said() { printf 'probe %s answered [%s], status %s; trace: %s' "$ASKED" "$SAID" "$SAID_RC" "$(trace_tail)"; }
+# must <description> <probe command...>: ask, and a failure told as the
+# check <description> when the probe did not succeed.
+must() { local d=$1; shift; ask "$@" || { bad "$d" "$(said)"; return 1; }; }
+# answer <probe command...>: asks until the probe says something (5 s at
+# most): a probe started on a busy machine can come back empty, which is no
+# answer ("no such window" is one). Its status is the last call's; the last
+# answer is in SAID.
+answer() {
+    local i
+    for i in $(seq 25); do ask "$@" && [ -n "$SAID" ] && return 0; [ -n "$SAID" ] && return 1; sleep 0.2; done
+    return 1
+}
+# said_soon <pattern> <probe command...>: true once the probe's answer
+# matches the extended regular expression (5 s at most); SAID keeps the last
+# answer for said().
+said_soon() {
+    local re=$1 i
+    shift
+    for i in $(seq 25); do ask "$@" && [[ $SAID =~ $re ]] && return 0; sleep 0.2; done
+    return 1
+}
+# press_button <caption> <button> <form.control>: the button's click posted,
+# then waited for until the trace says the program has handled it (10 s at
+# most, as long as a window is waited for to open). The trace's line comes
+# once the click's handler has returned.
+handled() { tr -d '\r' <"$TRACE" 2>/dev/null | grep -c "^clicked $1 "; }
+press_button() {
+    local n i
+    n=$(handled "$3")
+    must "$2 is clicked" click "$1" "$2" || return 1
+    for i in $(seq 100); do [ "$(handled "$3")" -gt "$n" ] && return 0; sleep 0.1; done
+    bad "$2 is handled" "no \"clicked $3\" in the trace in 10 s after $(said)"
+    return 1
+}

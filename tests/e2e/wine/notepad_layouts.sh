@@ -36,13 +36,18 @@ bad() { failed=$((failed + 1)); echo "  FAIL [$BUILD] $*"; FAILED_LAYOUTS+=" ${L
 
 winpath() { echo "Z:${1//\//\\}"; }
 probe() { (cd "$WORK" && timeout 30 "$WINE" "$PROBE" "$@" 2>/dev/null); }
-# The edit box's text as it is: the probe's standard output writes each LF as
-# CR LF, and ends with a line end of its own; both are undone here.
+# ask, must, press_button (tests/e2e/wine/lib.sh).
+. "$here/lib.sh"
+# The edit box's text as it is, once the probe reads it (5 s at most): the
+# probe's standard output writes each LF as CR LF, and ends with a line end
+# of its own; both are undone here.
 notepad_text() {
-    probe text "$NOTEPAD" 0 | python3 -c '
+    local i
+    for i in $(seq 25); do probe text "$NOTEPAD" 0 >"$WORK/read.txt" && break; sleep 0.2; done
+    python3 -c '
 import sys
 t = sys.stdin.buffer.read().replace(b"\r\n", b"\n")
-sys.stdout.buffer.write(t[:-1] if t.endswith(b"\n") else t)'
+sys.stdout.buffer.write(t[:-1] if t.endswith(b"\n") else t)' <"$WORK/read.txt"
 }
 wait_for() {  # <tenths> <command...>
     local n=$1 i; shift
@@ -65,7 +70,7 @@ cleanup() {
     for p in "${PIDS[@]}"; do wait "$p" 2>/dev/null; done
 }
 trap cleanup EXIT
-probe wait "$NOTEPAD" 30000 >/dev/null || { echo "notepad did not open"; exit 1; }
+must "notepad opens" wait "$NOTEPAD" 30000 || exit 1
 # Wine may name the X window a little after the window it shows the probe.
 NP=""
 for _ in $(seq 100); do
@@ -88,13 +93,15 @@ MACRO="Macro Usuarios / GM"
 xdotool mousemove 1000 740
 if [ "$BUILD" = exe ]; then
     cp "$BIN" "$WORK/GmTolvane.exe"
-    (cd "$WORK" && exec "$WINE" GmTolvane.exe >/dev/null 2>&1) &
+    TRACE=$WORK/trace-exe.log
+    (cd "$WORK" && GMTOLVANE_TRACE="$(winpath "$TRACE")" exec "$WINE" GmTolvane.exe >/dev/null 2>&1) &
     PIDS+=($!)
-    probe wait "$MAIN" 30000 >/dev/null || { echo "the program did not open"; exit 1; }
-    probe click "$MAIN" "Macro User / GM" >/dev/null
-    probe wait "$MACRO" 10000 >/dev/null || { echo "no macro window"; exit 1; }
+    must "the program opens" wait "$MAIN" 30000 || exit 1
+    press_button "$MAIN" "Macro User / GM" frmMain.cmdMacro || exit 1
+    must "the macro window opens" wait "$MACRO" 10000 || exit 1
     profile() {  # usuarios | gm
-        if [ "$1" = usuarios ]; then probe click "$MACRO" "Usuarios"; else probe click "$MACRO" "Game Master"; fi >/dev/null
+        if [ "$1" = usuarios ]; then press_button "$MACRO" "Usuarios" frmMacro.Command2
+        else press_button "$MACRO" "Game Master" frmMacro.Command1; fi
         focus_notepad
     }
 else
@@ -103,13 +110,18 @@ else
     (cd "$WORK" && GT_E2E_STATE="$STATE" exec ./gm-tolvane >"$WORK/linux.log" 2>&1) &
     PIDS+=($!)
     window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
-    main=""
-    for _ in $(seq 300); do main=$(window "$MAIN"); [ -n "$main" ] && break; sleep 0.1; done
-    [ -n "$main" ] || { echo "the program did not open"; exit 1; }
-    xdotool mousemove --window "$main" 76 96 click 1
-    M=""
-    for _ in $(seq 100); do M=$(window "$MACRO"); [ -n "$M" ] && break; sleep 0.1; done
-    [ -n "$M" ] || { echo "no macro window"; exit 1; }
+    # open_macro <tenths>: the main window (waited for that long), a click on
+    # its "Macro User / GM" (76, 96), and the macro window (10 s), in M.
+    open_macro() {
+        main=""
+        for _ in $(seq "$1"); do main=$(window "$MAIN"); [ -n "$main" ] && break; sleep 0.1; done
+        [ -n "$main" ] || { echo "the main window is not shown"; exit 1; }
+        xdotool mousemove --window "$main" 76 96 click 1
+        M=""
+        for _ in $(seq 100); do M=$(window "$MACRO"); [ -n "$M" ] && break; sleep 0.1; done
+        [ -n "$M" ] || { echo "no macro window"; exit 1; }
+    }
+    open_macro 300
     # A click can reach the program seconds after it was made, while the
     # window manager and Wine are busy with a keymap change of ours: the
     # keys must wait until the program shows the profile.
@@ -129,13 +141,7 @@ else
         xdotool key --clearmodifiers alt+F4
         wait_for 100 macro_gone || bad "$LAYOUT $2: the macro window did not close"
         same_keymap "$1" "$2"
-        main=""
-        for _ in $(seq 100); do main=$(window "$MAIN"); [ -n "$main" ] && break; sleep 0.1; done
-        [ -n "$main" ] || { echo "no main window after the macro window"; exit 1; }
-        xdotool mousemove --window "$main" 76 96 click 1
-        M=""
-        for _ in $(seq 100); do M=$(window "$MACRO"); [ -n "$M" ] && break; sleep 0.1; done
-        [ -n "$M" ] || { echo "no macro window again"; exit 1; }
+        open_macro 100
     }
 fi
 
@@ -256,15 +262,12 @@ set_layout us
 profile usuarios
 press ctrl F1; press ctrl F3
 if [ "$BUILD" = exe ]; then
-    probe click "$MACRO" "Teclas" >/dev/null
-    if probe wait "Usuarios" 10000 >/dev/null; then
+    if press_button "$MACRO" "Teclas" frmMacro.Command3 && must "Teclas opens the legend" wait "Usuarios" 10000; then
         give_focus "$(xdotool search --onlyvisible --name '^Usuarios$' | head -n 1)"
         xdotool keydown alt; sleep 0.2; xdotool key F4; sleep 0.3; xdotool keyup alt
         # Gone, and still gone a second later (an absence: a quiet second).
-        if probe gone "Usuarios" 5000 >/dev/null && sleep 1 && probe gone "Usuarios" 100 >/dev/null; then ok
-        else bad "Alt+F4: the legend is open"; fi
-    else
-        bad "Teclas opened no legend"
+        if ask gone "Usuarios" 5000 && sleep 1 && ask gone "Usuarios" 100; then ok
+        else bad "Alt+F4: the legend is open" "$(said)"; fi
     fi
     focus_notepad
 fi

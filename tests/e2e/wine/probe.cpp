@@ -45,33 +45,46 @@ std::wstring className(HWND h) {
     return buf;
 }
 
+struct FindCtx {
+    const std::wstring* caption;
+    bool visibleOnly;
+    HWND found;
+};
+
+// Named callbacks: a lambda would not have the CALLBACK convention that the
+// 32-bit build needs.
+// A window's caption as the system keeps it: for another program's window
+// GetWindowText sends it no message, so that a program busy or not reading
+// its messages (any on the desktop, not only ours) does not hold the search.
+// (GetWindowTextLength may send one: a buffer longer than any caption
+// looked for is used instead.)
+std::wstring captionOf(HWND h) {
+    wchar_t buf[512] = {};
+    return std::wstring(buf, static_cast<std::size_t>(GetWindowTextW(h, buf, 512)));
+}
+
+BOOL CALLBACK findOne(HWND h, LPARAM lp) {
+    auto* c = reinterpret_cast<FindCtx*>(lp);
+    if (c->visibleOnly && !IsWindowVisible(h)) return TRUE;
+    if (captionOf(h) != *c->caption) return TRUE;
+    c->found = h;
+    return FALSE;
+}
+
+BOOL CALLBACK addChild(HWND h, LPARAM lp) {
+    reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
+    return TRUE;
+}
+
 HWND find(const std::wstring& caption, bool visibleOnly) {
-    struct Ctx {
-        const std::wstring* caption;
-        bool visibleOnly;
-        HWND found;
-    } ctx{&caption, visibleOnly, nullptr};
-    EnumWindows(
-        [](HWND h, LPARAM lp) -> BOOL {
-            auto* c = reinterpret_cast<Ctx*>(lp);
-            if (c->visibleOnly && !IsWindowVisible(h)) return TRUE;
-            if (textOf(h) != *c->caption) return TRUE;
-            c->found = h;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&ctx));
+    FindCtx ctx{&caption, visibleOnly, nullptr};
+    EnumWindows(findOne, reinterpret_cast<LPARAM>(&ctx));
     return ctx.found;
 }
 
 std::vector<HWND> children(HWND parent) {
     std::vector<HWND> out;
-    EnumChildWindows(
-        parent,
-        [](HWND h, LPARAM lp) -> BOOL {
-            reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&out));
+    EnumChildWindows(parent, addChild, reinterpret_cast<LPARAM>(&out));
     return out;
 }
 

@@ -34,13 +34,25 @@ same() {  # same <description> <expected> <actual>
     if [ "$2" = "$3" ]; then ok "$1"; else bad "$1" "expected [$2], got [$3]"; fi
 }
 
-probe() { (cd "$APP" && "$WINE" probe.exe "$@" 2>/dev/null | tr -d '\r'); }
-info() { probe info "$1"; }
+probe() { (cd "$APP" && timeout 30 "$WINE" probe.exe "$@" 2>/dev/null | tr -d '\r'); }
+# A window's line once the probe answers ("no such window" is an answer).
+info() { answer info "$1"; printf '%s\n' "$SAID"; }
 visible() { info "$1" | grep -q '^visible=1'; }
 hidden() { info "$1" | grep -q '^visible=0'; }
 absent() { [ "$(info "$1")" = "no such window" ]; }
-waitfor() { probe wait "$1" "${2:-10000}" >/dev/null; }
-edit() { probe text "$1" "$2"; }
+waitfor() { ask wait "$1" "${2:-10000}"; }
+# waits <description> <caption> [ms] and goes <description> <caption> [ms]:
+# the window is shown, or has gone, within the time; what the probe said is
+# told on a failure.
+waits() { if ask wait "$2" "${3:-10000}"; then ok "$1"; else bad "$1" "$(said)"; fi; }
+goes() { if ask gone "$2" "${3:-3000}"; then ok "$1"; else bad "$1" "$(said)"; fi; }
+# The n-th text box's text exactly as the probe reads it (its last line
+# breaks kept), once the probe has read it (5 s at most).
+edit() {
+    local i out=""
+    for i in $(seq 25); do out=$(probe text "$1" "$2" && echo .) && break; sleep 0.2; done
+    printf '%s' "${out%.}"
+}
 # soon <command...>: true once the command is (5 s at most).
 soon() {
     local i
@@ -137,9 +149,9 @@ if waitfor "Cargando" 20000; then
 else
     bad "the splash comes first"
 fi
-check "the main window follows" waitfor "$MAIN" 20000
+waits "the main window follows" "$MAIN" 20000
 check "the splash is gone then" absent "Cargando"
-probe close "$MAIN" >/dev/null
+must "$MAIN closes" close "$MAIN"
 check "closing the last window ends the program" program_ends
 kill "$PROGRAM" 2>/dev/null
 
@@ -147,25 +159,21 @@ kill "$PROGRAM" 2>/dev/null
 echo "main run"
 TRACE=$APP/trace.log
 trace() { tr -d '\r' <"$TRACE"; }
-# press_button <caption> <button> <form.control>: the button's click posted,
-# then waited for until the trace says the program has handled it (5 s at
-# most).
-handled() { trace | grep -c "^clicked $1 "; }
-press_button() {
-    local n i
-    n=$(handled "$3")
-    probe click "$1" "$2" >/dev/null
-    for i in $(seq 50); do [ "$(handled "$3")" -gt "$n" ] && return 0; sleep 0.1; done
-    bad "$2 is handled" "no \"clicked $3\" in the trace in 5 s"
-}
+# press_button <caption> <button> <form.control> (tests/e2e/wine/lib.sh)
+# waits for the trace's "clicked" line. A click whose handler waits for a
+# message box (Stop, Guardar over another program's save) writes that line
+# only once the box is answered: those clicks are checked as posted, and the
+# box is waited for. A check box's click has no such line either.
 (cd "$APP" && "$WINE" sink.exe "$(winpath "$SINKLOG")" >/dev/null 2>&1) &
 SINKPID=$!
 for i in $(seq 50); do [ -s "$SINKLOG" ] || [ -e "$SINKLOG" ] && break; sleep 0.1; done
 start_program GMTOLVANE_TRACE="$(winpath "$TRACE")"
-check "the main window opens" waitfor "$MAIN" 20000
-same "splash shown, unloaded, then the main window shown" \
-    "shown frmCargar 390x217|unloaded frmCargar 390x217|shown frmMain 287x134" \
-    "$(trace | grep -E '^(shown|unloaded)' | head -3 | paste -sd'|')"
+waits "the main window opens" "$MAIN" 20000
+# The program traces a window as shown once its showing has returned: the
+# probe can see it shown a little before that line is written.
+first_shown() { trace | grep -E '^(shown|unloaded)' | head -3 | paste -sd'|'; }
+same_soon "splash shown, unloaded, then the main window shown" \
+    "shown frmCargar 390x217|unloaded frmCargar 390x217|shown frmMain 287x134" first_shown
 same "the main window's client area is 4305 x 2010 twips" "client=287x134" \
     "$(info "$MAIN" | grep -o 'client=[0-9x]*')"
 check "the main window is a tool window at the screen's top-left" \
@@ -197,7 +205,7 @@ pixels "... shows one line, no sliver of the second" one-line 10 114 269 15 4040
 
 # A real click on "Macro User / GM" (120, 1320, 2055, 255 twips).
 xdotool mousemove $((OX + 76)) $((OY + 96)) click 1
-check "Macro User / GM opens the macro window" waitfor "$MACRO" 5000
+waits "Macro User / GM opens the macro window" "$MACRO" 5000
 check "... and hides the main window" hidden "$MAIN"
 shot 03-macro "$MACRO"
 same "the profile starts as Usuarios" "Usuarios" "$(edit "$MACRO" 2)"
@@ -247,32 +255,32 @@ press F6; press F9; sleep 0.5; before=$(sink_lines); sleep 1.5
 same "both off: nothing more" "" "$(sink_chars "$before")"
 
 echo "Game Master profile"
-probe click "$MACRO" "Game Master" >/dev/null
+press_button "$MACRO" "Game Master" frmMacro.Command1
 same_soon "Game Master selects its profile" "Game Master" edit "$MACRO" 2
 focus_sink
 every_command GM
 press F9; before=$(sink_lines); sleep 1.5   # a repeat would have typed within it
 same "F9 does nothing for a Game Master" "" "$(sink_chars "$before")"
 
-probe click "$MACRO" "Teclas" >/dev/null
-check "Teclas with Game Master opens the GM legend" waitfor "GM" 5000
+press_button "$MACRO" "Teclas" frmMacro.Command3
+waits "Teclas with Game Master opens the GM legend" "GM" 5000
 shot 04-legend-gm "GM"
-probe click "$MACRO" "Usuarios" >/dev/null
+press_button "$MACRO" "Usuarios" frmMacro.Command2
 soon eval '[ "$(edit "$MACRO" 2)" = Usuarios ]' || bad "Usuarios selects its profile"
-probe click "$MACRO" "Teclas" >/dev/null
-check "Teclas with Usuarios opens the user legend" waitfor "Usuarios" 5000
+press_button "$MACRO" "Teclas" frmMacro.Command3
+waits "Teclas with Usuarios opens the user legend" "Usuarios" 5000
 shot 05-legend-usuarios "Usuarios"
-probe close "GM" >/dev/null; probe close "Usuarios" >/dev/null
-probe close "$MACRO" >/dev/null
-check "closing the macro window shows the main window again" waitfor "$MAIN" 5000
+must "GM closes" close "GM"; must "Usuarios closes" close "Usuarios"
+must "$MACRO closes" close "$MACRO"
+waits "closing the macro window shows the main window again" "$MAIN" 5000
 
 echo "notification icon"
-probe click "$MAIN" "Systray" >/dev/null
+press_button "$MAIN" "Systray" frmMain.cmdSystray
 check "Systray hides the main window" soon hidden "$MAIN"
 # (The real icon in the tray, at every scaling: dpi.sh.)
 # A pointer movement over the window is never taken for the icon, even where
 # its x in pixels is an icon event's code.
-probe post "$MAIN" 512 0 513 >/dev/null
+must "a message is posted to $MAIN" post "$MAIN" 512 0 513
 sleep 0.4   # WM_MOUSEMOVE at x = 513; that nothing follows has no event to wait for
 check "a pointer movement does not bring it back" hidden "$MAIN"
 trace | grep -q '^icon ' && bad "no pointer movement went the icon's way" || ok "no pointer movement went the icon's way"
@@ -286,32 +294,32 @@ second_start() {  # starts another copy; true when it ended within 10 s
     return 1
 }
 check "a second start ends by itself" second_start
-check "... and brings the hidden main window back" waitfor "$MAIN" 5000
-probe click "$MAIN" "Macro User / GM" >/dev/null
-check "the macro window opens" waitfor "$MACRO" 5000
+waits "... and brings the hidden main window back" "$MAIN" 5000
+press_button "$MAIN" "Macro User / GM" frmMain.cmdMacro
+waits "the macro window opens" "$MACRO" 5000
 check "a second start while the macro runs ends by itself" second_start
-check "... and shows the main window" waitfor "$MAIN" 5000
+waits "... and shows the main window" "$MAIN" 5000
 focus_sink
 types "F1 types its command once with two starts" F1 "${USER_TEXT[0]}"
-probe close "$MACRO" >/dev/null
-probe gone "$MACRO" 3000 >/dev/null
+must "$MACRO closes" close "$MACRO"
+must "$MACRO goes" gone "$MACRO" 3000
 
 echo "stopwatch"
-probe click "$MAIN" "Contador para Torneos" >/dev/null
-check "Contador para Torneos opens the stopwatch" waitfor "Contador" 5000
+press_button "$MAIN" "Contador para Torneos" frmMain.cmdContador
+waits "Contador para Torneos opens the stopwatch" "Contador" 5000
 check "... and unloads the main window" absent "$MAIN"
 shot 06-contador "Contador"
 pixels "every counter's 0 is whole" same-glyphs 8 15 16 8 32 56 80
-probe click "Contador" "Siempre Visible" >/dev/null
+must "Siempre Visible is clicked" click "Contador" "Siempre Visible"
 on_top() { [[ $(info Contador) =~ exstyle=0x[0-9a-f]*[89a-f]$ ]]; }
 soon on_top && ok "Siempre Visible puts it on top" || bad "Siempre Visible puts it on top" "$(info Contador)"
 # The stopwatch counts real seconds: at least the 2.5 s slept, at most the
 # whole time from before the first click to after the second (starting the
 # probe takes a while under a loaded Wine).
 t0=$(date +%s.%N)
-probe click "Contador" "Comenzar" >/dev/null
+press_button "Contador" "Comenzar" frmContador.Command1
 sleep 2.5   # the time the stopwatch is to count
-probe click "Contador" "Stop" >/dev/null
+must "Stop is clicked" click "Contador" "Stop"
 t1=$(date +%s.%N)
 report=$(probe msgbox "Gm_tolvane" 5000 keep)
 if [[ $report =~ text=Tiempo:\ ([0-9]+)\ Segndos,\ 0\ Minutos,\ 0\ Horas,\ 0\ Dias\. ]] &&
@@ -332,19 +340,19 @@ above() {  # above <caption> <caption below>: true when the first is higher
 }
 check "the report is above the stopwatch kept on top" above "Gm_tolvane" "Contador"
 shot 07-report "Gm_tolvane"
-probe msgbox "Gm_tolvane" 2000 >/dev/null
-check "OK closes the report" probe gone "Gm_tolvane" 3000
+must "the box is answered" msgbox "Gm_tolvane" 2000
+goes "OK closes the report" "Gm_tolvane" 3000
 xdotool mousemove 1000 740
-probe close "Contador" >/dev/null
-check "closing the stopwatch brings the main window back" waitfor "$MAIN" 5000
+must "Contador closes" close "Contador"
+waits "closing the stopwatch brings the main window back" "$MAIN" 5000
 check "... freshly loaded, help box empty" [ -z "$(edit "$MAIN" 0)" ]
 
 echo "notepad"
 NOTES="Quests / Torneos"
 rm -f "$APP/quests.dat"
-probe click "$MAIN" "Quests y Torneos" >/dev/null
-check "Quests y Torneos opens the notepad" waitfor "$NOTES" 5000
-probe settext "$NOTES" 0 'Juan\r\nPeña' >/dev/null
+press_button "$MAIN" "Quests y Torneos" frmMain.cmdQuests
+waits "Quests y Torneos opens the notepad" "$NOTES" 5000
+must "text is typed into $NOTES" settext "$NOTES" 0 'Juan\r\nPeña'
 press_button "$NOTES" Guardar frmQuests.cmdGuardar
 same "Guardar writes the text in ANSI with CR LF" "4a 75 61 6e 0d 0a 50 65 f1 61 0d 0a" "$(quests_hex)"
 shot 08-quests "$NOTES"
@@ -378,7 +386,7 @@ printf '\xc3\x91and\xc3\xba - s\xc3\xa1bado\nMarnoc\n' >"$APP/quests.dat"
 press_button "$NOTES" "Abrir Personajes" frmQuests.cmdAbrir
 same "a UTF-8 LF list shows its accents and lines" "Ñandú - sábado|Marnoc" "$(edit "$NOTES" 0 | paste -sd'|')"
 shot 08-quests-utf8 "$NOTES"
-probe append "$NOTES" 0 '\r\nMuñoz' >/dev/null
+must "text is typed into $NOTES" append "$NOTES" 0 '\r\nMuñoz'
 press_button "$NOTES" Guardar frmQuests.cmdGuardar
 same "... and is saved in UTF-8 with LF after a name is typed" \
     "$(printf '\xc3\x91and\xc3\xba - s\xc3\xa1bado\nMarnoc\nMu\xc3\xb1oz\n' | od -An -tx1 -v | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')" \
@@ -427,90 +435,94 @@ same "... and Guardar writes what was typed" "61 62 78 0d 0a 75 6e 6f 0d 0a" \
 # Another program saves over the list (a new file renamed over it):
 # "Guardar" asks, and "No" leaves that program's file.
 printf 'Ana\r\nBeto\r\nDora\r\n' >"$APP/quests.new" && mv "$APP/quests.new" "$APP/quests.dat"
-probe append "$NOTES" 0 "Zed" >/dev/null
-probe click "$NOTES" "Guardar" >/dev/null
+must "text is typed into $NOTES" append "$NOTES" 0 "Zed"
+must "Guardar is clicked" click "$NOTES" "Guardar"
 asked=$(probe msgbox "Gm_tolvane" 5000 no)
 same "Guardar asks before writing over another program's save" "buttons=Sí,No" "$(grep '^buttons=' <<<"$asked")"
-probe gone "Gm_tolvane" 3000 >/dev/null
+must "Gm_tolvane goes" gone "Gm_tolvane" 3000
 same '... and "No" leaves its file' "41 6e 61 0d 0a 42 65 74 6f 0d 0a 44 6f 72 61 0d 0a" \
     "$(quests_hex)"
 # Closing with names not saved asks; "Cancelar" keeps the window and its
 # text, "Sí" saves them ("Sí" to replace the other program's file too).
-probe append "$NOTES" 0 "Carla" >/dev/null
-probe close "$NOTES" >/dev/null
+must "text is typed into $NOTES" append "$NOTES" 0 "Carla"
+must "$NOTES closes" close "$NOTES"
 asked=$(probe msgbox "Gm_tolvane" 5000 cancel)
 same "closing with names not saved asks, in Spanish" "buttons=Sí,No,Cancelar" "$(grep '^buttons=' <<<"$asked")"
-probe gone "Gm_tolvane" 3000 >/dev/null
-check '... "Cancelar" keeps the window' waitfor "$NOTES" 2000
+must "Gm_tolvane goes" gone "Gm_tolvane" 3000
+waits '... "Cancelar" keeps the window' "$NOTES" 2000
 same "... and its text" "abx|unoZedCarla" "$(edit "$NOTES" 0 | paste -sd'|')"
-probe close "$NOTES" >/dev/null
-probe msgbox "Gm_tolvane" 5000 yes >/dev/null
-probe gone "Gm_tolvane" 3000 >/dev/null
-probe msgbox "Gm_tolvane" 5000 yes >/dev/null
-check '... "Sí" saves, and the window closes' probe gone "$NOTES" 5000
+must "$NOTES closes" close "$NOTES"
+must "the question is answered" msgbox "Gm_tolvane" 5000 yes
+# The question whether to write over the other program's save follows at
+# once, under the same title: it is told apart by its buttons.
+if said_soon $'buttons=Sí,No\n' msgbox "Gm_tolvane" 2000 keep; then
+    must "the second question is answered" msgbox "Gm_tolvane" 5000 yes
+else
+    bad '... "Sí" asks whether to write over the other save' "$(said)"
+fi
+goes '... "Sí" saves, and the window closes' "$NOTES" 5000
 same "... with the names" "61 62 78 0d 0a 75 6e 6f 5a 65 64 43 61 72 6c 61 0d 0a" \
     "$(quests_hex)"
 # A list Windows Notepad saved as "Unicode" (UTF-16 LE after FF FE), opened,
 # edited and saved: UTF-16 still.
 printf '\xff\xfeJ\x00o\x00s\x00\xe9\x00\r\x00\n\x00\x16\x04o\x00r\x00a\x00\r\x00\n\x00' >"$APP/quests.dat"
-probe click "$MAIN" "Quests y Torneos" >/dev/null
-waitfor "$NOTES" 5000
-probe click "$NOTES" "Abrir Personajes" >/dev/null
+press_button "$MAIN" "Quests y Torneos" frmMain.cmdQuests
+must "the notepad opens" wait "$NOTES" 5000
+press_button "$NOTES" "Abrir Personajes" frmQuests.cmdAbrir
 same_soon "a Unicode list from Notepad opens as its text" "José|Жora" notes_lines
-probe append "$NOTES" 0 "X" >/dev/null
-probe click "$NOTES" "Guardar" >/dev/null
+must "text is typed into $NOTES" append "$NOTES" 0 "X"
+press_button "$NOTES" "Guardar" frmQuests.cmdGuardar
 want="ff fe 4a 00 6f 00 73 00 e9 00 0d 00 0a 00 16 04 6f 00 72 00 61 00 58 00 0d 00 0a 00"
 same_soon "... and after an edit is saved in UTF-16" "$want" quests_hex
 same "... which reads back as UTF-16" "José|ЖoraX" "$(iconv -f UTF-16 -t UTF-8 "$APP/quests.dat" | tr -d '\r' | paste -sd'|')"
 # A name the ANSI list cannot hold: "Sí" saves it as UTF-8 with the mark,
 # as Notepad writes UTF-8.
 printf 'Ana\r\n' >"$APP/quests.dat"
-probe click "$NOTES" "Abrir Personajes" >/dev/null
+press_button "$NOTES" "Abrir Personajes" frmQuests.cmdAbrir
 for i in $(seq 50); do [ "$(edit "$NOTES" 0 | paste -sd'|')" = "Ana" ] && break; sleep 0.1; done
-probe append "$NOTES" 0 '\r\nЖора' >/dev/null
-probe click "$NOTES" "Guardar" >/dev/null
+must "text is typed into $NOTES" append "$NOTES" 0 '\r\nЖора'
+must "Guardar is clicked" click "$NOTES" "Guardar"
 asked=$(probe msgbox "Gm_tolvane" 5000 yes)
 same "a name the list cannot hold offers UTF-8" "buttons=Sí,No" "$(grep '^buttons=' <<<"$asked")"
 want="ef bb bf 41 6e 61 0d 0a d0 96 d0 be d1 80 d0 b0 0d 0a"
 same_soon '... and "Sí" saves the list so' "$want" quests_hex
-probe close "$NOTES" >/dev/null
-check "... and closes without a question, as it is saved" probe gone "$NOTES" 5000
+must "$NOTES closes" close "$NOTES"
+goes "... and closes without a question, as it is saved" "$NOTES" 5000
 
 echo "the other windows"
 n=9
-for pair in "Comandos Game Master|Comandos Gm" "Mapa|Mapa Velmora Online" \
-    "Listado de NPC Comunes|NPC Comunes" "Reglamento|Reglamento" \
-    "Listado de NPC Hostiles|Listado de NPC - HOSTILES" \
-    "Lista de Objetos|Lista de Objetos (Util para editar Charfiles)" \
-    "Creditos|Creditos" "Informacion de la PC|Informacion de tu PC"; do
-    button=${pair%%|*} caption=${pair#*|}
-    probe click "$MAIN" "$button" >/dev/null
-    if waitfor "$caption" 5000; then
+for row in "cmdComandos|Comandos Game Master|Comandos Gm" "cmdMapa|Mapa|Mapa Velmora Online" \
+    "cmdNpc|Listado de NPC Comunes|NPC Comunes" "cmdReglamento|Reglamento|Reglamento" \
+    "cmdNpsHost|Listado de NPC Hostiles|Listado de NPC - HOSTILES" \
+    "cmdObj|Lista de Objetos|Lista de Objetos (Util para editar Charfiles)" \
+    "cmdCreditos|Creditos|Creditos" "cmdDatIp|Informacion de la PC|Informacion de tu PC"; do
+    IFS='|' read -r control button caption <<<"$row"
+    if press_button "$MAIN" "$button" "frmMain.$control" && waitfor "$caption" 5000; then
         ok "$button opens \"$caption\""
         shot "$(printf '%02d' $n)-${caption//[^A-Za-z]/_}" "$caption"
         case $caption in
             "Comandos Gm"|"NPC Comunes"|"Reglamento"|"Listado de NPC - HOSTILES")
                 pixels "... its read-only box has the window colour" background 12 12 $((CW - 48)) $((CH - 24)) ffffff ;;
         esac
-        probe close "$caption" >/dev/null
-        probe gone "$caption" 3000 >/dev/null
+        must "$caption closes" close "$caption"
+        must "$caption goes" gone "$caption" 3000
     else
-        bad "$button opens \"$caption\""
+        bad "$button opens \"$caption\"" "$(said)"
     fi
     n=$((n + 1))
 done
 
 echo "end"
-probe close "$MAIN" >/dev/null
+must "$MAIN closes" close "$MAIN"
 check "closing the last window ends the program" program_ends
 same "the program said so last" "ended" "$(trace | tail -n 1)"
 kill "$PROGRAM" 2>/dev/null
 
 echo "keys the system refused"
 start_program GMTOLVANE_REFUSE_KEYS=1 GMTOLVANE_TRACE="$(winpath "$TRACE")"
-check "the program starts" waitfor "$MAIN" 20000
-probe click "$MAIN" "Macro User / GM" >/dev/null
-check "the macro window opens" waitfor "$MACRO" 5000
+waits "the program starts" "$MAIN" 20000
+press_button "$MAIN" "Macro User / GM" frmMain.cmdMacro
+waits "the macro window opens" "$MACRO" 5000
 focus_sink
 types "F1 types its command once" F1 "${USER_TEXT[0]}"
 probe wait "Gm_tolvane" 5000 >/dev/null && shot 30-refused-keys "Gm_tolvane"
@@ -529,11 +541,11 @@ echo "the end of the session"
 # unsaved_notes: the notepad open on "Ana", with "Beto" typed after it.
 unsaved_notes() {
     printf 'Ana\r\n' >"$APP/quests.dat"
-    probe click "$MAIN" "Quests y Torneos" >/dev/null
-    waitfor "$NOTES" 5000
-    probe click "$NOTES" "Abrir Personajes" >/dev/null
+    press_button "$MAIN" "Quests y Torneos" frmMain.cmdQuests
+    must "the notepad opens" wait "$NOTES" 5000
+    press_button "$NOTES" "Abrir Personajes" frmQuests.cmdAbrir
     for i in $(seq 50); do [ "$(edit "$NOTES" 0 | paste -sd'|')" = "Ana" ] && break; sleep 0.1; done
-    probe append "$NOTES" 0 '\r\nBeto' >/dev/null
+    must "text is typed into $NOTES" append "$NOTES" 0 '\r\nBeto'
     for i in $(seq 50); do [ "$(edit "$NOTES" 0 | paste -sd'|')" = "Ana|Beto" ] && break; sleep 0.1; done
 }
 # log_off <answer>: ends the session in the background, answers the
@@ -544,14 +556,14 @@ log_off() {
     (timeout 30 "$WINE" wineboot --end-session >/dev/null 2>&1) &
     pid=$!
     asked=$(probe msgbox "Gm_tolvane" 10000 "$1")
-    probe gone "Gm_tolvane" 3000 >/dev/null
+    must "Gm_tolvane goes" gone "Gm_tolvane" 3000
     wait "$pid" 2>/dev/null
     grep '^buttons=' <<<"$asked"
 }
 unsaved_notes
 same "a log-off with names not saved asks, in Spanish" "buttons=Sí,No,Cancelar" "$(log_off cancel)"
 check '... "Cancelar" keeps the program' kill -0 "$PROGRAM"
-check "... and the notepad" waitfor "$NOTES" 2000
+waits "... and the notepad" "$NOTES" 2000
 same "... with its text" "Ana|Beto" "$(edit "$NOTES" 0 | paste -sd'|')"
 same "... and the file as it was" "41 6e 61 0d 0a" "$(quests_hex)"
 same '"Sí" asks the same' "buttons=Sí,No,Cancelar" "$(log_off yes)"
@@ -560,14 +572,14 @@ same "... by its own way out" "ended with the session" "$(trace | tail -n 1)"
 same "... with the names" "41 6e 61 0d 0a 42 65 74 6f 0d 0a" "$(quests_hex)"
 kill "$PROGRAM" 2>/dev/null
 start_program GMTOLVANE_TRACE="$(winpath "$TRACE")"
-check "the program starts again" waitfor "$MAIN" 20000
+waits "the program starts again" "$MAIN" 20000
 unsaved_notes
 same '"No" asks the same' "buttons=Sí,No,Cancelar" "$(log_off no)"
 check "... ends the program" program_ends
 same "... and leaves the file" "41 6e 61 0d 0a" "$(quests_hex)"
 kill "$PROGRAM" 2>/dev/null
 start_program GMTOLVANE_TRACE="$(winpath "$TRACE")"
-check "the program starts again" waitfor "$MAIN" 20000
+waits "the program starts again" "$MAIN" 20000
 (timeout 30 "$WINE" wineboot --end-session >/dev/null 2>&1)
 check "a log-off with nothing to save ends the program without a question" program_ends
 same "... by its own way out" "ended with the session" "$(trace | tail -n 1)"
@@ -575,12 +587,12 @@ kill "$PROGRAM" 2>/dev/null
 
 echo "a killed copy"
 start_program
-check "the program starts again" waitfor "$MAIN" 20000
+waits "the program starts again" "$MAIN" 20000
 kill -9 "$PROGRAM" 2>/dev/null; wait "$PROGRAM" 2>/dev/null
-probe gone "$MAIN" 5000 >/dev/null
+must "$MAIN goes" gone "$MAIN" 5000
 start_program
-check "a copy killed outright does not block the next start" waitfor "$MAIN" 20000
-probe close "$MAIN" >/dev/null
+waits "a copy killed outright does not block the next start" "$MAIN" 20000
+must "$MAIN closes" close "$MAIN"
 check "... which ends normally" program_ends
 kill "$PROGRAM" 2>/dev/null
 kill "$SINKPID" 2>/dev/null
