@@ -15,19 +15,14 @@
 #
 #   GT_OLD_BUILD=/path/to/old/build bench/hotkey_latency.sh [presses, default 500]
 source "$(dirname "$0")/common.sh"
-source "$BENCH_ROOT/tests/e2e/focus.sh"
 presses=${1:-500}
 bench_need bin/gm-tolvane bench/x11_bench
-trap x_session_end EXIT
-x_session_start
-mkdir -p "$X_WORK/home"
+bench_session
 
 run_program() {  # <label> <build folder>
-  x_run env HOME="$X_WORK/home" "$2/bin/gm-tolvane"
-  local pid=$X_LAST
-  x_click "$(window_of_pid "$pid" "Gm Tolvane <")" 120 1320 2055 255   # Macro User / GM
-  window_of_pid "$pid" "Macro Usuarios / GM" >/dev/null
-  sleep 0.3
+  bench_start "$2/bin/gm-tolvane"
+  local pid=$PROGRAM_PID
+  bench_open_macro "$pid"
   local rss0
   rss0=$(x_rss_kb "$pid")
   echo "## $1: F1 x $presses (load average $(load_avg))"
@@ -40,15 +35,15 @@ run_program() {  # <label> <build folder>
       "$X_WORK/fifo" '\r/Boveda\r' "$X_WORK/ready"
     local xt=$X_LAST
     local win i
-    win=$(window_of_pid "$xt" gt-bench-xterm)
+    win=$(x_window gt-bench-xterm 60 "$xt")
     for i in $(seq 100); do [ -e "$X_WORK/ready" ] && break; sleep 0.05; done
     give_focus "$win" || true
     echo "## $1, into xterm: F1 x $presses (load average $(load_avg))"
     timeout 300 "$BUILD/bench/x11_bench" remote F1 '\r/Boveda\r' "$presses" "$X_WORK/fifo" >"$X_WORK/xterm-rounds" || true
     sed 's/key arrives /key in xterm/' "$X_WORK/xterm-rounds" | grep '^#'
-    kill "$xt"; wait "$xt" 2>/dev/null || true
+    x_stop "$xt"
   fi
-  kill "$pid"; wait "$pid" 2>/dev/null || true
+  x_stop "$pid"
 }
 run_program "gm-tolvane (this build)" "$BUILD"
 [ -n "${GT_OLD_BUILD:-}" ] && run_program "gm-tolvane ($GT_OLD_BUILD)" "$GT_OLD_BUILD"

@@ -7,10 +7,8 @@
 #   bench/idle_cpu.sh [seconds, default 30]
 source "$(dirname "$0")/common.sh"
 seconds=${1:-30}
-hz=$(getconf CLK_TCK)
 bench_need bin/gm-tolvane bench/wake_floor
-trap x_session_end EXIT
-x_session_start
+bench_session
 bench_start_program
 sleep 2   # the start-up's own work over before the idle figure: part of the measure
 measure() {
@@ -18,7 +16,7 @@ measure() {
   a=$(x_cpu_ticks "$PROGRAM_PID"); t0=$(mono_ns)
   sleep "$seconds"
   b=$(x_cpu_ticks "$PROGRAM_PID"); t1=$(mono_ns)
-  $PY -c "print('# %-18s %.2f %% of one core (%d ticks of 1/$hz s in %.1f s)' % ('$1', 100.0 * ($b - $a) / $hz / (($t1 - $t0) / 1e9), $b - $a, ($t1 - $t0) / 1e9))"
+  $PY -c "print('# %-18s %.2f %% of one core (%d ticks of 1/$CLK_TCK s in %.1f s)' % ('$1', 100.0 * ($b - $a) / $CLK_TCK / (($t1 - $t0) / 1e9), $b - $a, ($t1 - $t0) / 1e9))"
 }
 measure "main menu only"
 bench_open_macro

@@ -48,45 +48,28 @@ PY
 }
 
 if [ "$front" = wine ]; then
-  exe=$(realpath "${GT_WINE_EXE:-$BENCH_ROOT/build-win-x86_64/e2e/GmTolvane.exe}")
-  [ -f "$exe" ] || { echo "bench: $exe is missing; build the Windows test build (see README)"; exit 1; }
-  trap wine_session_end EXIT
+  exe=$(wine_exe "${GT_WINE_EXE:-}")
   wine_session_start
-  wine_programs=$(bench_wine_programs wine_probe) || exit 1
-  cp "$wine_programs/probe.exe" "$X_WORK/probe.exe"
-  main=" > Gm Tolvane < ~ www.gmtolvane.example ~ By Marnoc V 2.0"
-  notes="Quests / Torneos"
-  probe() { timeout 60 "$WINE" "$X_WORK/probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
-  winpath() { echo "Z:${1//\//\\}"; }
   for mb in "${sizes[@]}"; do
     dir="$X_WORK/w$mb"
     mkdir -p "$dir"
-    cp "$exe" "$dir/GmTolvane.exe"
     make_quests "$dir/quests.dat" "$mb" >/dev/null
     bytes=$(stat -c %s "$dir/quests.dat")
     trace="$dir/trace.log"
-    (cd "$dir" && exec env GMTOLVANE_TRACE="$(winpath "$trace")" "$WINE" GmTolvane.exe >/dev/null 2>&1) &
-    pid=$!
-    X_PIDS+=("$pid")
-    probe wait "$main" 60000 >/dev/null
-    probe click "$main" "Quests y Torneos" >/dev/null
-    probe wait "$notes" 20000 >/dev/null
+    wine_start "$exe" "$dir"
+    pid=$PROGRAM_PID
+    wine_open_notes
     # Open: every character is one of the box's (CR LF two), so the text is
     # whole when the box holds as many as the file has bytes, less its
     # final CR LF (which the build before also showed).
-    probe click "$notes" "Abrir Personajes" >/dev/null
-    for _ in $(seq 12000); do
-      tr -d '\r' <"$trace" | grep -qE "^text frmQuests ($bytes|$((bytes - 2))) " && break
-      sleep 0.1
-    done
+    wine_probe click "$WINE_NOTES" "Abrir Personajes" >/dev/null
+    bench_wait 1200 grep -qE "^text frmQuests ($bytes|$((bytes - 2))) " "$trace" || true
     open=$(tr -d '\r' <"$trace" | awk -v n="$bytes" '$1 == "text" && ($3 == n || $3 == n - 2) { print $4; exit }')
     # The caret to the middle: the scroll bar's thumb dragged half way
-    # down, then a click in the text; five keys.
-    # Screen positions from the window's client area (its X window may
-    # include a caption that Wine draws itself).
-    q=$(xdotool search --onlyvisible --name "^$notes\$" | head -n 1)
-    give_focus "$q" || true
-    read -r ox oy < <(probe info "$notes" | sed -n 's/.* origin=\([-0-9]*\),\([-0-9]*\) .*/\1 \2/p')
+    # down, then a click in the text; five keys. Screen positions from the
+    # window's client area.
+    wine_focus_notes
+    ox=$NOTES_X oy=$NOTES_Y
     tx=$(( ox + (120 + 2415) / 15 - 10 )) ty=$(( oy + 360 / 15 + 22 )) bottom=$(( oy + (360 + 1935) / 15 - 30 ))
     xdotool mousemove "$tx" "$ty" sleep 0.3 mousedown 1 sleep 0.3 \
       mousemove "$tx" $(( (ty + bottom) / 2 )) sleep 0.3 mouseup 1
@@ -98,11 +81,8 @@ if [ "$front" = wine ]; then
     keys=$(tr -d '\r' <"$trace" | awk '$1 == "change" && $2 == "frmQuests" { print $6 }' | sort -n |
       awk '{ v[NR] = $1 } END { print NR ? v[int((NR + 1) / 2)] : "none", NR }')
     where=$(tr -d '\r' <"$trace" | awk '$1 == "change" && $2 == "frmQuests" { print $3; exit }')
-    probe click "$notes" "Guardar" >/dev/null
-    for _ in $(seq 3000); do
-      tr -d '\r' <"$trace" | grep -q "^clicked frmQuests.cmdGuardar " && break
-      sleep 0.1
-    done
+    wine_probe click "$WINE_NOTES" "Guardar" >/dev/null
+    bench_wait 300 grep -q "^clicked frmQuests.cmdGuardar " "$trace" || true
     save=$(tr -d '\r' <"$trace" | awk '$1 == "clicked" && $2 == "frmQuests.cmdGuardar" { print $3; exit }')
     peak=$(awk '/VmHWM/ { printf "%.0f", $2 / 1024 }' /proc/$pid/status 2>/dev/null)
     saved=$(stat -c %s "$dir/quests.dat")
@@ -110,43 +90,28 @@ if [ "$front" = wine ]; then
     printf '# wine %s MB quests.dat (%s bytes): open %s ms, keystroke %s ms (median of %s, at position %s), save %s ms, peak memory %s MB (%.1fx the file); saved %s bytes (expected %s); load average %s\n' \
       "$mb" "$bytes" "${open:-none}" "$keyms" "$nkeys" "${where:-none}" "${save:-none}" "${peak:-?}" \
       "$($PY -c "print(${peak:-0} * 1048576 / $bytes)")" "$saved" "$((bytes + 5)) (the build before: $((bytes + 7)))" "$(load_avg)"
-    probe close "$notes" >/dev/null
-    probe close "$main" >/dev/null
-    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    wine_probe close "$WINE_NOTES" >/dev/null
+    wine_quit "$pid"
     rm -rf "$dir"
   done
   exit 0
 fi
 
 bench_need e2e/gm-tolvane-e2e
-x_session_start
-trap x_session_end EXIT
+bench_session
 
 for mb in "${sizes[@]}"; do
   dir="$X_WORK/n$mb"
-  mkdir -p "$dir/home"
-  cp "$BUILD/e2e/gm-tolvane-e2e" "$dir/gm-tolvane"
+  mkdir -p "$dir"
   want=$(make_quests "$dir/quests.dat" "$mb")
   bytes=$(stat -c %s "$dir/quests.dat")
-  times="$dir/times"
-  : >"$times"
-  (cd "$dir" && exec env HOME="$dir/home" DBUS_SESSION_BUS_ADDRESS=disabled: \
-    GT_E2E_TIMES="$times" ./gm-tolvane >"$dir/app.log" 2>&1) &
-  pid=$!
-  X_PIDS+=("$pid")
-  main=$(x_window "Gm Tolvane <" 30)
-  x_main_click cmdQuests
-  q=$(x_window "^Quests / Torneos$" 20)
+  notepad_start "$dir"
+  pid=$PROGRAM_PID q=$NOTES_WIN times="$dir/times"
 
   # Open.
   mark=$(wc -l <"$times")
   x_click "$q" 2640 600 1335 495
-  for _ in $(seq 6000); do
-    tail -n +"$((mark + 1))" "$times" | grep -qE "^change [0-9.]* frmQuests.txtContenido ($want|$((want - 2)))\$" && break
-    sleep 0.1
-  done
+  bench_wait 600 line_after "$times" "$mark" "^change [0-9.]* frmQuests.txtContenido ($want|$((want - 2)))\$" || true
   open=$(tail -n +"$((mark + 1))" "$times" | awk -v want="$want" '
     $1 == "change" && $3 == "frmQuests.txtContenido" && ($4 == want || $4 == want - 2) { done = $2 }
     $1 != "change" && $2 == 2 && !press { press = $1 }
@@ -175,10 +140,8 @@ for mb in "${sizes[@]}"; do
   mark=$(wc -l <"$times")
   before=$(stat -c %Y.%N "$dir/quests.dat" 2>/dev/null || true)
   x_click "$q" 2640 1080 1335 495
-  for _ in $(seq 600); do
-    case $(stat -c %s "$dir/quests.dat") in $((bytes + 25))|$((bytes + 27))) break ;; esac
-    sleep 0.1
-  done
+  save_done() { case $(stat -c %s "$dir/quests.dat") in $((bytes + 25))|$((bytes + 27))) return 0 ;; esac; return 1; }
+  bench_wait 60 save_done || true
   sleep 0.3
   save=$(tail -n +"$((mark + 1))" "$times" | awk '$1 != "change" && $2 == 3 { printf "%.0f\n", $3; exit }')
   peak=$(awk '/VmHWM/ { printf "%.0f", $2 / 1024 }' /proc/$pid/status)
@@ -189,7 +152,6 @@ for mb in "${sizes[@]}"; do
   printf '# %s MB quests.dat (%s bytes): open %s ms (longest event %s ms), keystroke %s ms (median of %s), save %s ms, peak memory %s MB (%.1fx the file); saved %s bytes (expected %s); load average %s\n' \
     "$mb" "$bytes" "$openms" "$longest" "$keyms" "$nkeys" "$save" "$peak" \
     "$($PY -c "print($peak * 1048576 / $bytes)")" "$saved" "$((bytes + 25)) (a build that adds a final break: $((bytes + 27)))" "$(load_avg)"
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
+  x_stop "$pid"
   rm -rf "$dir"
 done

@@ -39,46 +39,32 @@ PY
 }
 
 if [ "$front" = wine ]; then
-  exe=$(realpath "${GT_WINE_EXE:-$BENCH_ROOT/build-win-x86_64/e2e/GmTolvane.exe}")
-  [ -f "$exe" ] || { echo "bench: $exe is missing; build the Windows test build (see README)"; exit 1; }
-  trap wine_session_end EXIT
+  exe=$(wine_exe "${GT_WINE_EXE:-}")
   wine_session_start
-  wine_programs=$(bench_wine_programs wine_probe) || exit 1
-  cp "$wine_programs/probe.exe" "$X_WORK/probe.exe"
-  main=" > Gm Tolvane < ~ www.gmtolvane.example ~ By Marnoc V 2.0"
-  notes="Quests / Torneos"
-  probe() { timeout 60 "$WINE" "$X_WORK/probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
-  winpath() { echo "Z:${1//\//\\}"; }
   for c in "${cases[@]}"; do
     dir="$X_WORK/w$c"
     mkdir -p "$dir"
-    cp "$exe" "$dir/GmTolvane.exe"
     want=$(make_file "$dir/quests.dat" "$c")
     trace="$dir/trace.log"
-    (cd "$dir" && exec env GMTOLVANE_TRACE="$(winpath "$trace")" GMTOLVANE_TRACE_BLOCKS=1 "$WINE" GmTolvane.exe >/dev/null 2>&1) &
-    pid=$!
-    X_PIDS+=("$pid")
-    probe wait "$main" 60000 >/dev/null
-    probe click "$main" "Quests y Torneos" >/dev/null
-    probe wait "$notes" 20000 >/dev/null
+    wine_start "$exe" "$dir" GMTOLVANE_TRACE_BLOCKS=1
+    pid=$PROGRAM_PID
+    wine_open_notes
     mark=$(wc -l <"$trace")
-    probe click "$notes" "Abrir Personajes" >/dev/null
+    wine_probe click "$WINE_NOTES" "Abrir Personajes" >/dev/null
     # A file read in parts is whole when the box holds all its characters
     # (a text line of that count); a small one is read by the click itself.
+    whole() {
+      grep -q "^text frmQuests $want " "$trace" ||
+        { [ "$want" -le 65536 ] && grep -q "^clicked frmQuests.cmdAbrir " "$trace"; }
+    }
     opened=0
-    for _ in $(seq 1200); do
-      tr -d '\r' <"$trace" | grep -qE "^text frmQuests $want " && { opened=1; break; }
-      if [ "$want" -le 65536 ] && tr -d '\r' <"$trace" | grep -q "^clicked frmQuests.cmdAbrir "; then opened=1; break; fi
-      sleep 0.1
-    done
+    bench_wait 120 whole && opened=1
     open=$(tr -d '\r' <"$trace" | awk -v n="$want" '
       $1 == "text" && $3 == n { print $4; exit }
       n <= 65536 && $1 == "clicked" && $2 == "frmQuests.cmdAbrir" { print $3; exit }')
     # Through the text, as on Linux: a click in the box, then the keys.
-    q=$(xdotool search --onlyvisible --name "^$notes\$" | head -n 1)
-    xdotool windowactivate --sync "$q" >/dev/null 2>&1 || true
-    read -r ox oy < <(probe info "$notes" | sed -n 's/.* origin=\([-0-9]*\),\([-0-9]*\) .*/\1 \2/p')
-    xdotool mousemove $(( ox + 40 )) $(( oy + 80 )) click 1
+    wine_focus_notes
+    xdotool mousemove $(( NOTES_X + 40 )) $(( NOTES_Y + 80 )) click 1
     sleep 0.5
     for k in ctrl+End Home End Prior Home ctrl+End x Left Left; do
       xdotool key --clearmodifiers "$k"; sleep 0.5
@@ -90,43 +76,28 @@ if [ "$front" = wine ]; then
     peak=$(awk '/VmHWM/ { printf "%.0f", $2 / 1024 }' /proc/$pid/status 2>/dev/null)
     printf '# wine %s: opened %s, open %s ms, longest hold-up %s ms, peak memory %s MB; load average %s\n' \
       "$c" "$opened" "${open:-none}" "$longest" "${peak:-?}" "$(load_avg)"
-    probe close "$notes" >/dev/null
-    probe msgbox "Gm_tolvane" 3000 no >/dev/null
-    probe close "$main" >/dev/null
-    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    wine_probe close "$WINE_NOTES" >/dev/null
+    wine_probe msgbox "Gm_tolvane" 3000 no >/dev/null
+    wine_quit "$pid"
     rm -rf "$dir"
   done
   exit 0
 fi
 
 bench_need e2e/gm-tolvane-e2e
-x_session_start
-trap x_session_end EXIT
+bench_session
 
 for c in "${cases[@]}"; do
   dir="$X_WORK/d$c"
-  mkdir -p "$dir/home"
-  cp "$BUILD/e2e/gm-tolvane-e2e" "$dir/gm-tolvane"
+  mkdir -p "$dir"
   want=$(make_file "$dir/quests.dat" "$c")
-  times="$dir/times"
-  : >"$times"
-  (cd "$dir" && exec env HOME="$dir/home" DBUS_SESSION_BUS_ADDRESS=disabled: GT_E2E_TIMES="$times" \
-    ./gm-tolvane >"$dir/app.log" 2>&1) &
-  pid=$!
-  X_PIDS+=("$pid")
-  x_window "Gm Tolvane <" 30 >/dev/null
-  x_main_click cmdQuests
-  q=$(x_window "^Quests / Torneos$" 20)
+  notepad_start "$dir"
+  pid=$PROGRAM_PID q=$NOTES_WIN times="$dir/times"
 
   mark=$(wc -l <"$times")
   x_click "$q" 2640 600 1335 495
   opened=0
-  for _ in $(seq 1200); do
-    tail -n +"$((mark + 1))" "$times" | grep -qE "^change [0-9.]* frmQuests.txtContenido $want\$" && { opened=1; break; }
-    sleep 0.1
-  done
+  bench_wait 120 line_after "$times" "$mark" "^change [0-9.]* frmQuests.txtContenido $want\$" && opened=1
   open=$(tail -n +"$((mark + 1))" "$times" | awk -v want="$want" '
     $1 == "change" && $3 == "frmQuests.txtContenido" && $4 == want { done = $2 }
     $1 != "change" && $2 == 2 && !press { press = $1 }
@@ -143,7 +114,6 @@ for c in "${cases[@]}"; do
   peak=$(awk '/VmHWM/ { printf "%.0f", $2 / 1024 }' /proc/$pid/status)
   printf '# %s: opened %s, open %s ms, longest event %s ms, peak memory %s MB; load average %s\n' \
     "$c" "$opened" "$open" "$longest" "$peak" "$(load_avg)"
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
+  x_stop "$pid"
   rm -rf "$dir"
 done

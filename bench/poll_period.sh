@@ -12,8 +12,7 @@
 source "$(dirname "$0")/common.sh"
 seconds=${1:-10}
 bench_need bin/gm-tolvane bench/libwake_probe.so
-trap x_session_end EXIT
-x_session_start
+bench_session
 log=$X_WORK/wakes
 bench_start_program LD_PRELOAD="$BUILD/bench/libwake_probe.so" GT_WAKE_LOG="$log"
 sleep 3   # the start-up's own work over before the idle figure: part of the measure

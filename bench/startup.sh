@@ -11,9 +11,7 @@
 source "$(dirname "$0")/common.sh"
 runs=${1:-20}
 bench_need bin/gm-tolvane bench/libstartup_probe.so
-trap x_session_end EXIT
-x_session_start
-mkdir -p "$X_WORK/home"
+bench_session
 echo "# load average before: $(load_avg)"
 builds=("$BUILD")
 [ -n "${GT_OLD_BUILD:-}" ] && builds+=("$GT_OLD_BUILD")

@@ -7,9 +7,7 @@
 source "$(dirname "$0")/common.sh"
 runs=${1:-10}
 bench_need bin/gm-tolvane
-trap x_session_end EXIT
-x_session_start with-tray
-mkdir -p "$X_WORK/home"
+bench_session with-tray
 
 # time_to_window <pattern> <program...>: ms from exec to a visible window.
 time_to_window() {

@@ -10,12 +10,10 @@
 source "$(dirname "$0")/common.sh"
 minutes=${1:-10}
 bench_need e2e/gm-tolvane-e2e
+bench_session
 trap 'for h in ${hogs:-}; do kill $h 2>/dev/null; done; x_session_end' EXIT
-x_session_start
-mkdir -p "$X_WORK/home"
 state=$X_WORK/state
-x_run env HOME="$X_WORK/home" GT_E2E_STATE="$state" "$BUILD/e2e/gm-tolvane-e2e"
-x_window "Gm Tolvane <" 20 >/dev/null
+bench_start "$BUILD/e2e/gm-tolvane-e2e" GT_E2E_STATE="$state"
 x_main_click cmdContador
 w=$(x_window '^Contador$')
 hogs=""

@@ -12,8 +12,7 @@ peer_count=${2:-1000}
 text='\r/Resucitar\r\r/Curar\r'
 typed=$'\r/Resucitar\r\r/Curar\r'   # xdotool types CR as Return (LF would be Linefeed)
 bench_need bin/gm-tolvane bench/x11_bench
-trap x_session_end EXIT
-x_session_start
+bench_session
 bench_start_program
 bench_open_macro
 rss0=$(x_rss_kb "$PROGRAM_PID")

@@ -12,31 +12,21 @@
 #   GT_OLD_BUILD=/path/to/old/build bench/wakeups.sh [seconds, default 60]
 source "$(dirname "$0")/common.sh"
 seconds=${1:-60}
-hz=$(getconf CLK_TCK)
 bench_need bin/gm-tolvane bench/wake_floor
-trap x_session_end EXIT
-x_session_start
-mkdir -p "$X_WORK/home"
+bench_session
 names=(new) dirs=("$BUILD")
 [ -n "${GT_OLD_BUILD:-}" ] && names+=(old) dirs+=("$GT_OLD_BUILD")
 # Each program's display: the session's for the first, a server of its own
 # (with its window manager) for the other.
 displays=("$DISPLAY")
 if [ ${#dirs[@]} -gt 1 ]; then
-  Xvfb -displayfd 8 -screen 0 1280x1024x24 -nolisten tcp -noreset 8>"$X_WORK/display2" 2>"$X_WORK/xvfb2.log" &
-  X_PIDS+=($!)
-  for _ in $(seq 100); do [ -s "$X_WORK/display2" ] && break; sleep 0.05; done
-  [ -s "$X_WORK/display2" ] || { echo "bench: the second Xvfb did not start"; exit 1; }
-  displays+=(":$(head -n1 "$X_WORK/display2")")
-  DISPLAY=${displays[1]} openbox --sm-disable >"$X_WORK/openbox2.log" 2>&1 &
-  X_PIDS+=($!)
-  for _ in $(seq 100); do DISPLAY=${displays[1]} xprop -root _OPENBOX_PID 2>/dev/null | grep -q = && break; sleep 0.05; done
+  x_display_start
+  displays+=("$X_DISPLAY")
 fi
 pids=()
 for i in "${!dirs[@]}"; do
-  DISPLAY=${displays[$i]} x_run env HOME="$X_WORK/home" "${dirs[$i]}/bin/gm-tolvane"
-  pids+=("$X_LAST")
-  DISPLAY=${displays[$i]} window_of_pid "$X_LAST" "Gm Tolvane <" >/dev/null
+  DISPLAY=${displays[$i]} bench_start "${dirs[$i]}/bin/gm-tolvane"
+  pids+=("$PROGRAM_PID")
 done
 if ! "${dirs[0]}/bench/wake_floor" 0.01 >/dev/null 2>&1; then echo "bench: wake_floor does not run"; exit 1; fi
 
@@ -51,7 +41,7 @@ measure() {
   wait "$floor"
   t1=$(mono_ns)
   for i in "${!pids[@]}"; do
-    $PY - "$label" "${names[$i]}" "${a[$i]}" "$(proc_counts "${pids[$i]}")" "$t0" "$t1" "$hz" <<'PY'
+    $PY - "$label" "${names[$i]}" "${a[$i]}" "$(proc_counts "${pids[$i]}")" "$t0" "$t1" "$CLK_TCK" <<'PY'
 import sys
 label, name, a, b, t0, t1, hz = sys.argv[1:]
 (ta, va), (tb, vb) = (map(int, x.split()) for x in (a, b))
@@ -66,8 +56,7 @@ PY
 measure "main menu only"
 for i in "${!pids[@]}"; do
   export DISPLAY=${displays[$i]}
-  x_click "$(window_of_pid "${pids[$i]}" "Gm Tolvane <")" 120 1320 2055 255   # Macro User / GM
-  window_of_pid "${pids[$i]}" "Macro Usuarios / GM" >/dev/null
+  bench_open_macro "${pids[$i]}"
 done
 sleep 1
 measure "macro window open"

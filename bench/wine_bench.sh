@@ -20,18 +20,10 @@ source "$(dirname "$0")/common.sh"
 seconds=${1:-60}
 presses=${2:-500}
 typings=${3:-1000}
-exes=("$(realpath "${4:-$BENCH_ROOT/build-win-x86_64/e2e/GmTolvane.exe}")")
-[ -n "${5:-}" ] && exes+=("$(realpath "$5")")
-hz=$(getconf CLK_TCK)
-for e in "${exes[@]}"; do [ -f "$e" ] || { echo "bench: $e is missing"; exit 1; }; done
-trap wine_session_end EXIT
-wine_session_start
-wine_programs=$(bench_wine_programs wine_probe wine_sink_timed) || exit 1
-cp "$wine_programs/probe.exe" "$X_WORK/probe.exe"
-cp "$wine_programs/sink_timed.exe" "$X_WORK/sink.exe"
-main=" > Gm Tolvane < ~ www.gmtolvane.example ~ By Marnoc V 2.0"
-probe() { "$WINE" "$X_WORK/probe.exe" "$@"; }
-winpath() { echo "Z:${1//\//\\}"; }
+exes=("$(wine_exe "${4:-}")")
+[ -n "${5:-}" ] && exes+=("$(wine_exe "$5")")
+wine_session_start wine_sink_timed
+cp "$WINE_PROGRAMS/sink_timed.exe" "$X_WORK/sink.exe"
 wineserver_pid() {
   local p
   for p in $(ls /proc | grep -E '^[0-9]+$'); do
@@ -46,7 +38,7 @@ idle_of() {  # idle_of <label> <name> <pid>
   a=$(proc_counts "$3"); wa=$(proc_counts "$ws"); t0=$(mono_ns)
   sleep "$seconds"
   b=$(proc_counts "$3"); wb=$(proc_counts "$ws"); t1=$(mono_ns)
-  $PY - "$1" "$2" "$a" "$b" "$wa" "$wb" "$t0" "$t1" "$hz" "$(load_avg)" <<'PY'
+  $PY - "$1" "$2" "$a" "$b" "$wa" "$wb" "$t0" "$t1" "$CLK_TCK" "$(load_avg)" <<'PY'
 import sys
 label, name, a, b, wa, wb, t0, t1, hz, load = sys.argv[1:]
 secs = (int(t1) - int(t0)) / 1e9
@@ -86,21 +78,18 @@ press_n() {  # press_n <key> <count>
 for exe in "${exes[@]}"; do
   name=$(basename "$(dirname "$(dirname "$exe")")")/$(basename "$(dirname "$exe")")
   app=$X_WORK/app-$RANDOM
-  mkdir -p "$app"
-  cp "$exe" "$app/GmTolvane.exe"
   xdotool mousemove 1000 740
-  (cd "$app" && GMTOLVANE_TRACE="$(winpath "$app/trace.log")" exec "$WINE" GmTolvane.exe >/dev/null 2>&1) &
-  pid=$!
-  probe wait "$main" 30000 >/dev/null
+  wine_start "$exe" "$app"
+  pid=$PROGRAM_PID
   sleep 2
   echo "## $name: $(tr -d '\r' <"$app/trace.log" | grep '^input' || echo 'input (not traced)')"
   idle_of "main menu only" "$name" "$pid"
-  probe click "$main" "Macro User / GM" >/dev/null
-  probe wait "Macro Usuarios / GM" 10000 >/dev/null
+  wine_probe click "$WINE_MAIN" "Macro User / GM" >/dev/null
+  wine_probe wait "Macro Usuarios / GM" 10000 >/dev/null
   sleep 2
   idle_of "macro window open" "$name" "$pid"
-  (cd "$app" && exec "$WINE" "$X_WORK/sink.exe" "$(winpath "$app/sink.log")" >/dev/null 2>&1) &
-  sinkpid=$!
+  x_run env -C "$app" "$WINE" "$X_WORK/sink.exe" "$(wine_path "$app/sink.log")" >/dev/null 2>&1
+  sinkpid=$X_LAST
   give_focus "$(x_window '^GT Sink$' 30)" || true
   sleep 2   # settling before the idle figure, as after the windows above
   # As when playing: the macro window open, another window focused.
@@ -117,8 +106,7 @@ for exe in "${exes[@]}"; do
   tail -n +"$((lines + 1))" "$app/sink.log" >"$app/sink-f3.log"
   sink_rounds "$app/sink-f3.log" "$name F3" 114 '\r/Resucitar\r\r/Curar\r'
   echo "# typing load average after: $(load_avg)"
-  kill "$sinkpid" "$pid" 2>/dev/null || true
-  wait "$sinkpid" "$pid" 2>/dev/null || true
+  x_stop "$sinkpid" "$pid"
   /usr/lib/wine/wineserver -k 2>/dev/null || true
   /usr/lib/wine/wineserver -w 2>/dev/null || true
   # start-up: exec to the main menu visible
