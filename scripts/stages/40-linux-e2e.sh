@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target gm-tolvane gm-tolvane-e2e x11_sink
+cmake --build build -j"$(nproc)" --target gm-tolvane gm-tolvane-e2e x11_sink wm_settled
 . tests/e2e/linux/lib.sh
 tag="gt-e2e-$$-$RANDOM"
 rc=0

@@ -6,6 +6,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target gm-tolvane-e2e
+cmake --build build -j"$(nproc)" --target gm-tolvane-e2e wm_settled
 timeout -k 10 900 bash tests/e2e/clients/xterm_layouts.sh build
 timeout -k 10 300 bash tests/e2e/clients/real_play.sh build

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target gm-tolvane-e2e
+cmake --build build -j"$(nproc)" --target gm-tolvane-e2e wm_settled
 bash tests/e2e/linux/tray_hosts.sh build
 # xfce4-panel started after the program, then restarted: on a private bus
 # and HOME, nothing of it left running.

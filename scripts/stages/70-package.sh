@@ -65,7 +65,7 @@ done
 # The desktop's way in: the entry's Exec, on a display of our own.
 exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/gm-tolvane.desktop | sed 's/ %[fFuUick]//g')
 mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/displayfd" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/displayfd" >/dev/null 2>&1 &
 pids+=($!)
 read -r -t 20 num <"$work/displayfd" || { echo "package: Xvfb did not start"; exit 1; }
 export DISPLAY=:$num

@@ -94,7 +94,7 @@ start_program || exit 1
 # A held key: its letter comes through another keycode, and it stays down.
 for LAYOUT in us es; do
   log "--- held keys, $LAYOUT"
-  setxkbmap "$LAYOUT"
+  keyboard_layout "$LAYOUT"
   keymaps >"$WORK/layout.xkb"
   focus_xterm
   for held in d:F1:0 o:F1:0 e:F1:0 u:F3:2; do
@@ -115,7 +115,7 @@ done
 # Desktop shortcuts are the desktop's; Shift makes no difference.
 log "--- shortcuts"
 LAYOUT=us
-setxkbmap us
+keyboard_layout us
 focus_xterm
 timeout 20 xdotool keydown ctrl key F1 keyup ctrl sleep 0.2 keydown alt key F2 keyup alt sleep 0.2 \
   keydown super key F7 keyup super sleep 0.2 keydown shift key F2 keyup shift
@@ -124,7 +124,7 @@ expect "Ctrl+F1, Alt+F2, Super+F7, Shift+F2" "${USER_TEXT[1]}"
 # A busy game: xterm stopped before F1, let go on seconds later.
 for LAYOUT in ru gr; do
   log "--- xterm stopped, $LAYOUT"
-  setxkbmap "$LAYOUT"
+  keyboard_layout "$LAYOUT"
   keymaps >"$WORK/layout.xkb"
   focus_xterm
   for pause in 3 10; do
@@ -154,7 +154,7 @@ same_keymaps "$WORK/layout.xkb" "gr, after the program ended"
 # Two signals right after a command: the keymap goes back all the same.
 LAYOUT=ru
 log "--- two SIGTERMs under ru"
-setxkbmap ru
+keyboard_layout ru
 keymaps >"$WORK/layout.xkb"
 start_program || exit 1
 timeout 20 xdotool keydown F1 sleep 0.1 keyup F1
@@ -172,7 +172,7 @@ keymaps >"$WORK/now.xkb"
 if cmp -s "$WORK/layout.xkb" "$WORK/now.xkb"; then ok
 else fail "keymap changed after two SIGTERMs: $(diff "$WORK/layout.xkb" "$WORK/now.xkb" | head -8 | tr '\n' ' ')"; fi
 
-setxkbmap us
+keyboard_layout us
 xset r on
 log "$CHECKS checks passed, $FAILS failed"
 [ "$FAILS" -eq 0 ]

@@ -44,7 +44,7 @@ expect_xkb_state() { # <state line> <what>
 # set_layout <layouts[:group]>
 set_layout() {
   LAYOUT=$1
-  setxkbmap -layout "${1%%:*}"
+  keyboard_layout -layout "${1%%:*}"
   case $1 in *:*) $XKBSTATE group "${1##*:}" ;; esac
 }
 
@@ -185,7 +185,7 @@ alt_f4 "$main"
 # with F1 and F4 just typed, that can take four seconds.
 if wait_for 100 "! kill -0 $APP_PID"; then ok; else fail "the program did not end"; fi
 same_keymaps "$WORK/layout.xkb" "after the program ended"
-setxkbmap us
+keyboard_layout us
 same_keymaps "$WORK/before-start.xkb" "us again after the program ended"
 expect_xkb_state "group=0 locked=0x0 base=0x0" "after the program ended"
 

@@ -63,8 +63,15 @@ start_x() {
   local dir=$1 tray=${2:-}
   local fifo="$dir/displayfd"
   rm -f "$fifo" && mkfifo "$fifo"
+  # -noreset: the server keeps its first generation, as a desktop's does.
+  # Without it, Xvfb resets whenever its last client leaves, and one does
+  # while openbox starts (the xprop that waits for it): a client that
+  # connects meanwhile is cut off ("Failed to open the display"), and the
+  # keyboard is made anew, so the first XTEST key afterwards is a new
+  # keyboard to every client; openbox then takes its key bindings again,
+  # and an Alt+F4 it should have had went to the main window instead.
   # shellcheck disable=SC2086 # XVFB_EXTRA: more options, word by word
-  Xvfb -displayfd 3 -screen 0 "${SCREEN_SIZE:-1024x768}x24" -nolisten tcp -dpi 96 ${XVFB_EXTRA:-} 3>"$fifo" >"$dir/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${SCREEN_SIZE:-1024x768}x24" -nolisten tcp -noreset -dpi 96 ${XVFB_EXTRA:-} 3>"$fifo" >"$dir/xvfb.log" 2>&1 &
   PIDS+=($!)
   local num
   read -r -t 20 num <"$fifo" || { fail "Xvfb did not start"; return 1; }
@@ -104,7 +111,7 @@ start_x() {
     # it has set its own pid there can be lost for good; wait for that.
     wait_for 50 "xprop -root _OPENBOX_PID | grep -q =" || { fail "no window manager"; return 1; }
   fi
-  setxkbmap us
+  keyboard_layout us || return 1
   if [ -n "$tray" ]; then start_trayer "$dir/trayer.log" || return 1; fi
 }
 
@@ -122,6 +129,20 @@ wm_framed_probe() {
   w=$(xdotool search --onlyvisible --name '^gt-wm-probe$' 2>/dev/null | head -1)
   [ -n "$w" ] && xwininfo -children -id "$w" 2>/dev/null |
     awk '/Root window id:/ {r = $4} /Parent window id:/ {p = $4} END {exit !(p != "" && p != r)}'
+}
+
+# wm_settled: the window manager has handled everything sent before (a
+# keymap change: its key bindings are back), 5 s at most. Nothing is mapped
+# and the focus stays where it is (tests/e2e/linux/wm_settled.cpp).
+wm_settled() { "${BUILD:?}/e2e/wm_settled" 5000; }
+
+# keyboard_layout <setxkbmap arguments>: the layout changed, and the window
+# manager has its key bindings again: openbox and xfwm4 drop them all at a
+# keymap change and take them again, and an Alt+F4 sent meanwhile would go to
+# the focused window.
+keyboard_layout() {
+  setxkbmap "$@" || { fail "setxkbmap $*"; return 1; }
+  wm_settled || { fail "the window manager did not settle after setxkbmap $*"; return 1; }
 }
 
 # start_trayer <log>: trayer, a notification area (XEmbed) in a panel at the

@@ -15,6 +15,7 @@ BUILD="$(cd "${1:-build}" && pwd)"
 shift $(($# > 0))
 BIN="$BUILD/e2e/gm-tolvane-e2e"
 SINK_BIN="$BUILD/e2e/x11_sink"
+SETTLE_BIN="$BUILD/e2e/wm_settled"
 SHOTS="$BUILD/e2e-shots"
 
 ALL=(no_display tray no_tray late_tray ways_back desktops fits one_copy private_lock no_xtest monitors)
@@ -29,8 +30,8 @@ done
 . "$here/../commands.sh"
 for s in "${scenarios[@]}"; do . "$here/scenarios/$s.sh"; done
 
-for b in "$BIN" "$SINK_BIN"; do
-  [ -x "$b" ] || { echo "e2e: missing $b (build the targets gm-tolvane-e2e and x11_sink)"; exit 1; }
+for b in "$BIN" "$SINK_BIN" "$SETTLE_BIN"; do
+  [ -x "$b" ] || { echo "e2e: missing $b (build the targets gm-tolvane-e2e, x11_sink and wm_settled)"; exit 1; }
 done
 mkdir -p "$SHOTS"
 WORK="$(mktemp -d /tmp/gt-e2e.XXXXXX)"

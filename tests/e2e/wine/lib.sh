@@ -4,9 +4,11 @@
 WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
 
 # x_session <work folder> <width>x<height>: Xvfb on a free display (DISPLAY
-# exported), and the window manager.
+# exported), and the window manager. -noreset: Xvfb would otherwise reset
+# whenever its last client leaves (between two Wine sessions, or while
+# openbox starts) and cut off a client connecting meanwhile.
 x_session() {
-    Xvfb -displayfd 3 -screen 0 "$2x24" -nolisten tcp 3>"$1/display" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$2x24" -nolisten tcp -noreset 3>"$1/display" >/dev/null 2>&1 &
     pids+=($!)
     local display="" i
     for i in $(seq 100); do

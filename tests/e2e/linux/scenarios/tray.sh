@@ -247,10 +247,10 @@ notepad_utf8() {
   click "$q" 220 56   # Abrir Personajes
   expect_state frmQuests.txtContenido.text 'Ñandú - sábado\r\nMarnoc'
   shot quests-utf8 "$q"
-  setxkbmap es   # the server tells its clients before any key that follows
+  keyboard_layout es   # the server tells its clients before any key that follows
   xdotool key --clearmodifiers ctrl+End Return; xdotool type --delay 40 "Muñoz"
   expect_state frmQuests.txtContenido.text 'Ñandú - sábado\r\nMarnoc\r\nMuñoz'
-  setxkbmap us
+  keyboard_layout us
   click "$q" 220 88   # Guardar
   want=$(printf '\xc3\x91and\xc3\xba - s\xc3\xa1bado\nMarnoc\nMu\xc3\xb1oz\n' | od -An -tx1 -v | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')
   wait_for 30 "[ \"\$(quests_hex)\" = '$want' ]" &&
@@ -375,10 +375,10 @@ notepad_to_utf8() {
   # Typed under ru, as its user would: xdotool binds a character the keymap
   # lacks to a scratch keycode for one key and unbinds it at once, and a
   # client that reads the keymap late (a loaded machine) loses that key.
-  setxkbmap ru
+  keyboard_layout ru
   xdotool key --clearmodifiers ctrl+End Return; xdotool type --delay 40 "Жора"
   expect_state frmQuests.txtContenido.text 'Ana\r\nЖора'
-  setxkbmap us
+  keyboard_layout us
   click "$q" 220 88   # Guardar
   wait_for 30 '[ -n "$(report_box)" ]'
   box=$(report_box)
@@ -447,7 +447,7 @@ macro_legends() {
     close_window "$lu"; else fail "user legend did not open"; fi
 
   for LAYOUT in us es; do
-    setxkbmap "$LAYOUT"
+    keyboard_layout "$LAYOUT"
     click "$m" 48 16     # Usuarios
     expect_state frmMacro.Status.text "Usuarios"
     focus_sink
@@ -457,7 +457,7 @@ macro_legends() {
     focus_sink
     gm_keys
   done
-  LAYOUT=us; setxkbmap us
+  LAYOUT=us; keyboard_layout us
   click "$m" 48 48
   click "$m" 168 56
   local lg

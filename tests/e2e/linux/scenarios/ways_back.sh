@@ -122,7 +122,7 @@ ways_back_legend() {
 ways_back_sigterm() {
   local lock xtest cap="$WORK/sigterm.bin" xt rc t0
   lock=$(readlink /proc/"$first"/fd/* 2>/dev/null | grep -m1 'gm-tolvane-.*\.lock$')
-  setxkbmap ru
+  keyboard_layout ru
   # Six spare keycodes left, fewer than F3's characters need: the ones after
   # the first six wait until a keycode is free again, two seconds on (the
   # end then comes some 4 s after F3; with every keycode free, 2 s).
@@ -163,7 +163,7 @@ while b := os.read(0, 1):
   else fail "keymap changed after SIGTERM: $(diff "$WORK/before.xkb" "$WORK/after.xkb" | head -6 | tr '\n' ' ')"; fi
   if icon_present; then fail "icon left behind after SIGTERM"; else ok; fi
   if [ -n "$lock" ] && flock -n "$lock" true; then ok; else fail "lock '$lock' still held after SIGTERM"; fi
-  setxkbmap us
+  keyboard_layout us
   start_app "$WORK" "$BIN"
   if [ -n "$(wait_window "$MAIN_TITLE" 50)" ] && kill -0 "$APP_PID"; then ok
   else fail "no new start after SIGTERM"; fi
