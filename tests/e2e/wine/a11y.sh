@@ -31,7 +31,6 @@ bad() { failed=$((failed + 1)); echo "  FAIL $1${2:+: $2}"; }
 same() {  # same <description> <expected> <actual>
     if [ "$2" = "$3" ]; then ok "$1"; else bad "$1" "expected [$2], got [$3]"; fi
 }
-probe() { (cd "$APP" && timeout 30 "$WINE" probe.exe "$@" 2>/dev/null | tr -d '\r'); }
 a11y() { (cd "$APP" && timeout 30 "$WINE" a11y_probe.exe "$@" 2>/dev/null | tr -d '\r'); }
 field() { sed -n "s/^$1=//p" <<<"$READ"; }
 winpath() { echo "Z:${1//\//\\}"; }

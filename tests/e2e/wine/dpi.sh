@@ -28,7 +28,6 @@ passed=0 failed=0
 ok() { passed=$((passed + 1)); echo "  ok   $1"; }
 bad() { failed=$((failed + 1)); echo "  FAIL $1${2:+: $2}"; }
 same() { if [ "$2" = "$3" ]; then ok "$1"; else bad "$1" "expected [$2], got [$3]"; fi; }
-probe() { (cd "$APP" && timeout 30 "$WINE" probe.exe "$@" 2>/dev/null | tr -d '\r'); }
 # The icon in the tray: the red of its cross in the bottom band of the screen.
 find_icon() {
     import -window root "$APP/root.png" 2>/dev/null || return 1

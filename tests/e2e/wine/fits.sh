@@ -28,7 +28,6 @@ MACRO="Macro Usuarios / GM"
 passed=0 failed=0
 ok() { passed=$((passed + 1)); echo "  ok   $1"; }
 bad() { failed=$((failed + 1)); echo "  FAIL $1${2:+: $2}"; }
-probe() { (cd "$APP" && timeout 30 "$WINE" probe.exe "$@" 2>/dev/null | tr -d '\r'); }
 info() { answer info "$1"; printf '%s\n' "$SAID"; }  # once the probe answers
 # set_dpi <dpi>, shot <name> <caption> (tests/e2e/wine/lib.sh).
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"

@@ -79,15 +79,36 @@ shot() {
     rm -f "$SHOTS/.root.png"
 }
 
-# The probe, looked at. These need the caller's probe() (one probe.exe call,
-# its output with CR dropped and its exit status), bad() and, for the
-# program's side, TRACE (the program's GMTOLVANE_TRACE file).
+# The probe, looked at. These need WINE, bad() and, for the program's side,
+# TRACE (the program's GMTOLVANE_TRACE file).
 #
+# probe <probe command...>: one call of the probe (PROBE_EXE, probe.exe by
+# default, run in PROBE_DIR, by default the program's folder APP), its output
+# with CR dropped, 30 s at most; its own messages go to PROBE_ERR.
+probe() {
+    (cd "${PROBE_DIR:-$APP}" && timeout 30 "$WINE" "${PROBE_EXE:-probe.exe}" "$@" 2>>"${PROBE_ERR:-/dev/null}" |
+        tr -d '\r')
+}
 # ask <probe command...>: one probe call; true when it succeeded. What it
 # answered is kept in SAID and its exit status in SAID_RC (1: the probe's own
 # failure, such as "timeout" or "no such control"; 124: killed by the
-# caller's timeout), for said().
-ask() { ASKED="$*"; SAID=$(probe "$@"); SAID_RC=$?; [ "$SAID_RC" -eq 0 ]; }
+# caller's timeout), for said(). A probe that never began its work (it says
+# "probe: running" first) did nothing: Wine failed to start it, and it is
+# started again, at most three times, each told in the log.
+ask() {
+    local try err
+    ASKED="$*"
+    err=$(mktemp "${TMPDIR:-/tmp}/gt-probe.XXXXXX")
+    for try in 1 2 3; do
+        : >"$err"
+        SAID=$(PROBE_ERR=$err probe "$@")
+        SAID_RC=$?
+        { [ "$SAID_RC" -eq 0 ] || grep -q '^probe: running' "$err"; } && break
+        echo "  (probe $ASKED did not start: status $SAID_RC, [$(tr -d '\r' <"$err" | head -c 300 | paste -sd' ')])"
+    done
+    rm -f "$err"
+    [ "$SAID_RC" -eq 0 ]
+}
 # trace_tail: the trace's last lines on one line.
 trace_tail() { [ -n "${TRACE:-}" ] && tr -d '\r' <"$TRACE" 2>/dev/null | tail -n "${1:-4}" | paste -sd'|'; }
 # said: the last probe call and its answer, and the trace's last lines, for

@@ -35,9 +35,10 @@ ok() { passed=$((passed + 1)); }
 bad() { failed=$((failed + 1)); echo "  FAIL [$BUILD] $*"; FAILED_LAYOUTS+=" ${LAYOUT:-?}"; }
 
 winpath() { echo "Z:${1//\//\\}"; }
-probe() { (cd "$WORK" && timeout 30 "$WINE" "$PROBE" "$@" 2>/dev/null); }
 # ask, must, press_button (tests/e2e/wine/lib.sh).
 . "$here/lib.sh"
+# The probe's output as it wrote it, CRs kept (notepad_text undoes them).
+probe() { (cd "$WORK" && timeout 30 "$WINE" "$PROBE" "$@" 2>>"${PROBE_ERR:-/dev/null}"); }
 # The edit box's text as it is, once the probe reads it (5 s at most): the
 # probe's standard output writes each LF as CR LF, and ends with a line end
 # of its own; both are undone here.

@@ -97,6 +97,10 @@ HWND nthEdit(HWND top, int n) {
 }  // namespace
 
 int main() {
+    // Told first, so that a caller can tell a probe that failed from one
+    // that Wine never started.
+    std::fputs("probe: running\n", stderr);
+    std::fflush(stderr);
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (argc < 3) return fail("usage: probe <command> <caption> ...");

@@ -34,7 +34,6 @@ same() {  # same <description> <expected> <actual>
     if [ "$2" = "$3" ]; then ok "$1"; else bad "$1" "expected [$2], got [$3]"; fi
 }
 
-probe() { (cd "$APP" && timeout 30 "$WINE" probe.exe "$@" 2>/dev/null | tr -d '\r'); }
 # A window's line once the probe answers ("no such window" is an answer).
 info() { answer info "$1"; printf '%s\n' "$SAID"; }
 visible() { info "$1" | grep -q '^visible=1'; }
